@@ -1,0 +1,23 @@
+#!/bin/sh
+# Installs the Debian packages the game builds and runs with, but only the missing ones.
+# Silent when everything is present.
+set -eu
+pkgs="build-essential cmake ninja-build pkg-config
+libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev libbullet-dev libglm-dev
+libsqlite3-dev nlohmann-json3-dev libstb-dev libnotify-dev libfontconfig-dev
+libgtest-dev libgmock-dev libbenchmark-dev fonts-vlgothic xvfb xauth desktop-file-utils"
+missing=""
+for p in $pkgs; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing="$missing $p"
+  fi
+done
+[ -z "$missing" ] && exit 0
+echo "deps: installing$missing"
+if [ "$(id -u)" -eq 0 ]; then sudo=""; elif command -v sudo >/dev/null; then sudo="sudo"; else
+  echo "deps: need root or sudo to install:$missing" >&2; exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+# shellcheck disable=SC2086
+$sudo apt-get install -y -qq --no-install-recommends $missing
