@@ -1,0 +1,1 @@
+// The runner is assembled here.

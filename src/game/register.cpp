@@ -1,0 +1,5 @@
+#include "game/register.h"
+
+namespace q {
+void register_all_components() {}
+}  // namespace q

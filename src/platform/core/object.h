@@ -1,0 +1,138 @@
+#pragma once
+// A scene object: name, tag, own active flag, a transform with a parent, and an
+// ordered list of components. Objects are made and destroyed through the World.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include <glm/mat4x4.hpp>
+
+#include "platform/math/math.h"
+
+namespace q {
+
+class World;
+
+class Object {
+ public:
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+  ~Object();
+
+  World& world() const { return *world_; }
+  uint64_t serial() const { return serial_; }  // creation order, never reused
+  Ref<Object> ref() const { return Ref<Object>(slot_); }
+
+  const std::string& name() const { return name_; }
+  void set_name(std::string n) { name_ = std::move(n); }
+  const std::string& tag() const { return tag_; }
+  void set_tag(std::string t) { tag_ = std::move(t); }
+
+  // Own flag, and active in the scene (this and every parent active).
+  bool active_self() const { return active_self_; }
+  bool active() const { return active_in_scene_; }
+  void set_active(bool on);
+  bool doomed() const { return doomed_; }  // destroy requested, freed at the end of the frame
+
+  // Survives scene loads (set on the root of its hierarchy).
+  void keep_across_scenes();
+  bool kept_across_scenes() const;
+
+  // ---- transform ----
+  Vec3 local_position() const { return local_pos_; }
+  Quat local_rotation() const { return local_rot_; }
+  Vec3 local_scale() const { return local_scale_; }
+  void set_local_position(Vec3 p);
+  void set_local_rotation(Quat r);
+  void set_local_scale(Vec3 s);
+  Vec3 local_euler() const { return to_euler(local_rot_); }
+  void set_local_euler(Vec3 deg) { set_local_rotation(euler(deg)); }
+
+  Vec3 position() const;
+  Quat rotation() const;
+  Vec3 euler_angles() const { return to_euler(rotation()); }
+  void set_position(Vec3 p);
+  void set_rotation(Quat r);
+  void set_euler_angles(Vec3 deg) { set_rotation(euler(deg)); }
+  Vec3 lossy_scale() const;
+  Vec3 forward() const { return q::rotate(rotation(), Vec3(0, 0, 1)); }
+  Vec3 up() const { return q::rotate(rotation(), Vec3(0, 1, 0)); }
+  Vec3 right() const { return q::rotate(rotation(), Vec3(1, 0, 0)); }
+  glm::mat4 local_to_world() const;
+  Vec3 transform_point(Vec3 local) const;
+  void translate(Vec3 world_delta) { set_position(position() + world_delta); }
+  void rotate_around_world_axis(Vec3 axis, float degrees);
+  void look_at(Vec3 world_target, Vec3 up = Vec3(0, 1, 0));
+  // Bumped on every transform change of this object (not its parents), so systems
+  // that mirror transforms can tell when the game moved something.
+  uint32_t transform_version() const { return transform_version_; }
+
+  Object* parent() const { return parent_; }
+  // keep_world: the object stays where it is in the world; otherwise its local
+  // transform is kept and it moves with the new parent.
+  void set_parent(Object* p, bool keep_world = true);
+  const std::vector<Object*>& children() const { return children_; }
+  // A descendant by path, "a/b/c"; inactive ones included. Null when missing.
+  Object* child(std::string_view path) const;
+  Object* root();
+
+  // ---- components ----
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  template <class T>
+  T* get() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->doomed_) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> get_all() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->doomed_) out.push_back(t);
+    return out;
+  }
+  // Depth-first over this object and its descendants.
+  template <class T>
+  std::vector<T*> get_in_children(bool include_inactive = false) const {
+    std::vector<T*> out;
+    collect<T>(out, include_inactive);
+    return out;
+  }
+  template <class T, class... Args>
+  T* add(Args&&... args);
+  Component* add(std::unique_ptr<Component> c, const TypeInfo* type);
+
+ private:
+  friend class World;
+  Object(World& w, uint64_t serial, std::string name);
+  template <class T>
+  void collect(std::vector<T*>& out, bool include_inactive) const {
+    if (!include_inactive && !active_in_scene_) return;
+    for (auto* t : get_all<T>()) out.push_back(t);
+    for (auto* ch : children_) ch->collect<T>(out, include_inactive);
+  }
+  void touch_transform() { ++transform_version_; }
+
+  World* world_;
+  uint64_t serial_;
+  std::string name_;
+  std::string tag_;
+  std::shared_ptr<detail::Slot> slot_;
+  bool active_self_ = true;
+  bool active_in_scene_ = false;
+  bool doomed_ = false;
+  bool kept_ = false;
+  bool building_ = false;  // being assembled by a loader: hooks wait until it is placed
+  Vec3 local_pos_{0, 0, 0};
+  Quat local_rot_{1, 0, 0, 0};
+  Vec3 local_scale_{1, 1, 1};
+  uint32_t transform_version_ = 0;
+  Object* parent_ = nullptr;
+  std::vector<Object*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace q

@@ -1,0 +1,533 @@
+// The world's frame loop and bookkeeping.
+//   1. construction, outside pieces
+//   2. objects: create, build, activation, destroy
+//   3. finding
+//   4. the frame
+//   5. delayed calls
+//   6. sequences
+//   7. scenes
+//   8. app and UI events
+#include "platform/core/world.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/core/log.h"
+
+namespace q {
+
+// ---- 1. construction, outside pieces ----
+
+World::World(WorldConfig config)
+    : config_(config), random_(config.seed), screen_w_(config.screen_width), screen_h_(config.screen_height) {}
+
+World::~World() {
+  // Sequences first: their frames may hold handles into objects.
+  for (auto& s : sequences_)
+    if (s->handle) s->handle.destroy();
+  sequences_.clear();
+  for (Object* o : objects_)
+    for (auto& c : o->components_) c->on_destroy();
+  for (Object* o : objects_) delete o;
+  objects_.clear();
+}
+
+PrefStore& World::store() const {
+  assert(platform_.store && "this world has no preference store");
+  return *platform_.store;
+}
+WallClock& World::clock() const {
+  assert(platform_.clock && "this world has no wall clock");
+  return *platform_.clock;
+}
+Services& World::services() const {
+  assert(platform_.services && "this world has no services");
+  return *platform_.services;
+}
+
+// ---- 2. objects ----
+
+Object& World::create(std::string name, Object* parent) {
+  auto* o = new Object(*this, next_serial_++, std::move(name));
+  objects_.push_back(o);
+  if (parent) {
+    o->parent_ = parent;
+    parent->children_.push_back(o);
+  }
+  update_activation(*o, parent ? parent->active() : true);
+  return *o;
+}
+
+Object& World::create_for_build(std::string name, Object* parent) {
+  auto* o = new Object(*this, next_serial_++, std::move(name));
+  o->building_ = true;
+  objects_.push_back(o);
+  if (parent) {
+    o->parent_ = parent;
+    parent->children_.push_back(o);
+  }
+  return *o;
+}
+
+void World::finish_build(Object& root) {
+  // Clear the flag on the whole tree first, so hooks that run below see a finished tree.
+  std::vector<Object*> stack{&root};
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    o->building_ = false;
+    for (Object* c : o->children_) stack.push_back(c);
+  }
+  update_activation(root, root.parent_ ? root.parent_->active() : true);
+}
+
+void World::attach(Object& o, Component& c) {
+  c.object_ = &o;
+  c.world_ = this;
+  components_.push_back(&c);
+  if (o.building_ || !o.active_in_scene_) return;
+  c.created_ = true;
+  c.on_create();
+  if (c.live()) set_live(c, true);
+}
+
+void World::activation_changed(Object& o) {
+  if (o.building_) return;
+  update_activation(o, o.parent_ ? o.parent_->active() : true);
+}
+
+void World::set_live(Component& c, bool live) {
+  if (c.live_ == live) return;
+  c.live_ = live;
+  if (live) {
+    if (!c.started_) to_start_.push_back(&c);
+    c.on_activate();
+  } else {
+    stop_sequences(c, {}, true);
+    c.on_deactivate();
+  }
+}
+
+// Walks parent first, then each component of an object in order: creation step, then
+// the activation handler; then the children.
+void World::update_activation(Object& o, bool parent_active) {
+  const bool now = parent_active && o.active_self_ && !o.doomed_;
+  o.active_in_scene_ = now;
+  if (now) {
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+      Component& c = *o.components_[i];
+      if (!c.created_ && !c.doomed_) {
+        c.created_ = true;
+        c.on_create();
+      }
+      if (!o.active_in_scene_) return;  // a creation step deactivated its own object
+      set_live(c, c.live());
+    }
+  } else {
+    for (auto& c : o.components_) set_live(*c, false);
+  }
+  auto kids = o.children_;
+  for (Object* ch : kids)
+    if (!ch->doomed_) update_activation(*ch, o.active_in_scene_);
+}
+
+void World::destroy(Object* o) {
+  if (!o || o->doomed_) return;
+  mark_doomed(*o);
+  have_doomed_ = true;
+}
+
+void World::mark_doomed(Object& o) {
+  o.doomed_ = true;
+  for (Object* c : o.children_) mark_doomed(*c);
+}
+
+void World::destroy(Component* c) {
+  if (!c || c->doomed_) return;
+  c->doomed_ = true;
+  set_live(*c, false);
+  have_doomed_ = true;
+}
+
+void World::free_object(Object* o) {
+  for (Object* c : o->children_) {
+    c->parent_ = nullptr;
+    free_object(c);
+  }
+  o->children_.clear();
+  for (auto& c : o->components_) {
+    set_live(*c, false);
+    cancel_all_calls(*c);
+    c->on_destroy();
+  }
+  o->components_.clear();
+  o->slot_->object = nullptr;
+}
+
+void World::flush_destroys() {
+  if (!have_doomed_) return;
+  have_doomed_ = false;
+  // Single components first.
+  for (Object* o : objects_) {
+    if (o->doomed_) continue;
+    auto& list = o->components_;
+    for (auto it = list.begin(); it != list.end();) {
+      if ((*it)->doomed_) {
+        Component& c = **it;
+        cancel_all_calls(c);
+        c.on_destroy();
+        it = list.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  // Then whole objects; deactivation handlers run before any is freed.
+  for (Object* o : objects_)
+    if (o->doomed_)
+      for (auto& c : o->components_) set_live(*c, false);
+  std::vector<Object*> dead;
+  for (Object* o : objects_)
+    if (o->doomed_) dead.push_back(o);
+  for (Object* o : dead) {
+    if (o->parent_ && !o->parent_->doomed_) std::erase(o->parent_->children_, o);
+    for (auto& c : o->components_) {
+      cancel_all_calls(*c);
+      c->on_destroy();
+    }
+  }
+  std::erase_if(components_, [](Component* c) { return c->doomed_ || c->object_->doomed_; });
+  std::erase_if(to_start_, [](Component* c) { return c->doomed_ || c->object_->doomed_; });
+  std::erase_if(objects_, [](Object* o) { return o->doomed_; });
+  for (Object* o : dead) {
+    o->children_.clear();
+    o->parent_ = nullptr;
+    delete o;  // components go with it
+  }
+}
+
+// ---- 3. finding ----
+
+Object* World::find(std::string_view name) const {
+  for (Object* o : objects_)
+    if (o->active_in_scene_ && o->name_ == name) return o;
+  return nullptr;
+}
+
+Object* World::find_with_tag(std::string_view tag) const {
+  for (Object* o : objects_)
+    if (o->active_in_scene_ && o->tag_ == tag) return o;
+  return nullptr;
+}
+
+std::vector<Object*> World::find_all_with_tag(std::string_view tag) const {
+  std::vector<Object*> out;
+  for (Object* o : objects_)
+    if (o->active_in_scene_ && o->tag_ == tag) out.push_back(o);
+  return out;
+}
+
+Object* World::spawn(const TemplateRef& t, Object* parent) {
+  if (!source_ || t.name.empty()) {
+    log_line("world", "cannot spawn \"" + t.name + "\": no such template");
+    return nullptr;
+  }
+  return source_->build_template(*this, t.name, parent, nullptr, nullptr);
+}
+
+Object* World::spawn(const TemplateRef& t, Vec3 position, Quat rotation, Object* parent) {
+  if (!source_ || t.name.empty()) {
+    log_line("world", "cannot spawn \"" + t.name + "\": no such template");
+    return nullptr;
+  }
+  return source_->build_template(*this, t.name, parent, &position, &rotation);
+}
+
+// ---- 4. the frame ----
+
+template <class F>
+void World::each_live(F&& f) {
+  // New components attached during the pass wait for their first-frame step.
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->live()) f(*c);
+  }
+}
+
+void World::run_physics(float dt) {
+  physics_acc_ += dt;
+  int steps = 0;
+  const double step = config_.physics_step;
+  while (physics_acc_ + 1e-9 >= step && steps < config_.max_physics_steps) {
+    physics_acc_ -= step;
+    ++steps;
+    in_physics_ = true;
+    each_live([](Component& c) { c.on_physics(); });
+    for (auto& [t, s] : systems_) s->physics_step(config_.physics_step);
+    in_physics_ = false;
+  }
+  if (steps == config_.max_physics_steps && physics_acc_ > step) physics_acc_ = 0;
+}
+
+void World::run_starts() {
+  // Components that become live during this pass start in it too.
+  for (size_t i = 0; i < to_start_.size(); ++i) {
+    Component* c = to_start_[i];
+    if (c->started_ || !c->live()) continue;
+    c->started_ = true;
+    c->on_start();
+  }
+  std::erase_if(to_start_, [](Component* c) { return c->started_; });
+}
+
+void World::frame(float dt) {
+  in_frame_ = true;
+  ++frame_;
+  delta_ = dt;
+  time_ += dt;
+  if (async_ && !async_->done_) {
+    async_->elapsed_ += dt;
+    float p = config_.async_load_seconds > 0 ? static_cast<float>(async_->elapsed_ / config_.async_load_seconds) : 1.0f;
+    async_->progress_ = std::min(p, 1.0f);
+    if (p >= 1.0f && pending_load_.empty()) pending_load_ = async_->scene_;
+  }
+  run_physics(dt);
+  run_starts();
+  each_live([](Component& c) { c.on_update(); });
+  run_calls();
+  run_sequences(false);
+  each_live([](Component& c) { c.on_late_update(); });
+  if (render_) render_();
+  run_sequences(true);
+  flush_destroys();
+  input_.end_frame();
+  in_frame_ = false;
+  if (!pending_load_.empty()) {
+    std::string name = std::move(pending_load_);
+    pending_load_.clear();
+    do_scene_load(name);
+  }
+}
+
+// ---- 5. delayed calls ----
+
+void World::schedule_call(Component& c, std::string_view method, float secs) {
+  const MethodInfo* m = c.type_ ? c.type_->method(method) : nullptr;
+  assert(m && m->call && "delayed calls reach registered no-argument methods only");
+  if (!m || !m->call) {
+    log_line("world", "no method \"" + std::string(method) + "\" to call later");
+    return;
+  }
+  uint32_t idx;
+  if (!free_calls_.empty()) {
+    idx = free_calls_.back();
+    free_calls_.pop_back();
+  } else {
+    idx = static_cast<uint32_t>(calls_.size());
+    calls_.emplace_back();
+  }
+  Call& call = calls_[idx];
+  call.target = &c;
+  call.method = m;
+  call.used = true;
+  ++calls_live_;
+  heap_.push(HeapEntry{time_ + std::max(0.0f, secs), call_seq_++, idx, call.gen});
+  c.pending_calls_.push_back(idx);
+}
+
+void World::free_call(uint32_t idx) {
+  Call& call = calls_[idx];
+  call.used = false;
+  call.target = nullptr;
+  ++call.gen;
+  --calls_live_;
+  free_calls_.push_back(idx);
+}
+
+void World::cancel_calls(Component& c, std::string_view method) {
+  auto& list = c.pending_calls_;
+  for (size_t i = 0; i < list.size();) {
+    if (calls_[list[i]].method->name == method) {
+      free_call(list[i]);
+      list[i] = list.back();
+      list.pop_back();
+    } else {
+      ++i;
+    }
+  }
+}
+
+void World::cancel_all_calls(Component& c) {
+  for (uint32_t idx : c.pending_calls_) free_call(idx);
+  c.pending_calls_.clear();
+}
+
+bool World::has_call(const Component& c, std::string_view method) const {
+  for (uint32_t idx : c.pending_calls_)
+    if (calls_[idx].method->name == method) return true;
+  return false;
+}
+
+void World::run_calls() {
+  // Calls scheduled while this pass runs wait for the next frame.
+  const uint64_t limit = call_seq_;
+  while (!heap_.empty()) {
+    HeapEntry e = heap_.top();
+    Call& call = calls_[e.index];
+    if (!call.used || call.gen != e.gen) {  // cancelled
+      heap_.pop();
+      continue;
+    }
+    if (e.due > time_ + 1e-9 || e.seq >= limit) break;
+    heap_.pop();
+    Component* target = call.target;
+    const MethodInfo* m = call.method;
+    std::erase(target->pending_calls_, e.index);
+    free_call(e.index);
+    if (!target->doomed_ && !target->object_->doomed_) m->call(*target);
+  }
+}
+
+// ---- 6. sequences ----
+
+void World::start_sequence(Component& owner, std::string_view name, Task task) {
+  if (!task.valid()) return;
+  if (!owner.live()) return;  // like the engines we follow: an inactive owner starts nothing
+  auto s = std::make_unique<Sequence>();
+  s->owner = &owner;
+  s->name = std::string(name);
+  s->handle = task.release();
+  Sequence& ref = *s;
+  sequences_.push_back(std::move(s));
+  ++owner.sequences_;
+  resume(ref);
+}
+
+void World::resume(Sequence& s) {
+  s.running = true;
+  s.handle.resume();
+  s.running = false;
+  if (s.handle.done() || s.stop) {
+    finish_sequence(s);
+    return;
+  }
+  auto& p = s.handle.promise();
+  s.wait = p.wait;
+  s.frame = frame_;
+  s.due = time_ + std::max(0.0f, p.wait_seconds);
+}
+
+void World::finish_sequence(Sequence& s) {
+  if (s.handle) s.handle.destroy();
+  s.handle = {};
+  if (s.owner) --s.owner->sequences_;
+  s.owner = nullptr;
+}
+
+void World::stop_sequences(Component& owner, std::string_view name, bool all) {
+  if (owner.sequences_ == 0) return;
+  for (auto& s : sequences_) {
+    if (s->owner != &owner || !s->handle) continue;
+    if (!all && s->name != name) continue;
+    if (s->running)
+      s->stop = true;  // it stops itself; freed once it suspends
+    else
+      finish_sequence(*s);
+  }
+}
+
+void World::run_sequences(bool end_of_frame) {
+  const size_t n = sequences_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Sequence& s = *sequences_[i];
+    if (!s.handle || s.running) continue;
+    bool due = false;
+    switch (s.wait) {
+      case WaitKind::EndOfFrame: due = end_of_frame; break;
+      case WaitKind::NextFrame: due = !end_of_frame && frame_ > s.frame; break;
+      case WaitKind::Seconds: due = !end_of_frame && frame_ > s.frame && time_ + 1e-9 >= s.due; break;
+      case WaitKind::None: due = !end_of_frame; break;
+    }
+    if (due) resume(s);
+  }
+  std::erase_if(sequences_, [](const std::unique_ptr<Sequence>& s) { return !s->handle; });
+}
+
+// ---- 7. scenes ----
+
+void World::load_scene(std::string name) { pending_load_ = std::move(name); }
+
+std::shared_ptr<SceneLoad> World::load_scene_async(std::string name) {
+  auto l = std::make_shared<SceneLoad>();
+  l->scene_ = std::move(name);
+  async_ = l;
+  return l;
+}
+
+bool World::load_scene_now(std::string name) {
+  assert(!in_frame_ && "scene loads inside a frame wait for its end");
+  if (!source_ || !source_->has_scene(name)) {
+    log_line("world", "no scene named \"" + name + "\"");
+    return false;
+  }
+  do_scene_load(name);
+  return scene_ == name;
+}
+
+void World::do_scene_load(const std::string& name) {
+  if (!source_ || !source_->has_scene(name)) {
+    log_line("world", "no scene named \"" + name + "\"; staying in \"" + scene_ + "\"");
+    if (async_ && async_->scene_ == name) async_.reset();
+    return;
+  }
+  for (auto& [t, s] : systems_) s->scene_unloading();
+  for (Object* o : objects_)
+    if (!o->kept_across_scenes()) o->doomed_ = true;
+  have_doomed_ = true;
+  flush_destroys();
+  scene_ = name;
+  source_->build_scene(*this, name);
+  if (async_ && async_->scene_ == name) {
+    async_->progress_ = 1.0f;
+    async_->done_ = true;
+    async_.reset();
+  }
+}
+
+// ---- 8. app and UI events ----
+
+void World::pause(bool paused) {
+  auto list = components_;
+  for (Component* c : list)
+    if (c->live()) c->on_pause(paused);
+}
+
+void World::quit() {
+  auto list = components_;
+  for (Component* c : list)
+    if (c->live()) c->on_quit();
+}
+
+void World::send_click(Object& o) {
+  if (!o.active()) return;
+  for (size_t i = 0; i < o.components_.size(); ++i)
+    if (o.components_[i]->live()) o.components_[i]->on_click();
+}
+
+void World::send_press(Object& o, bool down) {
+  if (!o.active()) return;
+  for (size_t i = 0; i < o.components_.size(); ++i)
+    if (o.components_[i]->live()) o.components_[i]->on_press(down);
+}
+
+bool World::send_message(Object& o, std::string_view method, const std::string& arg) {
+  bool any = false;
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    Component& c = *o.components_[i];
+    if (c.live() && c.call(method, arg)) any = true;
+  }
+  return any;
+}
+
+}  // namespace q
