@@ -260,4 +260,12 @@ class World {
   std::shared_ptr<SceneLoad> async_;
 };
 
+template <class T, class... Args>
+T* Object::add(Args&&... args) {
+  auto c = std::make_unique<T>(std::forward<Args>(args)...);
+  T* raw = c.get();
+  add(std::move(c), registry().of<T>());
+  return raw;
+}
+
 }  // namespace q

@@ -1,0 +1,274 @@
+// The world's hooks, finding, destroying, delayed calls, sequences and frame order.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/random.h"
+#include "platform/core/world.h"
+
+namespace {
+
+std::vector<std::string> events;
+
+// Logs every hook it receives as "<name>.<hook>".
+struct Probe : q::Component {
+  std::string name = "p";
+  int ticks = 0;
+  void on_create() override { events.push_back(name + ".create"); }
+  void on_start() override { events.push_back(name + ".start"); }
+  void on_update() override {
+    ++ticks;
+    events.push_back(name + ".update");
+  }
+  void on_physics() override { events.push_back(name + ".physics"); }
+  void on_late_update() override { events.push_back(name + ".late"); }
+  void on_activate() override { events.push_back(name + ".activate"); }
+  void on_deactivate() override { events.push_back(name + ".deactivate"); }
+  void on_destroy() override { events.push_back(name + ".destroy"); }
+  void ping() { events.push_back(name + ".ping"); }
+  void pong() { events.push_back(name + ".pong"); }
+  static void describe(q::TypeBuilder<Probe>& t) {
+    t.field("name", &Probe::name).method("ping", &Probe::ping).method("pong", &Probe::pong);
+  }
+};
+
+struct WorldTest : ::testing::Test {
+  q::World world;
+  void SetUp() override {
+    events.clear();
+    q::registry().add<Probe>("Probe");
+  }
+  Probe* probe(q::Object& o, std::string name) {
+    auto* p = o.add<Probe>();
+    p->name = std::move(name);
+    return p;
+  }
+  void step(int n = 1) {
+    for (int i = 0; i < n; ++i) world.frame(1.0f / 60.0f);
+  }
+  std::vector<std::string> take() { return std::exchange(events, {}); }
+};
+
+TEST_F(WorldTest, HooksRunInFrameOrderAndStartComesOnce) {
+  q::Object& o = world.create("a");
+  auto* p = o.add<Probe>();
+  EXPECT_EQ(take(), (std::vector<std::string>{"p.create", "p.activate"}));
+  world.frame(0.02f);  // exactly one physics step
+  EXPECT_EQ(take(), (std::vector<std::string>{"p.start", "p.update", "p.late"}))
+      << "not yet started components get no physics step";
+  world.frame(0.02f);
+  EXPECT_EQ(take(), (std::vector<std::string>{"p.physics", "p.update", "p.late"}));
+  world.frame(0.01f);  // half a step: no physics
+  world.frame(0.01f);  // the other half: one
+  EXPECT_EQ(take(), (std::vector<std::string>{"p.update", "p.late", "p.physics", "p.update", "p.late"}));
+  EXPECT_EQ(p->ticks, 4);
+}
+
+TEST_F(WorldTest, InactiveObjectsCreateAtFirstActivation) {
+  q::Object& parent = world.create("parent");
+  q::Object& child = world.create("child", &parent);
+  parent.set_active(false);
+  probe(child, "c");
+  EXPECT_TRUE(take().empty()) << "no hooks while the parent is inactive";
+  step();
+  EXPECT_TRUE(take().empty());
+  parent.set_active(true);
+  EXPECT_EQ(take(), (std::vector<std::string>{"c.create", "c.activate"}));
+  parent.set_active(false);
+  parent.set_active(true);
+  EXPECT_EQ(take(), (std::vector<std::string>{"c.deactivate", "c.activate"})) << "creation step only once";
+}
+
+TEST_F(WorldTest, FindingSeesActiveObjectsInCreationOrder) {
+  q::Object& a = world.create("x");
+  q::Object& b = world.create("x");
+  q::Object& c = world.create("y");
+  a.set_tag("t");
+  b.set_tag("t");
+  c.set_tag("t");
+  EXPECT_EQ(world.find("x"), &a);
+  EXPECT_EQ(world.find_all_with_tag("t"), (std::vector<q::Object*>{&a, &b, &c}));
+  a.set_active(false);
+  EXPECT_EQ(world.find("x"), &b);
+  EXPECT_EQ(world.find_all_with_tag("t"), (std::vector<q::Object*>{&b, &c}));
+  EXPECT_EQ(world.find("nobody"), nullptr);
+}
+
+TEST_F(WorldTest, DestroyIsDeferredAndHandlesGoNull) {
+  q::Object& a = world.create("a");
+  q::Object& kid = world.create("kid", &a);
+  probe(kid, "k");
+  q::Ref<q::Object> ra = a.ref();
+  q::Ref<Probe> rk = q::ref_to(kid.get<Probe>());
+  take();
+  world.destroy(&a);
+  EXPECT_TRUE(ra) << "still there until the end of the frame";
+  EXPECT_TRUE(take().empty());
+  step();
+  EXPECT_FALSE(ra);
+  EXPECT_FALSE(rk);
+  EXPECT_EQ(take(), (std::vector<std::string>{"k.deactivate", "k.destroy"}));
+  EXPECT_EQ(world.find("kid"), nullptr);
+}
+
+TEST_F(WorldTest, DestroyingOneComponentKeepsItsObject) {
+  q::Object& a = world.create("a");
+  auto* p = probe(a, "p");
+  probe(a, "second");
+  world.destroy(p);
+  EXPECT_EQ(a.get<Probe>()->name, "second") << "a doomed component is not found";
+  step();
+  EXPECT_EQ(a.components().size(), 1u);
+  EXPECT_TRUE(world.find("a"));
+}
+
+TEST_F(WorldTest, DelayedCallsByName) {
+  q::Object& a = world.create("a");
+  auto* p = probe(a, "p");
+  take();
+  p->invoke("ping", 0.5f);
+  p->invoke("ping", 1.0f);
+  p->invoke("pong", 0.25f);
+  EXPECT_TRUE(p->is_invoking("ping"));
+  step(20);  // 0.333 s
+  EXPECT_EQ(std::count(events.begin(), events.end(), "p.pong"), 1);
+  p->cancel_invoke("ping");  // both pending pings go
+  EXPECT_FALSE(p->is_invoking("ping"));
+  step(120);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "p.ping"), 0);
+  EXPECT_EQ(world.pending_calls(), 0u);
+}
+
+TEST_F(WorldTest, DelayedCallsSurviveDeactivationButNotDestruction) {
+  q::Object& a = world.create("a");
+  auto* p = probe(a, "p");
+  p->invoke("ping", 0.1f);
+  a.set_active(false);
+  step(10);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "p.ping"), 1);
+  a.set_active(true);
+  p->invoke("ping", 0.1f);
+  world.destroy(&a);
+  step(10);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "p.ping"), 1);
+  EXPECT_EQ(world.pending_calls(), 0u);
+}
+
+// A sequence that records when each of its waits ends.
+q::Task timeline(q::World& w, std::vector<std::string>& log) {
+  log.push_back("begin@" + std::to_string(w.frame_count()));
+  co_await q::next_frame();
+  log.push_back("next@" + std::to_string(w.frame_count()));
+  co_await q::seconds(0.1f);
+  log.push_back("secs@" + std::to_string(w.frame_count()));
+  co_await q::end_of_frame();
+  log.push_back("eof@" + std::to_string(w.frame_count()));
+}
+
+TEST_F(WorldTest, SequencesWaitSecondsFramesAndEndOfFrame) {
+  q::Object& a = world.create("a");
+  auto* p = probe(a, "p");
+  std::vector<std::string> log;
+  p->start_sequence(timeline(world, log));
+  EXPECT_EQ(log, (std::vector<std::string>{"begin@0"})) << "runs at once up to its first wait";
+  step(10);
+  // 0.1 s at 60 fps: due after 6 frames from frame 1, checked after the delayed calls.
+  EXPECT_EQ(log, (std::vector<std::string>{"begin@0", "next@1", "secs@7", "eof@7"}));
+}
+
+q::Task forever(int& n) {
+  for (;;) {
+    ++n;
+    co_await q::next_frame();
+  }
+}
+
+TEST_F(WorldTest, SequencesEndWithOwnerAndByName) {
+  q::Object& a = world.create("a");
+  auto* p = probe(a, "p");
+  int named = 0, other = 0;
+  p->start_sequence("loop", forever(named));
+  p->start_sequence(forever(other));
+  step(3);
+  EXPECT_EQ(named, 4);
+  p->stop_sequences("loop");
+  step(3);
+  EXPECT_EQ(named, 4);
+  EXPECT_EQ(other, 7);
+  a.set_active(false);  // deactivation ends the rest
+  a.set_active(true);
+  step(3);
+  EXPECT_EQ(other, 7);
+}
+
+q::Task self_destroy(q::World& w, q::Object& o, int& after) {
+  co_await q::next_frame();
+  o.set_active(false);  // ends this very sequence
+  ++after;              // still runs to the next wait
+  co_await q::next_frame();
+  ++after;
+}
+
+TEST_F(WorldTest, ASequenceThatDeactivatesItsOwnerEndsSafely) {
+  q::Object& a = world.create("a");
+  auto* p = probe(a, "p");
+  int after = 0;
+  p->start_sequence(self_destroy(world, a, after));
+  step(5);
+  EXPECT_EQ(after, 1);
+}
+
+TEST_F(WorldTest, SceneObjectsKeptAcrossLoadsSurvive) {
+  struct Source : q::SceneSource {
+    bool has_scene(std::string_view) const override { return true; }
+    bool has_template(std::string_view) const override { return false; }
+    bool build_scene(q::World& w, std::string_view name) override {
+      q::Object& o = w.create_for_build(std::string(name) + "-root", nullptr);
+      w.finish_build(o);
+      return true;
+    }
+    q::Object* build_template(q::World&, std::string_view, q::Object*, const q::Vec3*, const q::Quat*) override {
+      return nullptr;
+    }
+  } source;
+  world.set_scene_source(&source);
+  world.load_scene_now("one");
+  q::Object& keep = world.create("keep");
+  keep.keep_across_scenes();
+  world.create("drop");
+  auto load = world.load_scene_async("two");
+  float last = -1;
+  int frames = 0;
+  while (!load->done() && frames < 1000) {
+    EXPECT_GE(load->progress(), last);
+    last = load->progress();
+    step();
+    ++frames;
+  }
+  EXPECT_TRUE(load->done());
+  EXPECT_EQ(world.scene_name(), "two");
+  EXPECT_TRUE(world.find("keep"));
+  EXPECT_FALSE(world.find("drop"));
+  EXPECT_FALSE(world.find("one-root"));
+  EXPECT_TRUE(world.find("two-root"));
+}
+
+TEST(Random, RangesAndDeterminism) {
+  q::Random a(7), b(7);
+  bool saw_bottom_int = false;
+  for (int i = 0; i < 20000; ++i) {
+    int v = a.range(0, 3);
+    ASSERT_EQ(v, b.range(0, 3));
+    ASSERT_TRUE(v >= 0 && v < 3) << "integer ranges exclude the top";
+    saw_bottom_int |= v == 0;
+    float f = a.range(0.0f, 1.0f);
+    ASSERT_EQ(f, b.range(0.0f, 1.0f));
+    ASSERT_TRUE(f >= 0.0f && f <= 1.0f);
+  }
+  EXPECT_TRUE(saw_bottom_int);
+  EXPECT_EQ(a.range(5, 5), 5);
+  EXPECT_NE(q::Random(1).next_u32(), q::Random(2).next_u32());
+}
+
+}  // namespace
