@@ -32,6 +32,7 @@ class Component {
   void set_enabled(bool on);
   // Enabled, on an object that is active in the scene, and not being destroyed.
   bool live() const;
+  bool doomed() const { return doomed_; }  // destroy requested
 
   // ---- hooks ----
   virtual void on_create() {}        // creation step (first activation for inactive objects)

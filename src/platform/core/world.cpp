@@ -332,7 +332,14 @@ void World::schedule_call(Component& c, std::string_view method, float secs) {
   call.method = m;
   call.used = true;
   ++calls_live_;
-  heap_.push(HeapEntry{time_ + std::max(0.0f, secs), call_seq_++, idx, call.gen});
+  // Cancelled entries stay in the heap until they come due; when they outnumber the
+  // live ones, sweep them so frequent schedule-and-cancel cannot grow it without bound.
+  if (heap_.size() > 2 * calls_live_ + 1024) {
+    std::erase_if(heap_, [this](const HeapEntry& e) { return !calls_[e.index].used || calls_[e.index].gen != e.gen; });
+    std::make_heap(heap_.begin(), heap_.end(), std::greater<>());
+  }
+  heap_.push_back(HeapEntry{time_ + std::max(0.0f, secs), call_seq_++, idx, call.gen});
+  std::push_heap(heap_.begin(), heap_.end(), std::greater<>());
   c.pending_calls_.push_back(idx);
 }
 
@@ -372,15 +379,19 @@ bool World::has_call(const Component& c, std::string_view method) const {
 void World::run_calls() {
   // Calls scheduled while this pass runs wait for the next frame.
   const uint64_t limit = call_seq_;
+  auto pop = [this] {
+    std::pop_heap(heap_.begin(), heap_.end(), std::greater<>());
+    heap_.pop_back();
+  };
   while (!heap_.empty()) {
-    HeapEntry e = heap_.top();
+    HeapEntry e = heap_.front();
     Call& call = calls_[e.index];
     if (!call.used || call.gen != e.gen) {  // cancelled
-      heap_.pop();
+      pop();
       continue;
     }
     if (e.due > time_ + 1e-9 || e.seq >= limit) break;
-    heap_.pop();
+    pop();
     Component* target = call.target;
     const MethodInfo* m = call.method;
     std::erase(target->pending_calls_, e.index);

@@ -8,7 +8,6 @@
 // destroys -> a scene load that is due.
 #include <functional>
 #include <memory>
-#include <queue>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -249,7 +248,7 @@ class World {
 
   std::vector<Call> calls_;
   std::vector<uint32_t> free_calls_;
-  std::priority_queue<HeapEntry, std::vector<HeapEntry>, std::greater<>> heap_;
+  std::vector<HeapEntry> heap_;  // min-heap on (due, seq); cancelled entries drop out lazily
   uint64_t call_seq_ = 0;
   size_t calls_live_ = 0;
 
