@@ -16,7 +16,9 @@ void log_line(std::string_view tag, std::string_view message) {
     sink()(tag, message);
     return;
   }
-  std::string line = "[" + std::string(tag) + "] " + std::string(message) + "\n";
+  std::string line;
+  line.reserve(tag.size() + message.size() + 4);
+  line.append("[").append(tag).append("] ").append(message).append("\n");
   std::fputs(line.c_str(), stderr);
 }
 

@@ -1,0 +1,532 @@
+// The desktop save: one SQLite file.
+//
+// Schema, one table:
+//   CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)
+//   type 0 = int    (value INTEGER)
+//        1 = float  (value REAL; SQLite keeps no NaN, so a NaN is stored as NULL)
+//        2 = string (value TEXT, UTF-8)
+//
+// Sections: file helpers - opening and checking - moving a damaged file aside -
+// the store itself - close_clean and backups - default_save_path.
+//
+// Every value is cached at open and read from the cache. A set that changes nothing
+// never reaches SQLite; a set that changes a value runs one upsert in autocommit
+// mode, i.e. its own committed transaction (WAL, synchronous=FULL).
+#include <fcntl.h>
+#include <pwd.h>
+#include <sqlite3.h>
+#include <stdio.h>  // renameat2
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <set>
+#include <system_error>
+
+#include "platform/core/log.h"
+#include "platform/store/store.h"
+
+namespace fs = std::filesystem;
+
+namespace q {
+namespace {
+
+constexpr int kTypeInt = 0;
+constexpr int kTypeFloat = 1;
+constexpr int kTypeString = 2;
+constexpr int kBackups = 3;
+
+// ---- file helpers ---------------------------------------------------------------
+
+bool exists(const std::string& p) {
+  struct stat st;
+  return ::lstat(p.c_str(), &st) == 0;
+}
+
+// Renames without ever replacing what is at `to`. False (errno set) when `to` exists
+// or the rename fails.
+bool rename_no_replace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+    // This file system cannot refuse to replace; check first instead.
+#endif
+  if (exists(to)) {
+    errno = EEXIST;
+    return false;
+  }
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+void fsync_path(const std::string& p, bool directory) {
+  const int fd = ::open(p.c_str(), (directory ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+std::string parent_dir(const std::string& path) {
+  const fs::path parent = fs::path(path).parent_path();
+  return parent.empty() ? std::string(".") : parent.string();
+}
+
+void remove_with_sidecars(const std::string& p) {
+  for (const char* suffix : {"", "-wal", "-shm"}) ::unlink((p + suffix).c_str());
+}
+
+std::string local_stamp(const char* format, std::time_t t) {
+  std::tm lt{};
+  if (localtime_r(&t, &lt) == nullptr) return "unknown";
+  char buf[64];
+  return std::strftime(buf, sizeof buf, format, &lt) ? std::string(buf) : std::string("unknown");
+}
+
+std::string backup_path(const std::string& save, int n) {
+  return save + ".bak" + std::to_string(n);
+}
+
+// ---- opening and checking -------------------------------------------------------
+
+enum class OpenResult { Ok, Damaged, Unusable };
+
+// Errors that say the file's content is bad, as against errors that say we cannot
+// get at it right now (busy, read-only, disk full, no permission). Only the first
+// kind may move the player's file aside. SQLITE_ERROR here is a table that is not ours.
+bool is_content_error(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT:
+    case SQLITE_ERROR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+struct Stmt {
+  sqlite3_stmt* s = nullptr;
+  Stmt() = default;
+  Stmt(const Stmt&) = delete;
+  Stmt& operator=(const Stmt&) = delete;
+  ~Stmt() { sqlite3_finalize(s); }
+};
+
+// Runs `sql` and returns the first column of its first row ("" when it has none).
+int query_text(sqlite3* db, const char* sql, std::string* out) {
+  Stmt st;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &st.s, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  out->clear();
+  rc = sqlite3_step(st.s);
+  if (rc == SQLITE_ROW) {
+    if (const unsigned char* t = sqlite3_column_text(st.s, 0))
+      *out = reinterpret_cast<const char*>(t);
+    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
+    }
+  }
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::string describe(sqlite3* db, int rc) {
+  std::string s = sqlite3_errstr(rc);
+  if (db != nullptr) {
+    const char* m = sqlite3_errmsg(db);
+    if (m != nullptr && s != m) s += std::string(": ") + m;
+  }
+  return s;
+}
+
+}  // namespace
+
+struct SqliteStore::Impl {
+  std::string path;
+  sqlite3* db = nullptr;
+  sqlite3_stmt* put = nullptr;  // the one upsert, prepared once
+  MemoryStore cache;
+  std::int64_t writes = 0;
+  std::set<std::string, std::less<>> unsaved;  // keys whose last write failed
+
+  ~Impl() { close_db(); }
+
+  void close_db() {
+    sqlite3_finalize(put);
+    put = nullptr;
+    if (db != nullptr) sqlite3_close_v2(db);
+    db = nullptr;
+  }
+
+  OpenResult open_db(std::string* why);
+  bool load(std::string* why, int* rc_out);
+  bool write(std::string_view key, int type, int i, float f, std::string_view s);
+  void write_changed(std::string_view key, int type, int i, float f, std::string_view s);
+  void retry_unsaved();
+};
+
+namespace {
+
+// Loads one row into the cache; false when the row is not ours to read.
+bool load_row(sqlite3_stmt* st, MemoryStore& cache) {
+  const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+  if (k == nullptr) return false;
+  const std::string_view key(k, static_cast<std::size_t>(sqlite3_column_bytes(st, 0)));
+  const int vtype = sqlite3_column_type(st, 2);
+  switch (sqlite3_column_int(st, 1)) {
+    case kTypeInt: {
+      if (vtype != SQLITE_INTEGER) return false;
+      const sqlite3_int64 v = sqlite3_column_int64(st, 2);
+      if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
+      cache.set_int(key, static_cast<int>(v));
+      return true;
+    }
+    case kTypeFloat:
+      if (vtype == SQLITE_NULL) {
+        cache.set_float(key, std::numeric_limits<float>::quiet_NaN());
+      } else if (vtype == SQLITE_FLOAT || vtype == SQLITE_INTEGER) {
+        cache.set_float(key, static_cast<float>(sqlite3_column_double(st, 2)));
+      } else {
+        return false;
+      }
+      return true;
+    case kTypeString: {
+      if (vtype != SQLITE_TEXT) return false;
+      const auto* s = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+      cache.set_string(key,
+                       std::string_view(s, static_cast<std::size_t>(sqlite3_column_bytes(st, 2))));
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool SqliteStore::Impl::load(std::string* why, int* rc_out) {
+  Stmt st;
+  int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &st.s, nullptr);
+  int skipped = 0;
+  while (rc == SQLITE_OK && (rc = sqlite3_step(st.s)) == SQLITE_ROW) {
+    if (!load_row(st.s, cache)) ++skipped;
+    rc = SQLITE_OK;
+  }
+  if (rc != SQLITE_DONE && rc != SQLITE_OK) {
+    *why = "reading its values: " + describe(db, rc);
+    *rc_out = rc;
+    return false;
+  }
+  if (skipped > 0) {
+    log_line("store", std::to_string(skipped) + " value(s) in " + path +
+                          " have a type the game does not know and were skipped");
+  }
+  return true;
+}
+
+// Opens `path`, sets it up, checks it and loads the cache.
+OpenResult SqliteStore::Impl::open_db(std::string* why) {
+  close_db();
+  cache = MemoryStore();
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  auto fail = [&](const std::string& what, int code) {
+    *why = what + ": " + describe(db, code);
+    close_db();
+    return is_content_error(code) ? OpenResult::Damaged : OpenResult::Unusable;
+  };
+  if (rc != SQLITE_OK) return fail("opening", rc);
+  sqlite3_busy_timeout(db, 2000);
+  // Until the file has passed its check, closing must leave it and its WAL exactly as
+  // found: no checkpoint into it, and no deleting the WAL. Turned back on below.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+  std::string mode;
+  if ((rc = query_text(db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) {
+    return fail("setting WAL mode", rc);
+  }
+  if (mode != "wal") log_line("store", "WAL mode is not available for " + path + "; using " + mode);
+  if ((rc = query_text(db, "PRAGMA synchronous=FULL", &mode)) != SQLITE_OK) {
+    return fail("setting synchronous=FULL", rc);
+  }
+
+  std::string check;
+  if ((rc = query_text(db, "PRAGMA quick_check", &check)) != SQLITE_OK) return fail("checking", rc);
+  if (check != "ok") {
+    *why = "the check found: " + check;
+    close_db();
+    return OpenResult::Damaged;
+  }
+
+  rc = sqlite3_exec(db,
+                    "CREATE TABLE IF NOT EXISTS prefs ("
+                    "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
+                    nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail("creating the table", rc);
+  if (!load(why, &rc)) {
+    close_db();
+    return is_content_error(rc) ? OpenResult::Damaged : OpenResult::Unusable;
+  }
+  rc = sqlite3_prepare_v3(
+      db,
+      "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
+      "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
+      -1, SQLITE_PREPARE_PERSISTENT, &put, nullptr);
+  if (rc != SQLITE_OK) return fail("preparing the write", rc);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  return OpenResult::Ok;
+}
+
+// One upsert in autocommit mode: its own committed transaction. False on failure.
+bool SqliteStore::Impl::write(std::string_view key, int type, int i, float f, std::string_view s) {
+  // A null data pointer would bind SQL NULL instead of an empty text.
+  static const char kEmpty[] = "";
+  sqlite3_bind_text(put, 1, key.empty() ? kEmpty : key.data(), static_cast<int>(key.size()),
+                    SQLITE_STATIC);
+  sqlite3_bind_int(put, 2, type);
+  if (type == kTypeInt) {
+    sqlite3_bind_int(put, 3, i);
+  } else if (type == kTypeFloat) {
+    if (std::isnan(f)) {
+      sqlite3_bind_null(put, 3);
+    } else {
+      sqlite3_bind_double(put, 3, static_cast<double>(f));
+    }
+  } else {
+    sqlite3_bind_text(put, 3, s.empty() ? kEmpty : s.data(), static_cast<int>(s.size()),
+                      SQLITE_STATIC);
+  }
+  const int rc = sqlite3_step(put);
+  ++writes;
+  sqlite3_reset(put);
+  if (rc == SQLITE_DONE) return true;
+  if (unsaved.find(key) == unsaved.end()) {
+    log_line("store", "could not save \"" + std::string(key) + "\" to " + path + " (" +
+                          describe(db, rc) +
+                          "); it is kept for this session and tried again later");
+  }
+  return false;
+}
+
+// A failed write keeps the value in the cache and its key in `unsaved`; every later
+// successful write tries those again, so a disk that was full and is not any more
+// catches up.
+void SqliteStore::Impl::write_changed(std::string_view key, int type, int i, float f,
+                                      std::string_view s) {
+  if (db == nullptr) return;
+  if (!write(key, type, i, f, s)) {
+    unsaved.emplace(key);
+    return;
+  }
+  if (unsaved.empty()) return;
+  if (auto it = unsaved.find(key); it != unsaved.end()) unsaved.erase(it);
+  retry_unsaved();
+}
+
+void SqliteStore::Impl::retry_unsaved() {
+  if (db == nullptr || unsaved.empty()) return;
+  for (const PrefEntry& e : cache.entries()) {
+    auto it = unsaved.find(e.key);
+    if (it == unsaved.end()) continue;
+    if (!write(e.key, static_cast<int>(e.type), e.i, e.f, e.s)) return;  // still failing
+    unsaved.erase(it);
+  }
+}
+
+namespace {
+
+// ---- moving a damaged file aside ------------------------------------------------
+
+// Moves the file and its -wal/-shm to <save>.damaged-<stamp>[-N]; never replaces or
+// deletes anything. Returns the new name, or nullopt when it could not be moved.
+std::optional<std::string> move_aside(const std::string& path) {
+  const std::string base = path + ".damaged-" + local_stamp("%Y%m%d-%H%M%S", std::time(nullptr));
+  for (int n = 1; n < 1000; ++n) {
+    const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
+    if (exists(name + "-wal") || exists(name + "-shm")) continue;
+    if (!rename_no_replace(path, name)) {
+      if (errno == EEXIST) continue;
+      log_line("store", "could not move " + path + " aside: " + std::strerror(errno));
+      return std::nullopt;
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+      if (exists(path + suffix) && !rename_no_replace(path + suffix, name + suffix)) {
+        log_line("store", "could not move " + path + suffix + " aside: " + std::strerror(errno));
+      }
+    }
+    fsync_path(parent_dir(path), true);
+    return name;
+  }
+  log_line("store", "could not find a free name to move " + path + " aside");
+  return std::nullopt;
+}
+
+bool copy_file(const std::string& from, const std::string& to) {
+  std::error_code ec;
+  if (!fs::copy_file(from, to, fs::copy_options::none, ec)) {
+    log_line("store", "could not copy " + from + " to " + to + ": " + ec.message());
+    return false;
+  }
+  fsync_path(to, false);
+  return true;
+}
+
+std::string mtime_stamp(const std::string& p) {
+  struct stat st;
+  if (::stat(p.c_str(), &st) != 0) return "an unknown date";
+  return local_stamp("%Y-%m-%d %H:%M", st.st_mtime);
+}
+
+}  // namespace
+
+// ---- the store itself -----------------------------------------------------------
+
+SqliteStore::SqliteStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SqliteStore::~SqliteStore() = default;
+
+std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::string* notice) {
+  auto impl = std::make_unique<Impl>();
+  impl->path = path;
+  std::string said;
+
+  std::error_code ec;
+  const fs::path parent = fs::path(path).parent_path();
+  if (!parent.empty()) fs::create_directories(parent, ec);
+  if (ec) log_line("store", "could not create " + parent.string() + ": " + ec.message());
+
+  std::string why;
+  OpenResult r = impl->open_db(&why);
+  if (r == OpenResult::Damaged) {
+    log_line("store", path + " is damaged (" + why + ")");
+    const std::optional<std::string> aside = move_aside(path);
+    if (!aside) {
+      said = "Your save at " + path +
+             " is damaged and could not be moved aside, so this session will not be saved.";
+    } else {
+      std::string restored_from;
+      for (int n = 1; n <= kBackups && restored_from.empty(); ++n) {
+        const std::string bak = backup_path(path, n);
+        if (!exists(bak) || !copy_file(bak, path)) continue;
+        if (impl->open_db(&why) == OpenResult::Ok) {
+          restored_from = bak;
+        } else {
+          // Only our copy goes; the backup itself stays as it was.
+          log_line("store", "backup " + bak + " is damaged too (" + why + ")");
+          remove_with_sidecars(path);
+        }
+      }
+      if (!restored_from.empty()) {
+        said = "Your save was damaged; it was moved to " + *aside + " and the backup from " +
+               mtime_stamp(restored_from) + " was restored.";
+      } else if (impl->open_db(&why) == OpenResult::Ok) {
+        said = "Your save was damaged; it was moved to " + *aside +
+               ", and no good backup was found, so the game starts afresh.";
+      } else {
+        said = "Your save was damaged; it was moved to " + *aside +
+               ", and a new save could not be made (" + why +
+               "), so this session will not be saved.";
+      }
+    }
+  } else if (r == OpenResult::Unusable) {
+    said = "Your save at " + path + " could not be opened (" + why +
+           "), so this session will not be saved.";
+  }
+  if (impl->db == nullptr) impl->cache = MemoryStore();  // run from memory, from nothing
+  if (!said.empty()) log_line("store", said);
+  if (notice != nullptr) *notice = said;
+  return std::unique_ptr<SqliteStore>(new SqliteStore(std::move(impl)));
+}
+
+int SqliteStore::get_int(std::string_view key) const { return impl_->cache.get_int(key); }
+float SqliteStore::get_float(std::string_view key) const { return impl_->cache.get_float(key); }
+std::string SqliteStore::get_string(std::string_view key) const {
+  return impl_->cache.get_string(key);
+}
+bool SqliteStore::has(std::string_view key) const { return impl_->cache.has(key); }
+std::vector<PrefEntry> SqliteStore::entries() const { return impl_->cache.entries(); }
+
+void SqliteStore::set_int(std::string_view key, int value) {
+  const int before = impl_->cache.changes();
+  impl_->cache.set_int(key, value);
+  if (impl_->cache.changes() != before) impl_->write_changed(key, kTypeInt, value, 0.0f, {});
+}
+
+void SqliteStore::set_float(std::string_view key, float value) {
+  const int before = impl_->cache.changes();
+  impl_->cache.set_float(key, value);
+  if (impl_->cache.changes() != before) impl_->write_changed(key, kTypeFloat, 0, value, {});
+}
+
+void SqliteStore::set_string(std::string_view key, std::string_view value) {
+  const int before = impl_->cache.changes();
+  impl_->cache.set_string(key, value);
+  if (impl_->cache.changes() != before) impl_->write_changed(key, kTypeString, 0, 0.0f, value);
+}
+
+bool SqliteStore::persistent() const { return impl_->db != nullptr; }
+std::int64_t SqliteStore::file_writes() const { return impl_->writes; }
+
+std::string SqliteStore::integrity_check() const {
+  if (impl_->db == nullptr) return "no file";
+  std::string out;
+  const int rc = query_text(impl_->db, "PRAGMA integrity_check", &out);
+  return rc == SQLITE_OK ? out : describe(impl_->db, rc);
+}
+
+// ---- close_clean and backups ----------------------------------------------------
+
+// Writes a fresh snapshot first and rotates only once it exists, so a failed
+// snapshot never costs the oldest backup.
+void SqliteStore::close_clean() {
+  Impl& m = *impl_;
+  if (m.db == nullptr) return;
+  m.retry_unsaved();
+  const std::string fresh = m.path + ".bak-new";
+  remove_with_sidecars(fresh);  // a leftover of an interrupted quit
+
+  Stmt st;
+  int rc = sqlite3_prepare_v2(m.db, "VACUUM INTO ?1", -1, &st.s, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_bind_text(st.s, 1, fresh.c_str(), -1, SQLITE_STATIC);
+    rc = sqlite3_step(st.s);
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  }
+  if (rc != SQLITE_OK) {
+    log_line("store", "could not write a backup of " + m.path + " (" + describe(m.db, rc) + ")");
+    remove_with_sidecars(fresh);
+    return;
+  }
+  fsync_path(fresh, false);
+
+  ::unlink(backup_path(m.path, kBackups).c_str());
+  for (int n = kBackups - 1; n >= 1; --n) {
+    const std::string from = backup_path(m.path, n);
+    if (exists(from)) ::rename(from.c_str(), backup_path(m.path, n + 1).c_str());
+  }
+  if (::rename(fresh.c_str(), backup_path(m.path, 1).c_str()) != 0) {
+    log_line("store",
+             "could not put the backup of " + m.path + " in place: " + std::strerror(errno));
+  }
+  fsync_path(parent_dir(m.path), true);
+}
+
+// ---- default_save_path ----------------------------------------------------------
+
+std::string default_save_path() {
+  // XDG asks that a relative XDG_DATA_HOME be ignored.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
+    return std::string(xdg).append("/quellory/save.sqlite3");
+  }
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] == '\0') {
+    const passwd* pw = ::getpwuid(::getuid());
+    home = pw != nullptr && pw->pw_dir != nullptr ? pw->pw_dir : ".";
+  }
+  return std::string(home).append("/.local/share/quellory/save.sqlite3");
+}
+
+}  // namespace q

@@ -1,0 +1,133 @@
+// Kill -9 at random moments while a child writes as fast as it can: every write the
+// child saw return must be in the file afterwards, and the file must be whole.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "platform/store/store.h"
+#include "store_test_util.h"
+
+namespace q {
+namespace {
+
+std::string key_of(int round, std::int32_t i) {
+  return "r" + std::to_string(round) + "/" + std::to_string(i);
+}
+
+// Three kinds of value in turn, plus one key that every write overwrites.
+[[noreturn]] void child_writes(const std::string& path, int round, int report_fd) {
+  set_log_sink([](std::string_view, std::string_view) {});
+  auto s = SqliteStore::open(path, nullptr);
+  if (!s->persistent()) ::_exit(3);
+  for (std::int32_t i = 0;; ++i) {
+    const std::string key = key_of(round, i);
+    switch (i % 3) {
+      case 0:
+        s->set_int(key, i);
+        break;
+      case 1:
+        s->set_float(key, static_cast<float>(i) + 0.5f);
+        break;
+      default:
+        s->set_string(key, "v" + std::to_string(i));
+        break;
+    }
+    s->set_int("last", i);
+    if (::write(report_fd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) ::_exit(4);
+  }
+}
+
+// Reads reports until the deadline; returns the highest index reported, or -1.
+std::int32_t read_reports(int fd, std::chrono::steady_clock::time_point until, std::int32_t last) {
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        until - std::chrono::steady_clock::now());
+    pollfd p{fd, POLLIN, 0};
+    const int timeout = static_cast<int>(left.count());
+    if (timeout <= 0 || ::poll(&p, 1, timeout) <= 0) return last;
+    std::int32_t buf[1024];
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n <= 0) return last;
+    last = buf[static_cast<std::size_t>(n) / sizeof(std::int32_t) - 1];
+  }
+}
+
+// After the kill the pipe still holds what was reported; drain it without blocking.
+std::int32_t drain(int fd, std::int32_t last) {
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+  std::int32_t buf[1024];
+  ssize_t n;
+  while ((n = ::read(fd, buf, sizeof buf)) > 0) {
+    last = buf[static_cast<std::size_t>(n) / sizeof(std::int32_t) - 1];
+  }
+  return last;
+}
+
+TEST(SqliteStoreCrash, KilledWriterLosesNothingReported) {
+  test::TempDir dir;
+  const std::string path = dir / "save.sqlite3";
+  std::mt19937 rng(20260101);
+  std::uniform_int_distribution<int> ms(2, 40);
+  std::vector<std::int32_t> reported;  // per round
+  int rounds_with_writes = 0;
+
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(fds[0]);
+      child_writes(path, round, fds[1]);
+    }
+    ::close(fds[1]);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms(rng));
+    std::int32_t last = read_reports(fds[0], until, -1);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child exited early with " << WEXITSTATUS(status);
+    last = drain(fds[0], last);
+    ::close(fds[0]);
+    reported.push_back(last);
+    if (last >= 0) ++rounds_with_writes;
+
+    std::string notice;
+    auto s = SqliteStore::open(path, &notice);
+    ASSERT_EQ(notice, "");
+    ASSERT_EQ(s->integrity_check(), "ok");
+    EXPECT_GE(s->get_int("last"), last);
+    // Every round so far, not only this one: nothing earlier may be lost either.
+    for (int r = 0; r <= round; ++r) {
+      for (std::int32_t i = 0; i <= reported[static_cast<std::size_t>(r)]; ++i) {
+        const std::string key = key_of(r, i);
+        bool ok = false;
+        switch (i % 3) {
+          case 0:
+            ok = s->get_int(key) == i;
+            break;
+          case 1:
+            ok = s->get_float(key) == static_cast<float>(i) + 0.5f;
+            break;
+          default:
+            ok = s->get_string(key) == "v" + std::to_string(i);
+            break;
+        }
+        ASSERT_TRUE(ok) << key << " was reported written but is missing";
+      }
+    }
+  }
+  EXPECT_GE(rounds_with_writes, 5);  // the kills must land mid-writing, not only at open
+}
+
+}  // namespace
+}  // namespace q

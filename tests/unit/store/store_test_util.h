@@ -1,0 +1,69 @@
+#pragma once
+// Small helpers for the store tests: a temporary folder, whole-file reads and writes,
+// and a log capture.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+
+namespace q::test {
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "quellory-store-XXXXXX").string();
+    if (::mkdtemp(tmpl.data()) != nullptr) path_ = tmpl;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+inline std::string read_file(const std::string& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void write_file(const std::string& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+inline bool file_exists(const std::string& p) { return std::filesystem::exists(p); }
+
+// Bytes that no database starts with.
+inline std::string garbage(std::size_t n, unsigned seed) {
+  std::string s(n, '\0');
+  for (std::size_t i = 0; i < n; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    s[i] = static_cast<char>(seed >> 16);
+  }
+  return s;
+}
+
+// Collects log lines while alive, so tests stay quiet and can check what was said.
+class LogCapture {
+ public:
+  LogCapture()
+      : old_(set_log_sink([this](std::string_view tag, std::string_view msg) {
+          lines.push_back(std::string(tag) + ": " + std::string(msg));
+        })) {}
+  ~LogCapture() { set_log_sink(std::move(old_)); }
+  std::vector<std::string> lines;
+
+ private:
+  LogSink old_;
+};
+
+}  // namespace q::test
