@@ -270,6 +270,19 @@ class TypeBuilder {
     return *this;
   }
 
+  // A value the runner and dumps may read but content may not set (a date-time, a
+  // handle held by another service).
+  template <class G>
+  TypeBuilder& readonly(std::string name, G getter) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.kind = FieldKind::String;
+    f.get = [getter](const Component& c) { return Json(getter(static_cast<const T&>(c))); };
+    f.set = [](Component&, const Json&, const BindContext&) { return std::string("this field is read-only"); };
+    replace_or_add(info_.fields, std::move(f));
+    return *this;
+  }
+
   TypeBuilder& method(std::string name, void (T::*fn)()) {
     MethodInfo m;
     m.name = std::move(name);

@@ -1,0 +1,31 @@
+#pragma once
+// The button component behind the game's buttons: each button carries one, and a
+// click runs the action named by the button's own object name. The title screen's
+// "start" is here; the rows of the other screens come with those screens.
+#include "platform/core/world.h"
+
+namespace q {
+
+class score;
+class AdDisplayScript;
+
+class push_ui : public Component {
+ public:
+  TemplateRef open_se, close_se, water_se;
+  Ref<Object> se_i;
+
+  void on_start() override;
+  void on_click() override;
+  void open_s();
+  void close_s();
+  void water_s();
+
+  static void describe(TypeBuilder<push_ui>& t);
+
+ private:
+  score* record();
+  Ref<score> score_;
+  Ref<AdDisplayScript> AdDisplayScript_;
+};
+
+}  // namespace q

@@ -1,0 +1,41 @@
+#include "state/loadseane.h"
+
+#include "capture/ad_display.h"
+#include "platform/ui/format.h"
+#include "state/score.h"
+
+namespace q {
+
+void loadseane::on_start() {
+  if (Object* o = world().find("score")) {
+    score_ = ref_to(o->get<score>());
+    AdDisplayScript_ = ref_to(o->get<AdDisplayScript>());
+  }
+  if (score_) {
+    score_->b_rock = false;
+    if (world().scene_name() == "load2" && score_->tutorial == 100) {
+      score_->tap_action = true;
+      score_->koukoku = true;
+      if (AdDisplayScript_) AdDisplayScript_->InterstitialShow();
+    }
+  }
+  start_sequence("LoadScene", LoadScene());
+}
+
+Task loadseane::LoadScene() {
+  async = world().load_scene_async("main_s");
+  while (!async->done()) {
+    if (progress_bar) progress_bar->set_size(async->progress());
+    if (label) label->set_text(format_fixed(async->progress() * 100.0f, 0));
+    co_await next_frame();
+  }
+}
+
+void loadseane::describe(TypeBuilder<loadseane>& t) {
+  t.field("label", &loadseane::label).field("progress_bar", &loadseane::progress_bar);
+  t.readonly("async", [](const loadseane& l) {
+    return l.async ? std::to_string(static_cast<int>(l.async->progress() * 100)) + "%" : std::string("none");
+  });
+}
+
+}  // namespace q

@@ -1,0 +1,128 @@
+#pragma once
+// The game-state record: everything that lasts from one run to the next, every
+// tuning constant, and the run-time flags several scenes share. It lives on the
+// scene object "score" of the title scene and survives every scene load; other
+// components find it by that object's name and use its fields directly.
+#include <string>
+
+#include "platform/clock/clock.h"
+#include "state/singleton.h"
+
+namespace q {
+
+class AdDisplayScript;
+class NotificationScheduler;
+
+class score : public SingletonComponent<score> {
+ public:
+  using Base = SingletonComponent<score>;
+  score();
+
+  int score_point = 0;
+  int k_01nprice = 0, k_02nprice = 0, k_03nprice = 0, k_04nprice = 0, k_05nprice = 0, k_06nprice = 0,
+      k_07nprice = 0, k_08nprice = 0, k_09nprice = 0, k_10nprice = 0, k_11nprice = 0, k_12nprice = 0;
+  int kurage1_1_pn = 0, kurage2_1_pn = 0, kurage3_1_pn = 0, kurage4_1_pn = 0, kurage5_1_pn = 0, kurage6_1_pn = 0,
+      kurage7_1_pn = 0, kurage8_1_pn = 0, kurage9_1_pn = 0, kurage10_1_pn = 0, kurage11_1_pn = 0, kurage12_1_pn = 0;
+  int p_01nprice = 0, p_02nprice = 0, p_03nprice = 0, p_04nprice = 0, p_05nprice = 0, p_06nprice = 0,
+      p_07nprice = 0, p_08nprice = 0, p_09nprice = 0, p_10nprice = 0, p_11nprice = 0, p_12nprice = 0;
+  int pool_p1 = 0, pool_p2 = 0, pool_p3 = 0, pool_p4 = 0, pool_p5 = 0, pool_p6 = 0, pool_p7 = 0, pool_p8 = 0,
+      pool_p9 = 0, pool_p10 = 0, pool_p11 = 0, pool_p12 = 0;
+  std::string k_name1_1;
+  bool b_rock = false;
+  bool b_rock2 = false;
+  bool taicyo_hyouji = false;
+  int sound_sw = 0;
+  int s_tuch = 0;
+  double manpuku_time = 0;
+  int manpuku_dosu = 0;
+  float taicyou = 0;
+  float old_taicyou = 0;
+  float taicyou_h = 0;
+  float taicyou_h_max = 0;
+  float taicyou_h_max2 = 0;
+  float taicyou_h_m1 = 0;
+  float taicyou_lv2 = 0;
+  float taicyou_lv2_2 = 0;
+  float taicyou_lv3 = 0;
+  float taicyou_lv3_2 = 0;
+  float taicyou_lv4 = 0;
+  float taicyou_lv4_2 = 0;
+  float taicyou_s = 0;
+  float taicyou_s_b = 0;
+  float taicyou_max = 0;
+  float taicyou_max2 = 0;
+  float tama_scl = 0;
+  DateTime k_startDateTime;
+  double second = 0;
+  int timmer_on = 0;
+  int bg1 = 0, bg2 = 0, bg3 = 0, bg4 = 0, bg5 = 0, bg6 = 0, bg7 = 0, bg8 = 0, bg9 = 0;
+  int sui1_bg = 0;
+  int tutorial = 0;
+  float def_t = 0;
+  bool cap = false;
+  bool kurage_col = false;
+  bool tap_action = false;
+  int inter_kaisu = 0;
+  int faze = 0;
+  bool koukoku = false;
+  bool inter = false;
+  int bgm_no = 0;
+  int s_time = 0;
+  int name_f = 0;
+  int n_f = 0;
+  int retun_t = 0;
+  float taicyou_saidai = 0;
+  int j_lv = 0;
+  int old_j_lv = 0;
+  float taicyou_h_b = 0;
+  float taicyou_p = 0;
+  float o_bairitu = 0;
+  int genki_line = 0;
+  float taicyou_esa = 0;
+  float taicyou_esa_s = 0;
+  float taicyou_esa_h = 0;
+  float taicyou_esa_sagaku = 0;
+  int saisyo = 0;
+  bool reward_inter = false;
+  bool esa_modori = false;
+  // Set by the growth clock once it has computed `taicyou` in this run. Until then
+  // pause and quit leave "old_taicyou" as it was, instead of saving a growth time of 0.
+  bool taicyou_known = false;
+
+  // The numbered families by number (1-based); null outside their range.
+  int* kurage_pn(int n);
+  int* pool_p(int n);
+  int* bg(int n);
+  int k_nprice(int n) const;
+  int p_nprice(int n) const;
+
+  // Lifecycle: creation step here; first frame, pause, resume and quit handling.
+  void on_create() override;
+  void on_start() override;
+  void on_pause(bool pauseStatus) override;
+  void on_quit() override;
+
+  std::string kura_n(const std::string& jpn, const std::string& eng) const;
+  void loca();
+  void onAdEventReceived(const std::string& ev);
+  void inter_f();
+  void kurage_col_e();
+  void kurage_col_f();
+  void cansel_bust();
+  void bust_f2();
+
+  static void describe(TypeBuilder<score>& t);
+
+ private:
+  void save_growth_time_and_date();
+  bool japanese() const;
+
+  int st_start01 = 0;
+  std::string datetimeString;
+  Ref<AdDisplayScript> AdDisplayScript_;
+  Ref<NotificationScheduler> NotificationScheduler_;
+  bool gengo = false;
+  std::string met_j, me_j, me_j2, met_e, me_e, me_e2;
+};
+
+}  // namespace q
