@@ -27,7 +27,8 @@ World::~World() {
     if (s->handle) s->handle.destroy();
   sequences_.clear();
   for (Object* o : objects_)
-    for (auto& c : o->components_) c->on_destroy();
+    for (auto& c : o->components_)
+      if (c->created_) c->on_destroy();
   for (Object* o : objects_) delete o;
   objects_.clear();
 }
@@ -69,16 +70,23 @@ Object& World::create_for_build(std::string name, Object* parent) {
   return *o;
 }
 
-void World::finish_build(Object& root) {
-  // Clear the flag on the whole tree first, so hooks that run below see a finished tree.
-  std::vector<Object*> stack{&root};
-  while (!stack.empty()) {
-    Object* o = stack.back();
-    stack.pop_back();
-    o->building_ = false;
-    for (Object* c : o->children_) stack.push_back(c);
+void World::finish_build(Object& root) { finish_build(std::vector<Object*>{&root}); }
+
+void World::finish_build(const std::vector<Object*>& roots) {
+  // Every object of the batch is in place and active before the first creation step,
+  // so those steps can find each other.
+  for (Object* r : roots) {
+    std::vector<Object*> stack{r};
+    while (!stack.empty()) {
+      Object* o = stack.back();
+      stack.pop_back();
+      o->building_ = false;
+      for (Object* c : o->children_) stack.push_back(c);
+    }
   }
-  update_activation(root, root.parent_ ? root.parent_->active() : true);
+  std::vector<Object*> order;
+  for (Object* r : roots) set_flags(*r, r->parent_ ? r->parent_->active() : true, order);
+  for (Object* o : order) reconcile(*o);
 }
 
 void World::attach(Object& o, Component& c) {
@@ -108,27 +116,34 @@ void World::set_live(Component& c, bool live) {
   }
 }
 
-// Walks parent first, then each component of an object in order: creation step, then
-// the activation handler; then the children.
+// First the active flags of the whole tree, then, parent first, each object's
+// components in order: the creation step, then the activation handler.
 void World::update_activation(Object& o, bool parent_active) {
-  const bool now = parent_active && o.active_self_ && !o.doomed_;
-  o.active_in_scene_ = now;
-  if (now) {
-    for (size_t i = 0; i < o.components_.size(); ++i) {
-      Component& c = *o.components_[i];
-      if (!c.created_ && !c.doomed_) {
-        c.created_ = true;
-        c.on_create();
-      }
-      if (!o.active_in_scene_) return;  // a creation step deactivated its own object
-      set_live(c, c.live());
-    }
-  } else {
+  std::vector<Object*> order;
+  set_flags(o, parent_active, order);
+  for (Object* x : order) reconcile(*x);
+}
+
+void World::set_flags(Object& o, bool parent_active, std::vector<Object*>& order) {
+  o.active_in_scene_ = parent_active && o.active_self_ && !o.doomed_ && !o.building_;
+  order.push_back(&o);
+  for (Object* ch : o.children_) set_flags(*ch, o.active_in_scene_, order);
+}
+
+void World::reconcile(Object& o) {
+  if (!o.active_in_scene_) {
     for (auto& c : o.components_) set_live(*c, false);
+    return;
   }
-  auto kids = o.children_;
-  for (Object* ch : kids)
-    if (!ch->doomed_) update_activation(*ch, o.active_in_scene_);
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    Component& c = *o.components_[i];
+    if (!c.created_ && !c.doomed_) {
+      c.created_ = true;
+      c.on_create();
+    }
+    if (!o.active_in_scene_) return;  // a creation step deactivated its own object
+    set_live(c, c.live());
+  }
 }
 
 void World::destroy(Object* o) {
@@ -149,21 +164,6 @@ void World::destroy(Component* c) {
   have_doomed_ = true;
 }
 
-void World::free_object(Object* o) {
-  for (Object* c : o->children_) {
-    c->parent_ = nullptr;
-    free_object(c);
-  }
-  o->children_.clear();
-  for (auto& c : o->components_) {
-    set_live(*c, false);
-    cancel_all_calls(*c);
-    c->on_destroy();
-  }
-  o->components_.clear();
-  o->slot_->object = nullptr;
-}
-
 void World::flush_destroys() {
   if (!have_doomed_) return;
   have_doomed_ = false;
@@ -175,7 +175,7 @@ void World::flush_destroys() {
       if ((*it)->doomed_) {
         Component& c = **it;
         cancel_all_calls(c);
-        c.on_destroy();
+        if (c.created_) c.on_destroy();
         it = list.erase(it);
       } else {
         ++it;
@@ -193,7 +193,7 @@ void World::flush_destroys() {
     if (o->parent_ && !o->parent_->doomed_) std::erase(o->parent_->children_, o);
     for (auto& c : o->components_) {
       cancel_all_calls(*c);
-      c->on_destroy();
+      if (c->created_) c->on_destroy();
     }
   }
   std::erase_if(components_, [](Component* c) { return c->doomed_ || c->object_->doomed_; });
@@ -478,19 +478,15 @@ std::shared_ptr<SceneLoad> World::load_scene_async(std::string name) {
 
 bool World::load_scene_now(std::string name) {
   assert(!in_frame_ && "scene loads inside a frame wait for its end");
-  if (!source_ || !source_->has_scene(name)) {
-    log_line("world", "no scene named \"" + name + "\"");
-    return false;
-  }
-  do_scene_load(name);
-  return scene_ == name;
+  return do_scene_load(name);
 }
 
-void World::do_scene_load(const std::string& name) {
-  if (!source_ || !source_->has_scene(name)) {
-    log_line("world", "no scene named \"" + name + "\"; staying in \"" + scene_ + "\"");
+bool World::do_scene_load(const std::string& name) {
+  // A missing or broken scene leaves the current one as it is.
+  if (!source_ || !source_->prepare_scene(name)) {
+    log_line("world", "cannot load scene \"" + name + "\"; staying in \"" + scene_ + "\"");
     if (async_ && async_->scene_ == name) async_.reset();
-    return;
+    return false;
   }
   for (auto& [t, s] : systems_) s->scene_unloading();
   for (Object* o : objects_)
@@ -498,12 +494,13 @@ void World::do_scene_load(const std::string& name) {
   have_doomed_ = true;
   flush_destroys();
   scene_ = name;
-  source_->build_scene(*this, name);
+  const bool built = source_->build_scene(*this, name);
   if (async_ && async_->scene_ == name) {
     async_->progress_ = 1.0f;
     async_->done_ = true;
     async_.reset();
   }
+  return built;
 }
 
 // ---- 8. app and UI events ----

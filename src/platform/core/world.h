@@ -49,6 +49,9 @@ class SceneSource {
   virtual ~SceneSource() = default;
   virtual bool has_scene(std::string_view name) const = 0;
   virtual bool has_template(std::string_view name) const = 0;
+  // Reads and checks a scene without building it; false (after one log line) when it
+  // is missing or bad, so a load can refuse before the current scene is torn down.
+  virtual bool prepare_scene(std::string_view name) { return has_scene(name); }
   // Builds the scene's objects; false (after one log line) when the file is bad.
   virtual bool build_scene(World& world, std::string_view name) = 0;
   // Builds one copy of a template under parent, its root placed at the given world
@@ -173,6 +176,7 @@ class World {
   // ---- used by the loader and by components; not for game code ----
   Object& create_for_build(std::string name, Object* parent);  // no hooks until finish_build
   void finish_build(Object& root);
+  void finish_build(const std::vector<Object*>& roots);  // all roots active before any hook
   void attach(Object& o, Component& c);
   void activation_changed(Object& o);
   void schedule_call(Component& c, std::string_view method, float seconds);
@@ -218,11 +222,12 @@ class World {
   void finish_sequence(Sequence& s);
   void free_call(uint32_t index);
   void update_activation(Object& o, bool parent_active);
+  void set_flags(Object& o, bool parent_active, std::vector<Object*>& order);
+  void reconcile(Object& o);
   void set_live(Component& c, bool live);
   void mark_doomed(Object& o);
   void flush_destroys();
-  void free_object(Object* o);
-  void do_scene_load(const std::string& name);
+  bool do_scene_load(const std::string& name);
 
   WorldConfig config_;
   Platform platform_;

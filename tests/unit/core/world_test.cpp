@@ -254,6 +254,43 @@ TEST_F(WorldTest, SceneObjectsKeptAcrossLoadsSurvive) {
   EXPECT_TRUE(world.find("two-root"));
 }
 
+struct Finder : q::Component {
+  std::string seek;
+  bool found = false;
+  void on_create() override { found = world().find(seek) != nullptr; }
+};
+
+TEST_F(WorldTest, CreationStepsOfABatchSeeEachOther) {
+  q::Object& a = world.create_for_build("a", nullptr);
+  q::Object& b = world.create_for_build("b", nullptr);
+  auto* fa = static_cast<Finder*>(a.add(std::make_unique<Finder>(), nullptr));
+  fa->seek = "b";
+  world.finish_build({&a, &b});
+  EXPECT_TRUE(fa->found) << "a later root of the same file is already active";
+}
+
+TEST_F(WorldTest, ABrokenSceneLeavesTheCurrentOne) {
+  struct Source : q::SceneSource {
+    bool has_scene(std::string_view) const override { return true; }
+    bool has_template(std::string_view) const override { return false; }
+    bool prepare_scene(std::string_view name) override { return name != "broken"; }
+    bool build_scene(q::World& w, std::string_view name) override {
+      w.finish_build(w.create_for_build(std::string(name) + "-root", nullptr));
+      return true;
+    }
+    q::Object* build_template(q::World&, std::string_view, q::Object*, const q::Vec3*, const q::Quat*) override {
+      return nullptr;
+    }
+  } source;
+  world.set_scene_source(&source);
+  ASSERT_TRUE(world.load_scene_now("good"));
+  EXPECT_FALSE(world.load_scene_now("broken"));
+  world.load_scene("broken");
+  step();
+  EXPECT_EQ(world.scene_name(), "good");
+  EXPECT_TRUE(world.find("good-root"));
+}
+
 TEST(Random, RangesAndDeterminism) {
   q::Random a(7), b(7);
   bool saw_bottom_int = false;

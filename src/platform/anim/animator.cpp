@@ -1,0 +1,158 @@
+#include "platform/anim/animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/world.h"
+
+namespace q {
+
+// ---- content ----
+
+Json Codec<AnimTransition>::get(const AnimTransition& t) {
+  Json j = {{"from", t.from}, {"to", t.to}};
+  if (!t.when.empty()) {
+    Json w = Json::object();
+    for (const auto& [name, on] : t.when) w[name] = on;
+    j["when"] = w;
+  }
+  if (t.after > 0) j["after"] = float_for_display(t.after);
+  return j;
+}
+
+std::string Codec<AnimTransition>::set(AnimTransition& t, const Json& j, const BindContext&) {
+  constexpr const char* shape = "expected {\"from\": state, \"to\": state, \"when\": {param: bool}, \"after\": seconds}";
+  if (!j.is_object()) return shape;
+  AnimTransition out;
+  for (const auto& [key, v] : j.items()) {
+    if (key == "from" && v.is_string()) {
+      out.from = v.get<std::string>();
+    } else if (key == "to" && v.is_string()) {
+      out.to = v.get<std::string>();
+    } else if (key == "after" && v.is_number() && std::isfinite(v.get<double>()) && v.get<double>() >= 0) {
+      out.after = v.get<float>();
+    } else if (key == "when" && v.is_object()) {
+      for (const auto& [param, on] : v.items()) {
+        if (!on.is_boolean()) return "\"when\": expected true or false for \"" + param + "\"";
+        out.when.emplace_back(param, on.get<bool>());
+      }
+    } else {
+      return "\"" + key + "\": " + shape;
+    }
+  }
+  if (out.from.empty() || out.to.empty()) return shape;
+  t = std::move(out);
+  return {};
+}
+
+void Animator::describe(TypeBuilder<Animator>& t) {
+  t.field("states", &Animator::states)
+      .field("default_state", &Animator::default_state)
+      .field("parameters", &Animator::parameters)
+      .field("transitions", &Animator::transitions)
+      .field("speed", &Animator::speed_);
+  t.method("play", &Animator::play);
+}
+
+// ---- state ----
+
+bool Animator::has_state(const std::string& state) const {
+  return std::find(states.begin(), states.end(), state) != states.end();
+}
+
+int Animator::parameter_index(const std::string& name) const {
+  auto it = std::find(parameters.begin(), parameters.end(), name);
+  return it == parameters.end() ? -1 : static_cast<int>(it - parameters.begin());
+}
+
+void Animator::complain_once(const std::string& key, const std::string& message) {
+  if (std::find(complained_.begin(), complained_.end(), key) != complained_.end()) return;
+  complained_.push_back(key);
+  log_line("anim", "\"" + object_path(&object()) + "\": " + message);
+}
+
+bool Animator::transition_ok(const AnimTransition& t) {
+  std::string bad;
+  if (t.from != "*" && !has_state(t.from)) bad = "state \"" + t.from + "\"";
+  if (!has_state(t.to)) bad = "state \"" + t.to + "\"";
+  for (const auto& [param, on] : t.when)
+    if (parameter_index(param) < 0) bad = "parameter \"" + param + "\"";
+  if (bad.empty()) return true;
+  complain_once("transition " + t.from + ">" + t.to,
+                "transition from \"" + t.from + "\" to \"" + t.to + "\" names an unknown " + bad + "; it is skipped");
+  return false;
+}
+
+// Set up lazily, so an animator that is used before its creation step (on an
+// inactive object) still starts from its default state.
+void Animator::ensure_ready() {
+  if (ready_) return;
+  ready_ = true;
+  if (!default_state.empty() && has_state(default_state)) {
+    current_ = default_state;
+  } else {
+    if (!default_state.empty())
+      complain_once("default", "no state \"" + default_state + "\" to start in; add it to \"states\"");
+    current_ = states.empty() ? std::string() : states.front();
+  }
+  state_time_ = 0;
+  values_.assign(parameters.size(), 0);
+  usable_.clear();
+  for (const auto& t : transitions) usable_.push_back(transition_ok(t));
+}
+
+void Animator::on_create() { ensure_ready(); }
+
+const std::string& Animator::current_state() const {
+  if (ready_) return current_;
+  if (!default_state.empty() && has_state(default_state)) return default_state;
+  static const std::string none;
+  return states.empty() ? none : states.front();
+}
+
+void Animator::play(const std::string& state) {
+  ensure_ready();
+  if (!has_state(state)) {
+    log_line("anim", "\"" + object_path(&object()) + "\": no state \"" + state + "\"; staying in \"" + current_ + "\"");
+    return;
+  }
+  current_ = state;
+  state_time_ = 0;
+}
+
+void Animator::set_bool(const std::string& name, bool on) {
+  ensure_ready();
+  const int i = parameter_index(name);
+  if (i < 0) {
+    complain_once("param " + name, "no parameter \"" + name + "\"; add it to \"parameters\"");
+    return;
+  }
+  if (values_.size() < parameters.size()) values_.resize(parameters.size(), 0);
+  values_[static_cast<size_t>(i)] = on;
+}
+
+bool Animator::get_bool(const std::string& name) const {
+  const int i = parameter_index(name);
+  return i >= 0 && static_cast<size_t>(i) < values_.size() && values_[static_cast<size_t>(i)];
+}
+
+void Animator::on_update() {
+  ensure_ready();
+  state_time_ += world().delta_time() * speed_;
+  for (size_t k = 0; k < transitions.size() && k < usable_.size(); ++k) {
+    const AnimTransition& t = transitions[k];
+    if (!usable_[k]) continue;
+    if (t.from == "*" ? t.to == current_ : t.from != current_) continue;
+    if (state_time_ + 1e-6f < t.after) continue;
+    bool holds = true;
+    for (const auto& [param, on] : t.when) holds = holds && get_bool(param) == on;
+    if (!holds) continue;
+    current_ = t.to;
+    state_time_ = 0;
+    break;
+  }
+}
+
+}  // namespace q

@@ -1,0 +1,80 @@
+#pragma once
+// The animator: a current state out of a list of named states, bool parameters and
+// a speed. The renderer reads the state and the parameters to pose a model.
+//
+// States, parameters and transitions are content:
+//   { "type": "Animator", "states": ["swim", "listless", "close", "closed"],
+//     "default_state": "swim", "parameters": ["genki", "genkinai"], "speed": 1,
+//     "transitions": [
+//       { "from": "swim", "to": "listless", "when": {"genkinai": true} },
+//       { "from": "close", "to": "closed", "after": 0.5 },
+//       { "from": "*", "to": "swim", "when": {"genki": true}, "after": 0.2 } ] }
+// Each frame the time in the current state grows by delta time x speed; then the
+// first transition (in list order) whose "from" is the current state (or "*", any
+// other state), whose "when" bools all hold and whose "after" seconds have passed in
+// the state is taken, at most one a frame. A state played directly starts from 0.
+// Without a default state the first listed state is the start.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/registry.h"
+
+namespace q {
+
+struct AnimTransition {
+  std::string from;  // a state, or "*" for any other state
+  std::string to;
+  std::vector<std::pair<std::string, bool>> when;
+  float after = 0;   // seconds in the from state, scaled by speed
+};
+
+// Only ever read as an item of the transitions list, so its own kind is not shown.
+template <>
+struct Codec<AnimTransition> {
+  static constexpr FieldKind kind = FieldKind::List;
+  static Json get(const AnimTransition& t);
+  static std::string set(AnimTransition& t, const Json& j, const BindContext&);
+};
+
+class Animator : public Component {
+ public:
+  std::vector<std::string> states;
+  std::string default_state;
+  std::vector<std::string> parameters;  // bool parameters, all false at the start
+  std::vector<AnimTransition> transitions;
+
+  // An unknown state logs one line and keeps the current one.
+  void play(const std::string& state);
+  const std::string& current_state() const;
+  float state_time() const { return state_time_; }  // in the current state, scaled by speed
+  bool has_state(const std::string& state) const;
+
+  // An unknown parameter logs one line (once per name) and is ignored; it reads false.
+  void set_bool(const std::string& name, bool on);
+  bool get_bool(const std::string& name) const;
+
+  float speed() const { return speed_; }
+  void set_speed(float s) { speed_ = s; }
+
+  void on_create() override;
+  void on_update() override;
+  static void describe(TypeBuilder<Animator>& t);
+
+ private:
+  void ensure_ready();
+  int parameter_index(const std::string& name) const;
+  bool transition_ok(const AnimTransition& t);
+  void complain_once(const std::string& key, const std::string& message);
+
+  float speed_ = 1;
+  bool ready_ = false;
+  std::string current_;
+  float state_time_ = 0;
+  std::vector<char> values_;       // one per parameter
+  std::vector<char> usable_;       // one per transition: names all known
+  std::vector<std::string> complained_;
+};
+
+}  // namespace q

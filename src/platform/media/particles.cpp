@@ -1,0 +1,38 @@
+#include "platform/media/particles.h"
+
+#include "platform/core/world.h"
+
+namespace q {
+
+void ParticleSystem::describe(TypeBuilder<ParticleSystem>& t) {
+  t.field("effect", &ParticleSystem::effect)
+      .field("color", &ParticleSystem::color)
+      .field("looping", &ParticleSystem::looping)
+      .field("duration", &ParticleSystem::duration)
+      .field("play_on_create", &ParticleSystem::play_on_create)
+      .field("playing", &ParticleSystem::playing);
+  t.method("play", &ParticleSystem::play).method("stop", &ParticleSystem::stop);
+}
+
+void ParticleSystem::play() {
+  playing = true;
+  started_ = world().time_precise();
+}
+
+void ParticleSystem::stop() { playing = false; }
+
+float ParticleSystem::time() const { return playing ? static_cast<float>(world().time_precise() - started_) : 0; }
+
+bool ParticleSystem::is_playing() const {
+  return playing && (looping || world().time_precise() - started_ < static_cast<double>(duration));
+}
+
+void ParticleSystem::on_activate() {
+  if (play_on_create || playing) play();
+}
+
+void ParticleSystem::on_update() {
+  if (playing && !is_playing()) playing = false;
+}
+
+}  // namespace q

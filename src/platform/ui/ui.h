@@ -1,0 +1,131 @@
+#pragma once
+// UI data components: canvas, panel, image, label, button, bar, text input.
+//
+// The canvas is screen space in pixels with its origin at the screen centre, +y up.
+// An object's local position x, y is its offset from its parent in canvas pixels and
+// its local scale scales its subtree; the renderer turns canvas pixels into screen
+// pixels by screen height / reference_height. Headless these are plain data that
+// tests and the runner read; the desktop renderer draws them in tree order (a parent
+// before its children, siblings in order, canvases in creation order).
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/registry.h"
+#include "platform/math/math.h"
+
+namespace q {
+
+class Canvas : public Component {
+ public:
+  float reference_height = 720;
+  static void describe(TypeBuilder<Canvas>& t);
+};
+
+class Panel : public Component {
+ public:
+  Vec2 size{200, 200};
+  Color color{0.043f, 0.239f, 0.431f, 0.85f};  // translucent deep blue
+  float corner_radius = 16;
+  static void describe(TypeBuilder<Panel>& t);
+};
+
+class Image : public Component {
+ public:
+  Vec2 size{100, 100};
+  Color color{1, 1, 1, 1};  // tint
+  std::string sprite;       // a picture drawn by our own code, by name
+  static void describe(TypeBuilder<Image>& t);
+};
+
+// Where text sits in its box. Content gives the number 0..8 or the name.
+enum class Align { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
+
+template <>
+struct Codec<Align> {
+  static constexpr FieldKind kind = FieldKind::Int;
+  static Json get(const Align& a);
+  static std::string set(Align& a, const Json& j, const BindContext&);
+};
+
+class Label : public Component {
+ public:
+  std::string text;
+  float font_size = 24;
+  Color color{0.96f, 0.95f, 0.91f, 1};  // off-white
+  Vec2 size{320, 48};
+  Align align = Align::Center;
+  void set_text(const std::string& s) { text = s; }
+  static void describe(TypeBuilder<Label>& t);
+};
+
+// Sends click and press(bool) to every component on its object, in component order,
+// through the world. An inactive object's button, a disabled button or one that is
+// not interactable gets nothing.
+class Button : public Component {
+ public:
+  Vec2 size{200, 64};
+  Color color{1.0f, 0.541f, 0.396f, 1};  // coral
+  bool interactable = true;
+
+  void click();
+  void press(bool down);
+  bool pressed() const { return pressed_; }  // for the pressed look
+  void on_deactivate() override { pressed_ = false; }
+  static void describe(TypeBuilder<Button>& t);
+
+ private:
+  bool pressed_ = false;
+};
+
+// A gauge. `value` (the game's "bar size") reads clamped to 0..1; content field
+// "size" is the bar's box in canvas pixels.
+class Bar : public Component {
+ public:
+  Vec2 dimensions{300, 24};
+  Color color{1.0f, 0.835f, 0.31f, 1};           // gold fill
+  Color background{0.043f, 0.239f, 0.431f, 0.6f};
+
+  float value() const { return clamp01(value_); }
+  void set_value(float v) { value_ = clamp01(v); }
+  float size() const { return value(); }
+  void set_size(float v) { set_value(v); }
+  static void describe(TypeBuilder<Bar>& t);
+
+ private:
+  float value_ = 1;
+};
+
+// A one-line text entry. The text is kept within character_limit UTF-8 characters
+// (0 = no limit) and mirrored into `label` when one is set.
+class TextInput : public Component {
+ public:
+  Vec2 size{400, 56};
+  Color color{0.043f, 0.239f, 0.431f, 0.85f};
+  int character_limit = 0;
+  std::string placeholder;
+  bool focused = false;
+  Ref<Label> label;
+
+  const std::string& text() const { return text_; }
+  void set_text(const std::string& s);
+  void insert(const std::string& typed);  // at the end, as typing does
+  void erase_last();                      // one character, as backspace does
+  void on_create() override { set_text(text_); }
+  static void describe(TypeBuilder<TextInput>& t);
+
+ private:
+  std::string text_;
+};
+
+namespace ui {
+// A screen point (pixels, origin bottom-left) in a canvas's pixels (origin at the centre).
+Vec2 screen_to_canvas(const World& world, const Canvas& canvas, Vec2 screen_px);
+// The topmost live UI element under a screen point: an object whose Button,
+// TextInput, Panel or Image covers it. Labels and bars let the pointer through.
+Object* element_at(World& world, Vec2 screen_px);
+// The button that takes a pointer at that point: the topmost element's own button or
+// its nearest ancestor's, if interactable. A panel or image above covers what is below.
+Button* hit_test(World& world, Vec2 screen_px);
+}  // namespace ui
+
+}  // namespace q

@@ -1,0 +1,100 @@
+#include "platform/anim/animator.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "unit/content/content_fixture.h"
+#include "platform/core/world.h"
+
+namespace {
+
+constexpr float kFrame = 1 / 60.0f;
+
+class AnimatorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    q::register_platform_components();
+    dir.write("templates/shark.json", R"({"object": {"components": [{"type": "Animator",
+      "states": ["swim", "listless", "yoro", "close", "closed"], "default_state": "swim",
+      "parameters": ["genki", "genkinai"],
+      "transitions": [
+        {"from": "swim", "to": "listless", "when": {"genkinai": true}},
+        {"from": "close", "to": "closed", "after": 0.5},
+        {"from": "*", "to": "swim", "when": {"genki": true, "genkinai": false}}
+      ]}]}})");
+    lib.install(world);
+    q::Object* o = world.spawn(q::TemplateRef{"shark"});
+    ASSERT_NE(o, nullptr);
+    anim = o->get<q::Animator>();
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) world.frame(kFrame);
+  }
+  q::test::TempContent dir;
+  q::ContentLibrary lib{dir.path()};
+  q::World world;
+  q::Animator* anim = nullptr;
+};
+
+TEST_F(AnimatorTest, TransitionsFollowBoolsAndTimeInState) {
+  EXPECT_EQ(anim->current_state(), "swim");
+  anim->set_bool("genkinai", true);
+  frames(1);
+  EXPECT_EQ(anim->current_state(), "listless");
+  anim->set_bool("genkinai", false);
+  anim->set_bool("genki", true);
+  frames(1);
+  EXPECT_EQ(anim->current_state(), "swim");
+  frames(5);
+  EXPECT_EQ(anim->current_state(), "swim");  // "*" does not re-enter the state it is in
+
+  anim->set_bool("genki", false);
+  anim->play("close");
+  frames(29);
+  EXPECT_EQ(anim->current_state(), "close");
+  frames(1);
+  EXPECT_EQ(anim->current_state(), "closed");
+
+  // Half speed: the state's time runs at half the rate.
+  anim->set_speed(0.5f);
+  anim->play("close");
+  frames(59);
+  EXPECT_EQ(anim->current_state(), "close");
+  frames(1);
+  EXPECT_EQ(anim->current_state(), "closed");
+}
+
+TEST_F(AnimatorTest, UnknownNamesLogAndChangeNothing) {
+  q::test::LogCapture log;
+  anim->play("yoro");
+  anim->play("yoro9");
+  EXPECT_EQ(anim->current_state(), "yoro");
+  anim->set_bool("mot3", true);
+  anim->set_bool("mot3", true);
+  EXPECT_FALSE(anim->get_bool("mot3"));
+  ASSERT_EQ(log.lines.size(), 2u);
+  EXPECT_THAT(log.lines[0], ::testing::HasSubstr("no state \"yoro9\"; staying in \"yoro\""));
+  EXPECT_THAT(log.lines[1], ::testing::HasSubstr("no parameter \"mot3\""));
+}
+
+TEST(Animator, BadTransitionsAreContentErrorsOrSkipped) {
+  q::register_platform_components();
+  q::test::TempContent dir;
+  dir.write("scenes/s.json", R"({"objects": [{"name": "A", "components": [{"type": "Animator",
+      "transitions": [{"from": "a", "to": "b", "when": {"x": 1}}]}]}]})");
+  dir.write("scenes/t.json", R"({"objects": [{"name": "A", "components": [{"type": "Animator",
+      "states": ["a"], "transitions": [{"from": "a", "to": "nowhere"}]}]}]})");
+  q::ContentLibrary lib(dir.path());
+  q::World world;
+  lib.install(world);
+  q::test::LogCapture log;
+  EXPECT_FALSE(lib.build_scene(world, "s"));
+  ASSERT_TRUE(world.load_scene_now("t"));
+  world.frame(kFrame);
+  ASSERT_EQ(log.lines.size(), 2u);
+  EXPECT_THAT(log.lines[0], ::testing::HasSubstr("field \"transitions\": item 0: \"when\": expected true or false"));
+  EXPECT_THAT(log.lines[1], ::testing::HasSubstr("names an unknown state \"nowhere\""));
+  EXPECT_EQ(world.find("A")->get<q::Animator>()->current_state(), "a");
+}
+
+}  // namespace
