@@ -167,28 +167,20 @@ void World::destroy(Component* c) {
 void World::flush_destroys() {
   if (!have_doomed_) return;
   have_doomed_ = false;
-  // Single components first.
-  for (Object* o : objects_) {
-    if (o->doomed_) continue;
-    auto& list = o->components_;
-    for (auto it = list.begin(); it != list.end();) {
-      if ((*it)->doomed_) {
-        Component& c = **it;
-        cancel_all_calls(c);
-        if (c.created_) c.on_destroy();
-        it = list.erase(it);
-      } else {
-        ++it;
-      }
-    }
-  }
-  // Then whole objects; deactivation handlers run before any is freed.
-  for (Object* o : objects_)
-    if (o->doomed_)
-      for (auto& c : o->components_) set_live(*c, false);
+  // Destroy handlers first, while everything is still in place.
   std::vector<Object*> dead;
-  for (Object* o : objects_)
-    if (o->doomed_) dead.push_back(o);
+  for (Object* o : objects_) {
+    if (o->doomed_) {
+      for (auto& c : o->components_) set_live(*c, false);
+      dead.push_back(o);
+      continue;
+    }
+    for (auto& c : o->components_)
+      if (c->doomed_) {
+        cancel_all_calls(*c);
+        if (c->created_) c->on_destroy();
+      }
+  }
   for (Object* o : dead) {
     if (o->parent_ && !o->parent_->doomed_) std::erase(o->parent_->children_, o);
     for (auto& c : o->components_) {
@@ -196,8 +188,12 @@ void World::flush_destroys() {
       if (c->created_) c->on_destroy();
     }
   }
-  std::erase_if(components_, [](Component* c) { return c->doomed_ || c->object_->doomed_; });
-  std::erase_if(to_start_, [](Component* c) { return c->doomed_ || c->object_->doomed_; });
+  // Then drop every pointer to them, and only then free them.
+  auto gone = [](Component* c) { return c->doomed_ || c->object_->doomed_; };
+  std::erase_if(components_, gone);
+  std::erase_if(to_start_, gone);
+  for (Object* o : objects_)
+    if (!o->doomed_) std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->doomed_; });
   std::erase_if(objects_, [](Object* o) { return o->doomed_; });
   for (Object* o : dead) {
     o->children_.clear();

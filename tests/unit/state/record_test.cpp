@@ -1,0 +1,220 @@
+// The game-state record: first run, later runs, one instance, pause and resume, ad events.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "state/score.h"
+#include "support/game_fixture.h"
+
+namespace q {
+namespace {
+
+using testing::GameFixture;
+
+struct Record : GameFixture {
+  score& rec() { return *world().find("score")->get<score>(); }
+  void saved_game(int tutorial) {
+    store.set_int("st_start01", 1);
+    store.set_int("tutorial", tutorial);
+  }
+};
+
+TEST_F(Record, FirstRunWritesExactlyTheDefaults) {
+  services.language.set("English");
+  launch();
+  std::map<std::string, std::string> want = {
+      {"k_name1_1", "s:Nameless Whale shark"}, {"name_f", "i:0"}, {"old_taicyou", "f:300"}, {"taicyou_h", "f:0"},
+      {"j_lv", "i:0"}, {"old_j_lv", "i:0"}, {"manpuku_dosu", "i:0"}, {"tutorial", "i:0"}, {"bgm_no", "i:0"},
+      {"sui1_bg", "i:0"}, {"timmer_on", "i:0"}, {"st_start01", "i:1"}, {"score_point", "i:0"},
+      {"sound_sw", "i:0"}, {"k_startDateTime", "s:639028548000000000"}, {"pool_p1", "i:2"}};
+  for (int n = 1; n <= 9; ++n) want["bg" + std::to_string(n)] = "i:0";
+  for (int n = 1; n <= 12; ++n) want["kurage" + std::to_string(n) + "_1_pn"] = "i:0";
+  for (int n = 2; n <= 12; ++n) want["pool_p" + std::to_string(n)] = "i:0";
+  std::map<std::string, std::string> got;
+  for (const PrefEntry& e : store.entries())
+    got[e.key] = e.type == PrefEntry::Type::Int     ? "i:" + std::to_string(e.i)
+                 : e.type == PrefEntry::Type::Float ? "f:" + std::to_string(static_cast<int>(e.f))
+                                                    : "s:" + e.s;
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(rec().taicyou_esa_sagaku, 0.10000001f);
+  EXPECT_NE(rec().taicyou_esa_sagaku, 0.1f);
+}
+
+TEST_F(Record, JapaneseFirstRunNamesTheSharkInJapanese) {
+  services.language.set("Japanese");
+  launch();
+  EXPECT_EQ(store.get_string("k_name1_1"), "名無しのジンベイザメ");
+}
+
+TEST_F(Record, ASecondRunLoadsAndWritesNothingAtCreation) {
+  launch();
+  rec().score_point = 0;
+  store.set_int("score_point", 1234);
+  store.set_int("tutorial", 100);
+  store.set_int("pool_p3", 2);
+  store.set_string("k_name1_1", "Mochi");
+  quit();
+  const int before = store.changes();
+  launch();
+  EXPECT_EQ(store.changes(), before) << "the creation step of a later run only reads";
+  EXPECT_EQ(rec().score_point, 1234);
+  EXPECT_EQ(rec().tutorial, 100);
+  EXPECT_EQ(rec().pool_p3, 2);
+  EXPECT_EQ(rec().k_name1_1, "Mochi");
+}
+
+TEST_F(Record, ASceneWithItsOwnRecordLeavesTheFirst) {
+  launch();
+  run(0.05);
+  score* first = &rec();
+  first->score_point = 77;  // not saved: a second record loading the store would show 0
+  ASSERT_TRUE(world().load_scene_now("title"));
+  run(0.1);
+  auto all = world().find_components<score>(true);
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0], first);
+  EXPECT_EQ(all[0]->score_point, 77);
+}
+
+TEST_F(Record, FirstPlayResetsPointsAndStartsTheSecondNetwork) {
+  saved_game(0);
+  store.set_int("score_point", 500);
+  launch();
+  run(0.05);
+  EXPECT_EQ(store.get_int("score_point"), 0);
+  EXPECT_EQ(rec().manpuku_dosu, 60);
+  EXPECT_TRUE(rec().taicyo_hyouji);
+  for (const char* op : {"ads2.start", "ads2.interstitial_preload", "ads2.rewarded_load", "ads2.set_receiver"})
+    EXPECT_EQ(calls(op), 1u) << op;
+}
+
+TEST_F(Record, PauseSchedulesBothNotificationsOnlyOnceTheTutorialBegan) {
+  for (int tutorial : {0, 1, 8, 100}) {
+    services.log = ServiceLog();
+    saved_game(tutorial);
+    launch();
+    run(0.05);
+    app->pause(true);
+    const size_t want = tutorial == 0 ? 0 : 2;
+    EXPECT_EQ(calls("notifications.schedule"), want) << "tutorial " << tutorial;
+    quit();
+  }
+}
+
+TEST_F(Record, NotificationTextsFollowTheLanguage) {
+  saved_game(100);
+  services.language.set("Japanese");
+  launch();
+  run(0.05);
+  app->pause(true);
+  ASSERT_EQ(services.notifications.pending().size(), 2u);
+  const Notification& a = services.notifications.pending()[0];
+  const Notification& b = services.notifications.pending()[1];
+  EXPECT_EQ(a.delay_seconds, 86400);
+  EXPECT_EQ(b.delay_seconds, 216000);
+  EXPECT_EQ(a.title, "ジンベイザメ");
+  EXPECT_EQ(a.message, "ジンベイザメが寂しそうです。");
+  EXPECT_EQ(b.message, "ジンベイザメがお腹を空かせています。");
+  EXPECT_EQ(a.ticker, "Ticker");
+  EXPECT_EQ(a.large_icon, "app_icon");
+  EXPECT_EQ(a.small_icon_color, (Color{0, 0.5f, 0, 1}));
+  EXPECT_NE(a.id, b.id);
+  app->pause(false);
+  EXPECT_TRUE(services.notifications.pending().empty()) << "a handled resume cancels them";
+}
+
+TEST_F(Record, EverySecondResumeShowsAnInterstitialWhosePauseSchedulesNothing) {
+  saved_game(100);
+  launch();
+  run(0.05);
+  app->pause(true);
+  app->pause(false);  // first resume: counter to 1
+  EXPECT_EQ(calls("ads2.interstitial_show"), 0u);
+  app->pause(true);
+  EXPECT_EQ(calls("notifications.schedule"), 4u);
+  app->pause(false);  // second resume: the interstitial
+  EXPECT_EQ(calls("ads2.interstitial_show"), 1u);
+  EXPECT_TRUE(rec().koukoku);
+  app->pause(true);  // the interstitial takes the screen
+  EXPECT_EQ(calls("notifications.schedule"), 4u);
+  EXPECT_FALSE(rec().inter);
+  app->pause(false);  // its return counts as a resume
+  EXPECT_EQ(rec().inter_kaisu, 1);
+  app->pause(true);
+  EXPECT_EQ(calls("notifications.schedule"), 4u) << "an ad was shown in this run";
+}
+
+TEST_F(Record, AResumeAfterAnOutsideScreenIsSkippedOnce) {
+  saved_game(100);
+  launch();
+  run(0.05);
+  app->pause(true);
+  rec().tap_action = true;
+  app->pause(false);
+  EXPECT_EQ(services.notifications.pending().size(), 2u) << "skipped resume leaves them pending";
+  EXPECT_EQ(rec().inter_kaisu, 0);
+  EXPECT_FALSE(rec().tap_action);
+}
+
+// Stands where the aquarium manager will: counts reward grants.
+struct RewardProbe : Component {
+  int grants = 0;
+  void amount_f() { ++grants; }
+};
+
+TEST_F(Record, AdEventsTakeTheFirstMatchingText) {
+  saved_game(100);
+  launch();
+  run(0.05);
+  world().find("Main Camera")->set_active(false);  // the title's own camera has no manager
+  TypeInfo probe_type;
+  probe_type.name = "haichi";
+  probe_type.methods.push_back({"amount_f", [](Component& c) { static_cast<RewardProbe&>(c).amount_f(); }, {}});
+  Object& cam = world().create("Main Camera");
+  auto* probe = static_cast<RewardProbe*>(cam.add(std::make_unique<RewardProbe>(), &probe_type));
+  struct Case {
+    const char* event;
+    bool reward;
+    const char* op;  // the call it makes, if any
+    int grants;
+  } cases[] = {
+      {"HIDDENREWARDED", false, "ads2.rewarded_load", 0},
+      {"xxDISPLAYEDINTERxx", true, nullptr, 1},
+      {"DISPLAYEDINTER", false, nullptr, 0},
+      {"HIDDENREWARDED DISPLAYEDINTER", true, "ads2.rewarded_load", 0},
+      {"LOADEDREWARDED HIDDENINTER", false, nullptr, 0},
+      {"HIDDENINTER", false, "ads2.interstitial_preload", 0},
+      {"SOMETHINGELSE", true, nullptr, 0},
+  };
+  for (const auto& c : cases) {
+    rec().reward_inter = c.reward;
+    probe->grants = 0;
+    const size_t before = services.log.all().size();
+    ASSERT_TRUE(services.ads2.emit(c.event));
+    auto made = services.log.since(before);
+    if (c.op) {
+      ASSERT_EQ(made.size(), 1u) << c.event;
+      EXPECT_EQ(made[0].operation, c.op) << c.event;
+    } else {
+      EXPECT_TRUE(made.empty()) << c.event;
+    }
+    EXPECT_EQ(probe->grants, c.grants) << c.event;
+  }
+}
+
+TEST_F(Record, QuitBeforeAnyGrowthKeepsTheSavedGrowthTime) {
+  saved_game(100);
+  store.set_float("old_taicyou", 5000);
+  launch();
+  run(0.05);
+  quit();
+  EXPECT_EQ(store.get_float("old_taicyou"), 5000) << "the growth clock never ran in this visit";
+  launch();
+  rec().taicyou = 6000;
+  rec().taicyou_known = true;
+  quit();
+  EXPECT_EQ(store.get_float("old_taicyou"), 6000);
+}
+
+}  // namespace
+}  // namespace q
