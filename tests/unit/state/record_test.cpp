@@ -63,6 +63,14 @@ TEST_F(Record, ASecondRunLoadsAndWritesNothingAtCreation) {
   EXPECT_EQ(rec().k_name1_1, "Mochi");
 }
 
+TEST_F(Record, AMarkerWithoutTheOtherKeysLoadsZerosAndAnEmptyName) {
+  store.set_int("st_start01", 1);
+  launch();
+  EXPECT_EQ(rec().pool_p1, 0);
+  EXPECT_EQ(rec().k_name1_1, "");
+  EXPECT_EQ(store.entries().size(), 1u) << "nothing is repaired";
+}
+
 TEST_F(Record, ASceneWithItsOwnRecordLeavesTheFirst) {
   launch();
   run(0.05);
