@@ -8,7 +8,7 @@
 namespace q {
 namespace {
 
-struct Ads : testing::GameFixture {
+struct Ads : test::GameFixture {
   AdDisplayScript& ads() { return *world().find("score")->get<AdDisplayScript>(); }
 };
 

@@ -10,6 +10,7 @@
 #include "platform/content/content.h"
 #include "platform/core/log.h"
 #include "platform/ui/ui.h"
+#include "support/log_capture.h"
 
 namespace q::test {
 
@@ -39,19 +40,6 @@ class TempContent {
 
  private:
   std::filesystem::path path_;
-};
-
-class LogCapture {
- public:
-  LogCapture()
-      : old_(set_log_sink([this](std::string_view tag, std::string_view msg) {
-          lines.push_back(std::string(tag) + ": " + std::string(msg));
-        })) {}
-  ~LogCapture() { set_log_sink(std::move(old_)); }
-  std::vector<std::string> lines;
-
- private:
-  LogSink old_;
 };
 
 inline std::vector<std::string>& journal() {

@@ -10,7 +10,7 @@
 namespace q {
 namespace {
 
-struct Loading : testing::GameFixture {
+struct Loading : test::GameFixture {
   void enter(const char* scene, int tutorial) {
     store.set_int("st_start01", 1);
     store.set_int("tutorial", tutorial);

@@ -9,7 +9,7 @@
 namespace q {
 namespace {
 
-using testing::GameFixture;
+using test::GameFixture;
 
 struct Record : GameFixture {
   score& rec() { return *world().find("score")->get<score>(); }

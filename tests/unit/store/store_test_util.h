@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "support/log_capture.h"
 
 namespace q::test {
 
@@ -51,19 +52,5 @@ inline std::string garbage(std::size_t n, unsigned seed) {
   }
   return s;
 }
-
-// Collects log lines while alive, so tests stay quiet and can check what was said.
-class LogCapture {
- public:
-  LogCapture()
-      : old_(set_log_sink([this](std::string_view tag, std::string_view msg) {
-          lines.push_back(std::string(tag) + ": " + std::string(msg));
-        })) {}
-  ~LogCapture() { set_log_sink(std::move(old_)); }
-  std::vector<std::string> lines;
-
- private:
-  LogSink old_;
-};
 
 }  // namespace q::test

@@ -9,7 +9,7 @@
 #include "platform/services/fakes.h"
 #include "platform/store/store.h"
 
-namespace q::testing {
+namespace q::test {
 
 class GameFixture : public ::testing::Test {
  protected:
@@ -45,4 +45,4 @@ class GameFixture : public ::testing::Test {
   size_t calls(const char* op) const { return services.log.count(op); }
 };
 
-}  // namespace q::testing
+}  // namespace q::test
