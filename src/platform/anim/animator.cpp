@@ -47,11 +47,36 @@ std::string Codec<AnimTransition>::set(AnimTransition& t, const Json& j, const B
   return {};
 }
 
+Json Codec<AnimEvent>::get(const AnimEvent& e) {
+  return {{"state", e.state}, {"time", float_for_display(e.time)}, {"call", e.call}};
+}
+
+std::string Codec<AnimEvent>::set(AnimEvent& e, const Json& j, const BindContext&) {
+  constexpr const char* shape = "expected {\"state\": state, \"time\": seconds, \"call\": method}";
+  if (!j.is_object()) return shape;
+  AnimEvent out;
+  for (const auto& [key, v] : j.items()) {
+    if (key == "state" && v.is_string()) {
+      out.state = v.get<std::string>();
+    } else if (key == "call" && v.is_string()) {
+      out.call = v.get<std::string>();
+    } else if (key == "time" && v.is_number() && std::isfinite(v.get<double>()) && v.get<double>() >= 0) {
+      out.time = v.get<float>();
+    } else {
+      return "\"" + key + "\": " + shape;
+    }
+  }
+  if (out.state.empty() || out.call.empty()) return shape;
+  e = std::move(out);
+  return {};
+}
+
 void Animator::describe(TypeBuilder<Animator>& t) {
   t.field("states", &Animator::states)
       .field("default_state", &Animator::default_state)
       .field("parameters", &Animator::parameters)
       .field("transitions", &Animator::transitions)
+      .field("events", &Animator::events)
       .field("speed", &Animator::speed_);
   t.method("play", &Animator::play);
 }
@@ -118,8 +143,26 @@ void Animator::play(const std::string& state) {
     log_line("anim", "\"" + object_path(&object()) + "\": no state \"" + state + "\"; staying in \"" + current_ + "\"");
     return;
   }
+  enter(state);
+}
+
+void Animator::enter(const std::string& state) {
   current_ = state;
   state_time_ = 0;
+  event_time_ = -1;
+}
+
+void Animator::fire_events(float from, float to) {
+  for (const AnimEvent& e : events) {
+    if (e.state != current_ || !(e.time > from && e.time <= to)) continue;
+    bool heard = false;
+    // Copy the list: a handler may add or destroy components.
+    std::vector<Component*> list;
+    for (const auto& c : object().components()) list.push_back(c.get());
+    for (Component* c : list)
+      if (c->live() && c->call(e.call)) heard = true;
+    if (!heard) complain_once("event " + e.call, "no component here answers the event \"" + e.call + "\"");
+  }
 }
 
 void Animator::set_bool(const std::string& name, bool on) {
@@ -141,6 +184,10 @@ bool Animator::get_bool(const std::string& name) const {
 void Animator::on_update() {
   ensure_ready();
   state_time_ += world().delta_time() * speed_;
+  const std::string before = current_;
+  fire_events(event_time_, state_time_);
+  if (current_ != before) return;  // an event played another state
+  event_time_ = state_time_;
   for (size_t k = 0; k < transitions.size() && k < usable_.size(); ++k) {
     const AnimTransition& t = transitions[k];
     if (!usable_[k]) continue;
@@ -149,8 +196,7 @@ void Animator::on_update() {
     bool holds = true;
     for (const auto& [param, on] : t.when) holds = holds && get_bool(param) == on;
     if (!holds) continue;
-    current_ = t.to;
-    state_time_ = 0;
+    enter(t.to);
     break;
   }
 }

@@ -14,6 +14,11 @@
 // other state), whose "when" bools all hold and whose "after" seconds have passed in
 // the state is taken, at most one a frame. A state played directly starts from 0.
 // Without a default state the first listed state is the start.
+//
+// Events call a registered no-argument method by name on every live component of the
+// animator's object when the time in a state passes the event's time (a way for scene
+// data to reach entry points such as a death drift or a self-destroy):
+//   "events": [ { "state": "shibou", "time": 0.5, "call": "shibou_mm" } ]
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,12 +43,26 @@ struct Codec<AnimTransition> {
   static std::string set(AnimTransition& t, const Json& j, const BindContext&);
 };
 
+struct AnimEvent {
+  std::string state;
+  float time = 0;  // seconds in the state, scaled by speed
+  std::string call;
+};
+
+template <>
+struct Codec<AnimEvent> {
+  static constexpr FieldKind kind = FieldKind::List;
+  static Json get(const AnimEvent& e);
+  static std::string set(AnimEvent& e, const Json& j, const BindContext&);
+};
+
 class Animator : public Component {
  public:
   std::vector<std::string> states;
   std::string default_state;
   std::vector<std::string> parameters;  // bool parameters, all false at the start
   std::vector<AnimTransition> transitions;
+  std::vector<AnimEvent> events;
 
   // An unknown state logs one line and keeps the current one.
   void play(const std::string& state);
@@ -67,11 +86,14 @@ class Animator : public Component {
   int parameter_index(const std::string& name) const;
   bool transition_ok(const AnimTransition& t);
   void complain_once(const std::string& key, const std::string& message);
+  void enter(const std::string& state);
+  void fire_events(float from, float to);
 
   float speed_ = 1;
   bool ready_ = false;
   std::string current_;
   float state_time_ = 0;
+  float event_time_ = -1;  // how far events have fired in this state; below 0 before any
   std::vector<char> values_;       // one per parameter
   std::vector<char> usable_;       // one per transition: names all known
   std::vector<std::string> complained_;

@@ -98,3 +98,35 @@ TEST(Animator, BadTransitionsAreContentErrorsOrSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts the events that reach it.
+struct EventEar : q::Component {
+  int drifts = 0;
+  void drift() { ++drifts; }
+  static void describe(q::TypeBuilder<EventEar>& t) { t.method("drift", &EventEar::drift); }
+};
+
+TEST(AnimatorEvents, AnEventCallsItsMethodOncePerVisitOfTheState) {
+  q::register_platform_components();
+  q::registry().add<EventEar>("EventEar");
+  q::World world;
+  q::Object& o = world.create("shark");
+  auto* ear = o.add<EventEar>();
+  auto* anim = o.add<q::Animator>();
+  anim->states = {"swim", "dead"};
+  anim->events = {{"dead", 0.5f, "drift"}, {"dead", 0.0f, "drift"}};
+  for (int i = 0; i < 60; ++i) world.frame(1 / 60.0f);
+  EXPECT_EQ(ear->drifts, 0) << "events belong to their state";
+  anim->play("dead");
+  for (int i = 0; i < 20; ++i) world.frame(1 / 60.0f);
+  EXPECT_EQ(ear->drifts, 1) << "the one at 0 fires on entering";
+  for (int i = 0; i < 60; ++i) world.frame(1 / 60.0f);
+  EXPECT_EQ(ear->drifts, 2);
+  anim->play("dead");
+  for (int i = 0; i < 60; ++i) world.frame(1 / 60.0f);
+  EXPECT_EQ(ear->drifts, 4) << "playing the state again replays its events";
+}
+
+}  // namespace
