@@ -1,0 +1,1 @@
+#include "aquarium/Particle_destroy.h"

@@ -1,0 +1,17 @@
+#include "aquarium/UISpriteLocalize.h"
+
+#include "platform/services/services.h"
+
+namespace q {
+
+void UISpriteLocalize::on_activate() {
+  const bool japanese = world().services().language->name() == "Japanese";
+  if (objJPN) objJPN->set_active(japanese);
+  if (objENG) objENG->set_active(!japanese);
+}
+
+void UISpriteLocalize::describe(TypeBuilder<UISpriteLocalize>& t) {
+  t.field("objJPN", &UISpriteLocalize::objJPN).field("objENG", &UISpriteLocalize::objENG);
+}
+
+}  // namespace q

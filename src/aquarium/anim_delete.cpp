@@ -1,0 +1,1 @@
+#include "aquarium/anim_delete.h"

@@ -1,0 +1,1 @@
+#include "aquarium/coin.h"

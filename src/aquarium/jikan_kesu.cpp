@@ -1,0 +1,1 @@
+#include "aquarium/jikan_kesu.h"

@@ -1,0 +1,1 @@
+#include "aquarium/swichi_store.h"

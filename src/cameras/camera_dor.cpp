@@ -1,0 +1,29 @@
+#include "cameras/camera_dor.h"
+
+#include "aquarium/haichi.h"
+#include "state/score.h"
+
+namespace q {
+
+void camera_dor::on_start() {
+  if (Object* o = world().find("score")) score = ref_to(o->get<q::score>());
+}
+
+void camera_dor::on_press(bool isDown) {
+  q::score* s = score.get();
+  q::haichi* h = haichi.get();
+  if (!s || !h) return;
+  if (isDown && s->tutorial > 2) {
+    h->start_cam = false;
+    if (s->tutorial == 3) {
+      s->tutorial = 4;
+      h->n_tuto40();
+    }
+    return;
+  }
+  h->start_cam = true;
+}
+
+void camera_dor::describe(TypeBuilder<camera_dor>& t) { t.field("haichi", &camera_dor::haichi); }
+
+}  // namespace q

@@ -1,0 +1,41 @@
+#include "cameras/com_m.h"
+
+#include "aquarium/haichi.h"
+#include "state/score.h"
+
+namespace q {
+
+void com_m::on_click() {
+  Object* o = world().find("score");
+  score = o ? ref_to(o->get<q::score>()) : Ref<q::score>();
+  q::score* s = score.get();
+  q::haichi* h = haichi.get();
+  if (!s || !h) return;
+  const bool locked = s->b_rock || s->b_rock2 || s->tutorial < 5;
+  if (h->to_tikai == 1) {
+    if (locked) return;
+    h->to_tikai = 0;
+    h->cam_tooi();
+  } else if (h->to_tikai == 0) {
+    if (locked) return;
+    h->to_tikai = 1;
+    h->cam_tikai();
+  } else {
+    return;
+  }
+  if (s->tutorial == 5) {
+    s->tutorial = 6;
+    invoke("n_tuto6", 2.0f);
+  }
+}
+
+void com_m::n_tuto6() {
+  if (haichi) haichi->tuto6m();
+}
+
+void com_m::describe(TypeBuilder<com_m>& t) {
+  t.field("haichi", &com_m::haichi);
+  t.method("n_tuto6", &com_m::n_tuto6).method("chikai", &com_m::chikai).method("tooi", &com_m::tooi);
+}
+
+}  // namespace q

@@ -1,0 +1,22 @@
+#pragma once
+// The near/far button: switches the aquarium manager between its two views.
+#include "platform/core/world.h"
+
+namespace q {
+
+class haichi;
+class score;
+
+class com_m : public Component {
+ public:
+  Ref<q::haichi> haichi;
+  Ref<q::score> score;
+
+  void on_click() override;
+  void n_tuto6();
+  void chikai() {}
+  void tooi() {}
+  static void describe(TypeBuilder<com_m>& t);
+};
+
+}  // namespace q

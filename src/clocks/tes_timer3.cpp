@@ -1,0 +1,139 @@
+#include "clocks/tes_timer3.h"
+
+#include "aquarium/haichi.h"
+#include "clocks/span_seconds.h"
+#include "clocks/tes_timer4.h"
+#include "platform/core/log.h"
+#include "platform/store/store.h"
+#include "state/score.h"
+
+namespace q {
+
+score* tes_timer3::record() {
+  if (Object* o = world().find("score")) score = ref_to(o->get<q::score>());
+  return score.get();
+}
+
+void tes_timer3::on_start() {
+  q::score* s = record();
+  if (s && s->manpuku_dosu > 0 && s->tutorial == 100) time_serch();
+}
+
+void tes_timer3::time_serch() {
+  q::score* s = record();
+  if (!s) return;
+  PrefStore& store = world().store();
+  tim = static_cast<int>(s->manpuku_time);
+  t_timer_on_m = store.get_int("t_timer_on_m");
+  ts1 = TimeSpan::from_ticks(static_cast<std::int64_t>(tim) * kTicksPerSecond);
+  startDateTime = world().clock().now();
+  started = true;
+  if (t_timer_on_m == 1) {
+    datetimeString = store.get_string("startDateTime_m");
+    if (auto stored = parse_tick_string(datetimeString)) {
+      t_timer_on_m = 2;
+      oldDateTime = *stored;
+      ts2 = startDateTime - oldDateTime;
+      ts3 = ts1 - ts2;
+      endDateTime = startDateTime + ts3;
+      return;
+    }
+    // The game only ever stores a tick count here; anything else cannot be
+    // measured from, so the clock starts again, full.
+    log_line("fullness", "stored start \"" + datetimeString + "\" is not a tick count; the fullness clock restarts now");
+    t_timer_on_m = 0;
+  }
+  if (t_timer_on_m == 0) {
+    t_timer_on_m = 1;
+    store.set_int("t_timer_on_m", 1);
+    store.set_string("startDateTime_m", to_tick_string(startDateTime));
+    endDateTime = startDateTime + ts1;
+  }
+}
+
+void tes_timer3::reset() {
+  q::score* s = record();
+  if (!s) return;
+  t_timer_on_m = 0;
+  shibou = false;
+  world().store().set_int("t_timer_on_m", 0);
+  time_serch();
+  s->manpuku_dosu = 50;
+  world().store().set_int("manpuku_dosu", 50);
+  s->saisyo = 1;
+}
+
+void tes_timer3::tuto_end() {
+  q::score* s = record();
+  if (!s) return;
+  t_timer_on_m = 0;
+  shibou = false;
+  world().store().set_int("t_timer_on_m", 0);
+  time_serch();
+  s->manpuku_dosu = 100;
+  world().store().set_int("manpuku_dosu", 100);
+  s->tutorial = 100;
+  world().store().set_int("tutorial", 100);
+}
+
+void tes_timer3::on_update() {
+  q::score* s = score.get();
+  if (!s) return;
+  if (s->manpuku_dosu >= 1) {
+    if (s->tutorial == 100) {
+      // The tutorial can be marked finished without a clock start in this visit;
+      // measuring from an unset end would kill the shark at once, so start first.
+      if (!started) time_serch();
+      ts = endDateTime - world().clock().now();
+      if (ts < ts4) ts = ts4;
+      int sec = span_seconds32(ts);
+      s->manpuku_dosu = static_cast<int>((100.0 / s->manpuku_time) * sec);
+      world().store().set_int("manpuku_dosu", s->manpuku_dosu);
+      if (gauge_bar) gauge_bar->set_size(static_cast<float>(s->manpuku_dosu) * 0.01f);
+    } else if (s->tutorial == 0) {
+      if (gauge_bar) gauge_bar->set_size(static_cast<float>(s->manpuku_dosu) * 0.01f);
+    }
+  }
+  if (shibou) return;
+  q::haichi* h = haichi.get();
+  if (s->manpuku_dosu <= 0 && s->tutorial == 100) {
+    shibou = true;
+    umiok = true;
+    s->b_rock = true;
+    s->taicyo_hyouji = true;
+    if (h) {
+      h->window_close();
+      if (h->shibou_ui) h->shibou_ui->set_active(true);
+      if (h->tezema) h->tezema->set_active(false);
+      h->bg_henkou2();
+      h->des_aro();
+    }
+    return;
+  }
+  if (s->manpuku_dosu >= 1 && s->tutorial == 100 && !umiok) {
+    umiok = true;
+    if (h) {
+      h->bg_henkou();
+      h->umidashi();
+    }
+  }
+}
+
+void tes_timer3::describe(TypeBuilder<tes_timer3>& t) {
+  t.field("t_timer_on_m", &tes_timer3::t_timer_on_m)
+      .field("haichi", &tes_timer3::haichi)
+      .field("auto_p", &tes_timer3::auto_p)
+      .field("tes_timer4", &tes_timer3::tes_timer4)
+      .field("gauge_bar", &tes_timer3::gauge_bar)
+      .field("umiok", &tes_timer3::umiok)
+      .field("tim", &tes_timer3::tim)
+      .field("shibou", &tes_timer3::shibou)
+      .field("start_aro", &tes_timer3::start_aro)
+      .readonly("datetimeString", [](const tes_timer3& c) { return c.datetimeString; })
+      .readonly("endDateTime", [](const tes_timer3& c) { return to_tick_string(c.endDateTime); })
+      .readonly("startDateTime", [](const tes_timer3& c) { return to_tick_string(c.startDateTime); })
+      .readonly("ts", [](const tes_timer3& c) { return std::to_string(span_seconds32(c.ts)); });
+  t.method("time_serch", &tes_timer3::time_serch).method("reset", &tes_timer3::reset).method("tuto_end", &tes_timer3::tuto_end);
+}
+
+}  // namespace q

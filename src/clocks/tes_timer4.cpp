@@ -1,0 +1,272 @@
+// The growth clock.
+//   1. length and scale formulas
+//   2. clock start and restart
+//   3. per-frame growth update
+//   4. point awards
+#include "clocks/tes_timer4.h"
+
+#include "aquarium/haichi.h"
+#include "clocks/span_seconds.h"
+#include "clocks/tes_timer3.h"
+#include "platform/core/log.h"
+#include "platform/store/store.h"
+#include "platform/ui/format.h"
+#include "state/auto_p.h"
+#include "state/score.h"
+#include "state/score_label3.h"
+
+namespace q {
+
+// ---- 1. length and scale formulas ----
+// Each step is its own float so the grouping (and so every saved digit) is fixed.
+
+namespace growth {
+
+float L0(const score& s, float t) {
+  const float rate = s.taicyou_h_m1 / s.taicyou_max;
+  const float grown = t * rate;
+  return s.taicyou_h_b + grown;
+}
+
+float L1(const score& s, float t) {
+  const float rate = s.taicyou_lv2 / s.taicyou_max;
+  return t * rate;
+}
+
+float Lx(const score& s, float t) {
+  const float rate = s.taicyou_lv2 / s.taicyou_max;
+  const float linear = t * rate;
+  const float slow = s.o_bairitu * linear;
+  return s.taicyou_h_max + slow;
+}
+
+float S(const score& s, float t, int lv) {
+  const float span = s.taicyou_saidai - s.taicyou_s_b;
+  const float gained = t * span;
+  const float share = gained / s.taicyou_max;
+  float part;
+  switch (lv) {
+    case 0: part = share * 1.0f; break;
+    case 1: part = share * 0.5f; break;
+    case 2: part = share / 3.0f; break;
+    default: part = share * 0.25f; break;
+  }
+  return s.taicyou_s_b + part;
+}
+
+}  // namespace growth
+
+// ---- 2. clock start and restart ----
+
+score* tes_timer4::record() {
+  if (Object* o = world().find("score")) score = ref_to(o->get<q::score>());
+  return score.get();
+}
+
+void tes_timer4::on_start() {
+  tuto_lock_t4 = world().store().get_int("tuto_lock_t4");
+  q::score* s = record();
+  label = ref_to(object().get<Label>());
+  if (s && s->tutorial == 100) time_serch();
+}
+
+void tes_timer4::time_serch() {
+  if (!record()) return;
+  label = ref_to(object().get<Label>());
+  PrefStore& store = world().store();
+  t_timer_on_c = store.get_int("t_timer_on_c");
+  startDateTime = world().clock().now();
+  if (t_timer_on_c == 1) {
+    datetimeString = store.get_string("startDateTime_c");
+    if (auto stored = parse_tick_string(datetimeString)) {
+      t_timer_on_c = 2;
+      oldDateTime = *stored;
+      ts2 = startDateTime - oldDateTime;
+      ts3 = ts1 - ts2;
+      endDateTime = startDateTime + ts3;
+      return;
+    }
+    // Only a tick count is ever stored; growth cannot be measured from anything
+    // else, so it starts again from now.
+    log_line("growth", "stored start \"" + datetimeString + "\" is not a tick count; the growth clock restarts now");
+    t_timer_on_c = 0;
+  }
+  if (t_timer_on_c == 0) {
+    t_timer_on_c = 1;
+    store.set_int("t_timer_on_c", 1);
+    store.set_string("startDateTime_c", to_tick_string(startDateTime));
+    tuto_lock_t4 = 1;
+    endDateTime = startDateTime;
+    store.set_int("tuto_lock_t4", 1);
+  }
+}
+
+void tes_timer4::reset() {
+  q::score* s = record();
+  if (!s) return;
+  t_timer_on_c = 0;
+  world().store().set_int("t_timer_on_c", 0);
+  time_serch();
+  s->taicyou = 0;
+  s->taicyou_known = true;
+  s->taicyou_esa = s->taicyou_esa_s;
+  world().store().set_float("taicyou", 0);
+  s->taicyou_h = s->taicyou_h_b;
+  show_length(5);
+  s->tama_scl = 1;
+}
+
+// ---- 3. per-frame growth update ----
+
+void tes_timer4::show_length(int decimals) {
+  if (label && score) label->set_text(format_fixed(score->taicyou_h, decimals));
+}
+
+void tes_timer4::level_up(q::score& s, int n) {
+  s.j_lv = n;
+  world().store().set_int("j_lv", n);
+  if (s.esa_modori && haichi) haichi->open_tezema();
+}
+
+void tes_timer4::grow_for_level(q::score& s, float t) {
+  switch (s.j_lv) {
+    case 0:
+      s.taicyou_h = growth::L0(s, t);
+      if (s.taicyou_h >= s.taicyou_lv2) level_up(s, 1);
+      s.taicyou_s = growth::S(s, t, 0);
+      break;
+    case 1:
+      s.taicyou_h = growth::L1(s, t);
+      if (s.taicyou_h >= s.taicyou_lv3) level_up(s, 2);
+      s.taicyou_s = growth::S(s, t, 1);
+      break;
+    case 2:
+      s.taicyou_h = growth::L1(s, t);
+      if (s.taicyou_h >= s.taicyou_lv4) level_up(s, 3);
+      s.taicyou_s = growth::S(s, t, 2);
+      break;
+    case 3:
+      s.taicyou_h = growth::L1(s, t);
+      s.taicyou_s = growth::S(s, t, 3);
+      break;
+    default: break;
+  }
+}
+
+void tes_timer4::on_update() {
+  q::score* sp = score.get();
+  if (!sp) return;
+  q::score& s = *sp;
+  PrefStore& store = world().store();
+
+  ts = world().clock().now() - endDateTime;
+  const int e = span_seconds32(ts);
+  ti = e;
+  const bool update = e != ti2 && s.manpuku_dosu != 0 && s.tutorial == 100 && tuto_lock_t4 == 1;
+  if (update) {
+    ti2 = e;
+    s.taicyou = static_cast<float>(e);
+    s.taicyou_known = true;
+    const float t = s.taicyou;
+
+    // The first update of a visit sets the level from the stored length, then
+    // recomputes the length, and may show how much the shark grew meanwhile.
+    if (!s.taicyo_hyouji && s.manpuku_dosu >= 1) {
+      s.taicyou_p = s.taicyou;
+      const float h = s.taicyou_h;
+      int lv = -1;
+      if (h >= s.taicyou_lv2 && h < s.taicyou_lv3)
+        lv = 1;
+      else if (h >= s.taicyou_lv3 && h < s.taicyou_lv4)
+        lv = 2;
+      else if (h >= s.taicyou_lv4)
+        lv = 3;
+      if (lv != -1 && lv != s.j_lv) {
+        s.j_lv = lv;
+        s.old_j_lv = lv;
+        store.set_int("old_j_lv", s.old_j_lv);
+        store.set_int("j_lv", s.j_lv);
+      }
+      if (s.j_lv == 0) {
+        s.taicyou_h = growth::L0(s, t);
+      } else if (t < s.taicyou_max2) {
+        s.taicyou_h = growth::L1(s, t);
+      } else if (t > s.taicyou_max2) {
+        s.taicyou_h = s.taicyou_h >= s.taicyou_h_max2 ? s.taicyou_h_max2 : growth::Lx(s, t);
+      }
+      show_length(5);
+      if (s.taicyou_h < s.taicyou_h_max2 && s.saisyo == 0 && auto_p) auto_p->tai_hyouji();
+      s.taicyo_hyouji = true;
+    }
+
+    s.taicyou_esa = t < s.taicyou_max2 ? s.taicyou_esa_s + t * (s.taicyou_esa_sagaku / s.taicyou_max2) : s.taicyou_esa_h;
+
+    if (s.taicyou_h < s.taicyou_h_max && s.taicyo_hyouji) {
+      grow_for_level(s, t);
+      show_length(5);
+      store.set_float("taicyou_h", s.taicyou_h);
+    } else if (s.taicyou_h >= s.taicyou_h_max && s.taicyo_hyouji) {
+      if (s.j_lv >= 0 && s.j_lv <= 2) grow_for_level(s, t);
+      s.taicyou_s = s.taicyou_saidai;
+      s.taicyou_h = s.taicyou_h >= s.taicyou_h_max2 ? s.taicyou_h_max2 : growth::Lx(s, t);
+      show_length(4);
+      store.set_float("taicyou_h", s.taicyou_h);
+    }
+
+    if (ones == 0) {
+      ones = 1;
+      start_sequence("score_t", score_t());
+    }
+  } else if (s.tutorial != 100) {
+    s.taicyou_h = s.taicyou_h_b;
+  }
+  if (s.manpuku_dosu == 0) ones = 0;
+}
+
+// ---- 4. point awards ----
+
+Task tes_timer4::dest(Ref<Object> mode, float time) {
+  co_await seconds(time);
+  if (mode) world().destroy(mode.get());
+}
+
+Task tes_timer4::score_t() {
+  q::score* s = score.get();
+  if (!s) co_return;
+  s->score_point += s->s_time;
+  world().store().set_int("score_point", s->score_point);
+  Object* popup = score_ti ? world().spawn(score_ti, score_t_pos.get()) : nullptr;
+  score_t_i = popup ? popup->ref() : Ref<Object>();
+  if (popup)
+    if (score_label3* l3 = popup->get<score_label3>(); l3 && l3->label) {
+      l3->label->set_text(std::to_string(s->s_time).insert(0, 1, '+'));
+      l3->label->color = Color{1, 1, 1, 1};
+    }
+  start_sequence(dest(score_t_i, 0.7f));
+  if (ones == 1) {
+    co_await seconds(s->def_t);
+    if (ones == 1) {
+      start_sequence("score_t", score_t());
+      co_return;
+    }
+  }
+  co_await next_frame();
+}
+
+void tes_timer4::describe(TypeBuilder<tes_timer4>& t) {
+  t.field("t_timer_on_c", &tes_timer4::t_timer_on_c)
+      .field("haichi", &tes_timer4::haichi)
+      .field("score_ti", &tes_timer4::score_ti)
+      .field("score_t_pos", &tes_timer4::score_t_pos)
+      .field("ones", &tes_timer4::ones)
+      .field("auto_p", &tes_timer4::auto_p)
+      .field("tuto_lock_t4", &tes_timer4::tuto_lock_t4)
+      .field("tes_timer3", &tes_timer4::tes_timer3)
+      .field("ti", &tes_timer4::ti)
+      .field("ti2", &tes_timer4::ti2)
+      .readonly("datetimeString", [](const tes_timer4& c) { return c.datetimeString; })
+      .readonly("endDateTime", [](const tes_timer4& c) { return to_tick_string(c.endDateTime); });
+  t.method("time_serch", &tes_timer4::time_serch).method("reset", &tes_timer4::reset);
+}
+
+}  // namespace q

@@ -1,0 +1,41 @@
+#include "state/auto_p.h"
+
+#include "platform/ui/format.h"
+#include "state/score.h"
+
+namespace q {
+
+void auto_p::tai_hyouji() {
+  Object* o = world().find("score");
+  q::score* s = o ? o->get<q::score>() : nullptr;
+  if (!s) return;
+  s->saisyo = 1;
+  tai = s->taicyou_p - s->old_taicyou;
+  // The rate of the current level, in single precision and this grouping.
+  if (s->j_lv == 0) {
+    const float rate = s->taicyou_h_m1 / s->taicyou_max;
+    tai2 = tai * rate;
+  } else if (s->taicyou < s->taicyou_max2) {
+    const float rate = s->taicyou_lv2 / s->taicyou_max;
+    tai2 = tai * rate;
+  } else if (s->taicyou > s->taicyou_max2 && s->taicyou_h < s->taicyou_h_max2) {
+    const float rate = s->taicyou_lv2 / s->taicyou_max;
+    const float slow = rate * s->o_bairitu;
+    tai2 = tai * slow;
+  }
+  if (label2) label2->set_text(format_fixed(tai2, 5));
+  s->b_rock = true;
+  s->b_rock2 = true;
+  if (au_p) au_p->set_active(true);
+}
+
+void auto_p::describe(TypeBuilder<auto_p>& t) {
+  t.field("au_p", &auto_p::au_p)
+      .field("tai", &auto_p::tai)
+      .field("tai2", &auto_p::tai2)
+      .field("label2", &auto_p::label2)
+      .field("tai_all", &auto_p::tai_all);
+  t.method("tai_hyouji", &auto_p::tai_hyouji);
+}
+
+}  // namespace q

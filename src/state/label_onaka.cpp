@@ -1,0 +1,17 @@
+#include "state/label_onaka.h"
+
+#include "state/score.h"
+
+namespace q {
+
+void label_onaka::on_start() {
+  if (Object* o = world().find("score")) score = ref_to(o->get<q::score>());
+}
+
+void label_onaka::on_update() {
+  if (gauge_bar && score) gauge_bar->set_size(static_cast<float>(score->manpuku_dosu) * 0.01f);
+}
+
+void label_onaka::describe(TypeBuilder<label_onaka>& t) { t.field("gauge_bar", &label_onaka::gauge_bar); }
+
+}  // namespace q

@@ -1,0 +1,20 @@
+#include "state/score_label.h"
+
+#include <string>
+
+#include "state/score.h"
+
+namespace q {
+
+void score_label::on_start() {
+  label = ref_to(object().get<Label>());
+  if (Object* o = world().find("score")) score = ref_to(o->get<q::score>());
+}
+
+void score_label::on_update() {
+  if (label && score) label->set_text(std::to_string(score->score_point));
+}
+
+void score_label::describe(TypeBuilder<score_label>& t) { t.field("label", &score_label::label); }
+
+}  // namespace q
