@@ -3,6 +3,7 @@
 #include <string>
 
 #include "state/score.h"
+#include "state/numbered.h"
 
 namespace q {
 
@@ -12,12 +13,6 @@ constexpr Pair kShown[] = {&bg_hyouji::k_1, &bg_hyouji::k_2, &bg_hyouji::k_3, &b
                            &bg_hyouji::k_6, &bg_hyouji::k_7, &bg_hyouji::k_8, &bg_hyouji::k_9};
 constexpr Pair kOther[] = {&bg_hyouji::k_1_2, &bg_hyouji::k_2_2, &bg_hyouji::k_3_2, &bg_hyouji::k_4_2, &bg_hyouji::k_5_2,
                            &bg_hyouji::k_6_2, &bg_hyouji::k_7_2, &bg_hyouji::k_8_2, &bg_hyouji::k_9_2};
-std::string numbered(const char* prefix, int n, const char* suffix = "") {
-  std::string s = prefix;
-  s += std::to_string(n);
-  s += suffix;
-  return s;
-}
 }  // namespace
 
 void bg_hyouji::on_start() {

@@ -2,18 +2,14 @@
 
 #include <string>
 
+#include "state/numbered.h"
+
 namespace q {
 
 namespace {
 using Point = Ref<Object> owan::*;
 constexpr Point kPoints[] = {&owan::pos1, &owan::pos2, &owan::pos3, &owan::pos4, &owan::pos5,
                              &owan::pos6, &owan::pos7, &owan::pos8, &owan::pos9};
-std::string numbered(const char* prefix, int n, const char* suffix = "") {
-  std::string s = prefix;
-  s += std::to_string(n);
-  s += suffix;
-  return s;
-}
 }  // namespace
 
 Vec3 owan::owan_pos() {

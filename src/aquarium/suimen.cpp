@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "state/numbered.h"
+
 namespace q {
 
 namespace {
@@ -12,13 +14,6 @@ constexpr Part kFar[] = {&suimen::po1_1, &suimen::po2_1, &suimen::po3_1,  &suime
                          &suimen::po7_1, &suimen::po8_1, &suimen::po9_1, &suimen::po10_1, &suimen::po11_1, &suimen::po12_1};
 constexpr Part kNear[] = {&suimen::po1_2, &suimen::po2_2, &suimen::po3_2,  &suimen::po4_2,  &suimen::po5_2,  &suimen::po6_2,
                           &suimen::po7_2, &suimen::po8_2, &suimen::po9_2, &suimen::po10_2, &suimen::po11_2, &suimen::po12_2};
-
-std::string numbered(const char* prefix, int n, const char* suffix = "") {
-  std::string s = prefix;
-  s += std::to_string(n);
-  s += suffix;
-  return s;
-}
 
 void show(const Ref<Object>& o, bool on) {
   if (o) o->set_active(on);

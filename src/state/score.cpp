@@ -11,6 +11,7 @@
 #include "platform/services/services.h"
 #include "platform/store/store.h"
 #include "state/notification_scheduler.h"
+#include "state/numbered.h"
 
 namespace q {
 
@@ -44,9 +45,6 @@ constexpr IntField kPPrice[] = {&score::p_01nprice, &score::p_02nprice, &score::
 constexpr int kKurageValues[] = {1000, 5000, 10000, 15000, 20000, 25000, 30000, 50000, 70000, 80000, 200000, 300000};
 constexpr int kPoolValues[] = {0, 2000, 5000, 10000, 15000, 20000, 40000, 50000, 60000, 80000, 200000, 300000};
 
-std::string numbered(const char* prefix, int n, const char* suffix = "") {
-  return prefix + std::to_string(n) + suffix;
-}
 }  // namespace
 
 int* score::kurage_pn(int n) { return n >= 1 && n <= 12 ? &(this->*kKurage[n - 1]) : nullptr; }
