@@ -5,7 +5,8 @@ set -eu
 pkgs="build-essential cmake ninja-build pkg-config
 libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev libbullet-dev libglm-dev
 libsqlite3-dev nlohmann-json3-dev libstb-dev libnotify-dev libfontconfig-dev
-libgtest-dev libgmock-dev libbenchmark-dev fonts-vlgothic xvfb xauth desktop-file-utils"
+libgtest-dev libgmock-dev libbenchmark-dev fonts-vlgothic xvfb xauth desktop-file-utils
+xdg-utils libgl1-mesa-dri"
 missing=""
 for p in $pkgs; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
@@ -18,6 +19,13 @@ if [ "$(id -u)" -eq 0 ]; then sudo=""; elif command -v sudo >/dev/null; then sud
   echo "deps: need root or sudo to install:$missing" >&2; exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
+log=$(mktemp)
 # shellcheck disable=SC2086
-$sudo apt-get install -y -qq --no-install-recommends $missing
+if ! { $sudo apt-get update -qq && $sudo apt-get install -y -qq --no-install-recommends $missing; } >"$log" 2>&1; then
+  cat "$log" >&2
+  rm -f "$log"
+  echo "deps: installing failed; the lines above say why" >&2
+  exit 1
+fi
+rm -f "$log"
+echo "deps: done"

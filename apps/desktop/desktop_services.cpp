@@ -1,0 +1,588 @@
+// The desktop services.
+//   1. spawning xdg-open
+//   2. the services, one small class each
+//   3. overlays: drawing and the pointer
+#include "desktop_services.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <epoxy/gl.h>
+#include <libnotify/notify.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wshadow"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+#include "platform/core/log.h"
+#include "settings.h"
+#include "text.h"
+#include "ui_draw.h"
+
+extern char** environ;
+
+namespace q::desk {
+
+namespace {
+
+// ---- 1. spawning xdg-open ----
+
+bool spawn_open(const std::string& target) {
+  if (target.empty()) return false;
+  std::string prog = "xdg-open";
+  std::vector<char*> argv = {prog.data(), const_cast<char*>(target.c_str()), nullptr};
+  pid_t pid = 0;
+  int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ);
+  if (rc != 0) {
+    log_line("browser", "xdg-open could not be started; install xdg-utils to open links and folders");
+    return false;
+  }
+  return true;
+}
+
+void reap_children() {
+  int status = 0;
+  while (waitpid(-1, &status, WNOHANG) > 0) {
+  }
+}
+
+bool default_route() {
+  std::ifstream in("/proc/net/route");
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) {
+    char iface[64] = {0};
+    unsigned dest = 1;
+    if (std::sscanf(line.c_str(), "%63s %x", iface, &dest) == 2 && dest == 0 && std::string(iface) != "lo") return true;
+  }
+  return false;
+}
+
+const glm::vec4 kDeep{0.043f, 0.239f, 0.431f, 0.92f};
+const glm::vec4 kCoral{1.0f, 0.541f, 0.396f, 1};
+const glm::vec4 kText{0.96f, 0.95f, 0.91f, 1};
+
+}  // namespace
+
+// ---- 2. the services ----
+
+struct DesktopServices::Impl {
+  std::string data_dir;
+  std::string language;
+  Settings settings;
+  Services bundle;
+  std::deque<std::function<void()>> due;  // answers for the next update
+  float time = 0;
+  int reach_override = -1;
+  bool paused = false;
+
+  // Overlays.
+  struct Card {
+    enum Kind { Interstitial, Rewarded, Video, Interstitial2 } kind;
+    float opened = 0;
+  };
+  std::vector<Card> cards;
+  bool banner = false;
+  struct Share {
+    bool open = false;
+    std::string caption, link, image;
+    unsigned tex = 0;
+    int w = 0, h = 0;
+    float opened = 0;
+  } share;
+  std::string notice;
+  float notice_until = 0;
+  std::string capture_path;
+  // Fade: out, load, in.
+  float fade = 0, fade_speed = 0;
+  std::string fade_scene;
+  SceneFade::Loader loader;
+  // Buttons of the overlays as drawn last frame.
+  struct Hit {
+    glm::vec2 c, half;
+    std::function<void()> act;
+  };
+  std::vector<Hit> hits;
+  int pressed = -1;
+
+  std::string resolve(const std::string& p) const {
+    if (p.empty() || p[0] == '/') return p;
+    return data_dir + "/" + p;
+  }
+
+  // ---- the banner network ----
+  struct Banner final : AdBanner {
+    Impl& d;
+    explicit Banner(Impl& i) : d(i) {}
+    Events ev;
+    enum { none, loading, loaded, shown } state = none;
+    int generation = 0;
+    void set_events(Events e) override { ev = std::move(e); }
+    void request_banner(const AdRequest&) override { d.banner = true; }
+    void destroy_banner() override { d.banner = false; }
+    void load_interstitial(const AdRequest&) override {
+      state = loading;
+      int g = ++generation;
+      // The house card is always there; it "loads" on the next frame.
+      d.due.push_back([this, g] {
+        if (g != generation || state != loading) return;
+        state = loaded;
+        if (ev.interstitial_loaded) ev.interstitial_loaded();
+      });
+    }
+    void destroy_interstitial() override {
+      ++generation;
+      state = none;
+    }
+    bool interstitial_loaded() const override { return state == loaded; }
+    void show_interstitial() override {
+      if (state != loaded) return;
+      state = shown;
+      d.open_card(Card::Interstitial);
+    }
+    void closed() {
+      if (state != shown) return;
+      state = none;
+      d.due.push_back([this] {
+        if (ev.interstitial_closed) ev.interstitial_closed();
+      });
+    }
+    bool finish(bool ok) {
+      if (state != loading) return false;
+      state = ok ? loaded : none;
+      auto& f = ok ? ev.interstitial_loaded : ev.interstitial_failed;
+      if (f) f();
+      return true;
+    }
+  } ads{*this};
+
+  // ---- the second network: events as strings to a named receiver ----
+  struct Network2 final : AdNetwork2 {
+    Impl& d;
+    explicit Network2(Impl& i) : d(i) {}
+    EventSink sink;
+    std::string receiver;
+    bool inter_ready = false, reward_ready = false;
+    void set_event_sink(EventSink s) override { sink = std::move(s); }
+    void start() override {}
+    void set_receiver(const std::string& n) override { receiver = n; }
+    void emit_later(const std::string& ev) {
+      d.due.push_back([this, ev] { emit(ev); });
+    }
+    bool emit(const std::string& ev) {
+      if (!sink || receiver.empty()) return false;
+      sink(receiver, ev);
+      return true;
+    }
+    void preload_interstitial() override {
+      inter_ready = true;
+      emit_later("LOADEDINTER");
+    }
+    void show_interstitial() override {
+      if (!inter_ready) return;
+      inter_ready = false;
+      d.open_card(Card::Interstitial2);
+      emit_later("DISPLAYEDINTER");
+    }
+    void load_rewarded() override {
+      reward_ready = true;
+      emit_later("LOADEDREWARDED");
+    }
+    void show_rewarded() override {
+      if (!reward_ready) return;
+      reward_ready = false;
+      d.open_card(Card::Rewarded);
+      emit_later("DISPLAYEDREWARDED");
+    }
+  } ads2{*this};
+
+  struct Video final : VideoAds {
+    Impl& d;
+    explicit Video(Impl& i) : d(i) {}
+    void show_direct_play() override { d.open_card(Card::Video); }
+  } video{*this};
+
+  struct Notify final : Notifications {
+    Impl& d;
+    explicit Notify(Impl& i) : d(i) {}
+    struct Pending {
+      Notification n;
+      double due;
+    };
+    std::vector<Pending> pending;
+    bool ready = false, failed = false;
+    void schedule(const Notification& n) override { pending.push_back({n, d.time + n.delay_seconds}); }
+    void cancel_all() override { pending.clear(); }
+    void update() {
+      for (auto it = pending.begin(); it != pending.end();) {
+        if (it->due > d.time) {
+          ++it;
+          continue;
+        }
+        show(it->n);
+        it = pending.erase(it);
+      }
+    }
+    void show(const Notification& n) {
+      if (failed) return;
+      if (!ready) ready = notify_init("Quellory");
+      if (!ready) {
+        failed = true;
+        log_line("notify", "no notification service on this desktop; notifications are skipped");
+        return;
+      }
+      NotifyNotification* nn = notify_notification_new(n.title.c_str(), n.message.c_str(), "quellory");
+      GError* err = nullptr;
+      if (!notify_notification_show(nn, &err)) {
+        failed = true;
+        log_line("notify", "the notification could not be shown; later ones are skipped");
+        if (err) g_error_free(err);
+      }
+      g_object_unref(G_OBJECT(nn));
+    }
+    ~Notify() override {
+      if (ready) notify_uninit();
+    }
+  } notifications{*this};
+
+  struct ShareDlg final : ShareSheet {
+    Impl& d;
+    explicit ShareDlg(Impl& i) : d(i) {}
+    void open(const std::string& caption, const std::string& link, const std::string& image) override {
+      d.open_share(caption, link, image);
+    }
+  } share_sheet{*this};
+
+  struct Browse final : Browser {
+    void open(const std::string& url) override {
+      if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+        log_line("browser", "only http and https links are opened");
+        return;
+      }
+      spawn_open(url);
+    }
+  } browser;
+
+  struct Fade final : SceneFade {
+    Impl& d;
+    explicit Fade(Impl& i) : d(i) {}
+    void set_loader(Loader l) override { d.loader = std::move(l); }
+    void fade_and_load(const std::string& scene, float seconds) override {
+      d.fade_scene = scene;
+      d.fade_speed = 1.0f / std::max(0.05f, seconds);
+      if (seconds <= 0) {
+        d.fade = 1;
+      }
+    }
+  } fade_svc{*this};
+
+  struct Cloud final : CloudQuery {
+    Impl& d;
+    explicit Cloud(Impl& i) : d(i) {}
+    void find(const CloudQueryRequest& q, Done done) override {
+      d.due.push_back([this, q, done] {
+        std::vector<CloudRecord> out;
+        bool error = false;
+        std::ifstream in(d.data_dir + "/cloud.json");
+        if (in) {
+          auto j = nlohmann::json::parse(in, nullptr, false);
+          if (!j.is_object()) {
+            log_line("cloud", d.data_dir + "/cloud.json is damaged; the ranking shows nothing");
+            error = true;
+          } else if (j.contains(q.class_name) && j[q.class_name].is_array()) {
+            for (auto& rec : j[q.class_name]) {
+              if (!rec.is_object()) continue;
+              CloudRecord r;
+              for (auto& [k, v] : rec.items()) r[k] = v.is_string() ? v.get<std::string>() : v.dump();
+              out.push_back(std::move(r));
+            }
+          }
+        }
+        if (!q.descending_by.empty()) {
+          auto key = [&](const CloudRecord& r) {
+            auto it = r.find(q.descending_by);
+            return it == r.end() ? -1e300 : std::strtod(it->second.c_str(), nullptr);
+          };
+          std::stable_sort(out.begin(), out.end(), [&](auto& a, auto& b) { return key(a) > key(b); });
+        }
+        if (q.limit > 0 && static_cast<int>(out.size()) > q.limit) out.resize(static_cast<size_t>(q.limit));
+        done(out, error);
+      });
+    }
+  } cloud{*this};
+
+  struct Lang final : SystemLanguage {
+    std::string n;
+    std::string name() const override { return n; }
+  } lang;
+
+  struct Reach final : Reachability {
+    Impl& d;
+    explicit Reach(Impl& i) : d(i) {}
+    bool internet_reachable() const override { return d.reach_override >= 0 ? d.reach_override == 1 : default_route(); }
+  } reach{*this};
+
+  struct Touch final : MultiTouch {
+    bool on = true;
+    void set_enabled(bool e) override { on = e; }
+  } touch;
+
+  struct Capture final : ScreenCapture {
+    Impl& d;
+    explicit Capture(Impl& i) : d(i) {}
+    void capture(const std::string& path) override { d.capture_path = d.resolve(path); }
+    bool exists(const std::string& path) const override {
+      std::error_code ec;
+      return std::filesystem::exists(d.resolve(path), ec);
+    }
+  } capture{*this};
+
+  explicit Impl(const Settings& s) : settings(s) {}
+
+  void open_card(Card::Kind k) { cards.push_back({k, time}); }
+
+  void close_card() {
+    if (cards.empty()) return;
+    Card c = cards.back();
+    cards.pop_back();
+    switch (c.kind) {
+      case Card::Interstitial: ads.closed(); break;
+      case Card::Interstitial2: ads2.emit_later("HIDDENINTER"); break;
+      case Card::Rewarded:
+        ads2.emit_later("REWARDAPPROVEDINFO");
+        ads2.emit_later("HIDDENREWARDED");
+        break;
+      case Card::Video: break;
+    }
+  }
+
+  void open_share(const std::string& caption, const std::string& link, const std::string& image) {
+    close_share();
+    share.open = true;
+    share.caption = caption;
+    share.link = link;
+    share.image = resolve(image);
+    share.opened = time;
+    int n = 0;
+    unsigned char* px = stbi_load(share.image.c_str(), &share.w, &share.h, &n, 4);
+    if (px) {
+      glGenTextures(1, &share.tex);
+      glBindTexture(GL_TEXTURE_2D, share.tex);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, share.w, share.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      stbi_image_free(px);
+    } else {
+      log_line("share", "the picture " + share.image + " could not be read");
+    }
+  }
+
+  void close_share() {
+    if (share.tex) glDeleteTextures(1, &share.tex);
+    share = {};
+  }
+};
+
+DesktopServices::DesktopServices(const Settings& settings, std::string data_dir, std::string language)
+    : impl_(std::make_unique<Impl>(settings)) {
+  Impl& d = *impl_;
+  d.data_dir = std::move(data_dir);
+  d.lang.n = std::move(language);
+  Services& s = d.bundle;
+  s.ads = &d.ads;
+  s.ads2 = &d.ads2;
+  s.video = &d.video;
+  s.notifications = &d.notifications;
+  s.share = &d.share_sheet;
+  s.browser = &d.browser;
+  s.fade = &d.fade_svc;
+  s.cloud = &d.cloud;
+  s.language = &d.lang;
+  s.reachability = &d.reach;
+  s.multitouch = &d.touch;
+  s.capture = &d.capture;
+}
+
+DesktopServices::~DesktopServices() { impl_->close_share(); }
+
+Services& DesktopServices::services() { return impl_->bundle; }
+const std::string& DesktopServices::data_dir() const { return impl_->data_dir; }
+
+void DesktopServices::update(float dt) {
+  Impl& d = *impl_;
+  d.time += dt;
+  reap_children();
+  // Answers asked for last frame; answers they ask for wait for the next one.
+  auto now = std::move(d.due);
+  d.due.clear();
+  for (auto& f : now) f();
+  d.notifications.update();
+  // The fade: out, then the load, then back in.
+  if (!d.fade_scene.empty()) {
+    d.fade = std::min(1.0f, d.fade + dt * d.fade_speed);
+    if (d.fade >= 1.0f) {
+      std::string scene = std::move(d.fade_scene);
+      d.fade_scene.clear();
+      if (d.loader) d.loader(scene);
+    }
+  } else if (d.fade > 0) {
+    d.fade = std::max(0.0f, d.fade - dt * std::max(1.0f, d.fade_speed));
+  }
+}
+
+void DesktopServices::app_paused(bool paused) { impl_->paused = paused; }
+
+bool DesktopServices::modal() const { return !impl_->cards.empty() || impl_->share.open; }
+
+bool DesktopServices::escape() {
+  Impl& d = *impl_;
+  if (d.share.open) {
+    d.close_share();
+    return true;
+  }
+  if (!d.cards.empty() && d.time - d.cards.back().opened >= 2.0f) {
+    d.close_card();
+    return true;
+  }
+  return !d.cards.empty();
+}
+
+bool DesktopServices::pointer(bool down, glm::vec2 px) {
+  Impl& d = *impl_;
+  if (!modal()) return false;
+  int hit = -1;
+  for (size_t i = 0; i < d.hits.size(); ++i) {
+    glm::vec2 q = glm::abs(px - d.hits[i].c);
+    if (q.x <= d.hits[i].half.x && q.y <= d.hits[i].half.y) hit = static_cast<int>(i);
+  }
+  if (down) {
+    d.pressed = hit;
+  } else {
+    if (hit >= 0 && hit == d.pressed) {
+      auto act = d.hits[static_cast<size_t>(hit)].act;
+      d.pressed = -1;
+      act();
+    }
+    d.pressed = -1;
+  }
+  return true;
+}
+
+void DesktopServices::notice(const std::string& line, float seconds) {
+  impl_->notice = line;
+  impl_->notice_until = impl_->time + seconds;
+}
+
+bool DesktopServices::take_capture_request(std::string* path) {
+  if (impl_->capture_path.empty()) return false;
+  *path = std::move(impl_->capture_path);
+  impl_->capture_path.clear();
+  return true;
+}
+
+bool DesktopServices::emit_ad2(const std::string& event) { return impl_->ads2.emit(event); }
+bool DesktopServices::finish_interstitial_load(bool ok) { return impl_->ads.finish(ok); }
+void DesktopServices::set_reachable_override(int s) { impl_->reach_override = s; }
+
+// ---- 3. overlays ----
+
+void DesktopServices::draw(UiPainter& ui, TextCache& text, int w, int h) {
+  Impl& d = *impl_;
+  d.hits.clear();
+  const float k = h / 720.0f;
+  const glm::vec2 mid(w * 0.5f, h * 0.5f);
+  bool ja = d.lang.n == "Japanese";
+  auto button = [&](glm::vec2 c, glm::vec2 half, const std::string& label, glm::vec4 col, std::function<void()> act) {
+    bool down = d.pressed == static_cast<int>(d.hits.size());
+    glm::vec4 top = down ? glm::vec4(glm::vec3(col) * 0.82f, col.w) : col;
+    ui.box(c + glm::vec2(0, down ? -1.5f * k : 0), half * (down ? 0.96f : 1.0f), std::min(16 * k, half.y), top,
+           glm::vec4(glm::vec3(top) * 0.92f, top.w), glm::vec4(glm::mix(glm::vec3(col), glm::vec3(1), 0.5f), 1), 1.5f * k);
+    ui.text_at(label, c, static_cast<int>(24 * k), kText, 4, text);
+    d.hits.push_back({c, half, std::move(act)});
+  };
+
+  if (d.banner && d.cards.empty()) {
+    // The house banner: a slim card at the bottom edge.
+    glm::vec2 c(mid.x, 30 * k);
+    ui.box(c, {234 * k, 25 * k}, 12 * k, {0.08f, 0.33f, 0.52f, 0.9f}, {0.05f, 0.26f, 0.45f, 0.9f}, {0.7f, 0.9f, 1, 0.6f}, 1.2f * k);
+    ui.text_at(ja ? "ジンベイザメと、ゆったり。" : "Quellory: a calm sea, always open", c, static_cast<int>(18 * k),
+               {0.96f, 0.95f, 0.91f, 0.95f}, 4, text);
+  }
+
+  if (d.fade > 0) ui.full_screen({0.043f, 0.239f, 0.431f, std::clamp(d.fade, 0.0f, 1.0f)});
+
+  if (!d.cards.empty()) {
+    const Impl::Card& c = d.cards.back();
+    float age = d.time - c.opened;
+    float u = std::min(1.0f, age / 0.25f);
+    ui.full_screen({0.02f, 0.12f, 0.24f, 0.75f * u});
+    glm::vec2 half(420 * k * (0.94f + 0.06f * u), 250 * k * (0.94f + 0.06f * u));
+    ui.box(mid, half, 24 * k, {0.08f, 0.36f, 0.58f, 0.97f * u}, {0.04f, 0.22f, 0.42f, 0.97f * u}, {0.7f, 0.9f, 1, 0.7f * u}, 2 * k);
+    std::string title = c.kind == Impl::Card::Video ? (ja ? "おすすめ動画" : "A short film of the reef")
+                        : c.kind == Impl::Card::Rewarded ? (ja ? "ごほうび" : "A gift from the sea")
+                                                         : (ja ? "ジンベイザメの水族館" : "Quellory");
+    ui.text_at(title, mid + glm::vec2(0, 120 * k), static_cast<int>(44 * k), kText, 4, text);
+    ui.text_at(ja ? "これはゲーム内のお知らせです。" : "This is the game's own house card, shown in place of an ad.",
+               mid + glm::vec2(0, 40 * k), static_cast<int>(22 * k), {0.9f, 0.94f, 0.96f, u}, 4, text);
+    ui.text_at(ja ? "ゆったり泳ぐジンベイザメと過ごしましょう。" : "Keep your whale shark fed and it will keep you company.",
+               mid + glm::vec2(0, 4 * k), static_cast<int>(22 * k), {0.9f, 0.94f, 0.96f, u}, 4, text);
+    if (age >= 2.0f) {
+      button(mid + glm::vec2(0, -150 * k), {110 * k, 32 * k}, ja ? "閉じる" : "Close", kCoral, [&d] { d.close_card(); });
+    } else {
+      int left = static_cast<int>(std::ceil(2.0f - age));
+      ui.text_at(std::to_string(left), mid + glm::vec2(0, -150 * k), static_cast<int>(28 * k), {0.9f, 0.94f, 0.96f, 0.7f}, 4, text);
+    }
+  }
+
+  if (d.share.open) {
+    float u = std::min(1.0f, (d.time - d.share.opened) / 0.25f);
+    ui.full_screen({0.02f, 0.12f, 0.24f, 0.6f * u});
+    glm::vec2 half(460 * k, 300 * k);
+    ui.box(mid, half, 24 * k, {0.08f, 0.36f, 0.58f, 0.97f}, {0.04f, 0.22f, 0.42f, 0.97f}, {0.7f, 0.9f, 1, 0.7f}, 2 * k);
+    ui.text_at(d.share.caption, mid + glm::vec2(0, 250 * k), static_cast<int>(34 * k), kText, 4, text);
+    if (d.share.tex) {
+      float ph = 170 * k, pw = ph * d.share.w / std::max(1, d.share.h);
+      ui.box(mid + glm::vec2(0, 50 * k), {pw + 6 * k, ph + 6 * k}, 8 * k, {0.9f, 0.95f, 0.96f, 1}, {0.9f, 0.95f, 0.96f, 1},
+             {0.9f, 0.95f, 0.96f, 1}, 0);
+      ui.image(d.share.tex, mid + glm::vec2(0, 50 * k), {pw, ph});
+    }
+    ui.text_at(d.share.link, mid + glm::vec2(0, -150 * k), static_cast<int>(20 * k), {0.85f, 0.93f, 1, 1}, 4, text);
+    std::string folder = std::filesystem::path(d.share.image).parent_path().string();
+    std::string link = d.share.link;
+    button(mid + glm::vec2(-290 * k, -230 * k), {130 * k, 32 * k}, ja ? "フォルダを開く" : "Open folder", {0.16f, 0.5f, 0.7f, 1},
+           [folder] { spawn_open(folder); });
+    button(mid + glm::vec2(0, -230 * k), {130 * k, 32 * k}, ja ? "リンクを開く" : "Open link", {0.16f, 0.5f, 0.7f, 1}, [link] {
+      if (link.rfind("http", 0) == 0) spawn_open(link);
+    });
+    button(mid + glm::vec2(290 * k, -230 * k), {130 * k, 32 * k}, ja ? "閉じる" : "Close", kCoral, [&d] { d.close_share(); });
+  }
+
+  if (!d.notice.empty() && d.time < d.notice_until) {
+    float a = std::min(1.0f, (d.notice_until - d.time) / 0.6f);
+    int px = static_cast<int>(22 * k);
+    float tw = static_cast<float>(text.measure(d.notice, px));
+    glm::vec2 c(mid.x, h - 44 * k);
+    ui.box(c, {tw * 0.5f + 24 * k, 24 * k}, 16 * k, {kDeep.x, kDeep.y, kDeep.z, 0.9f * a}, {kDeep.x, kDeep.y, kDeep.z, 0.9f * a},
+           {0.7f, 0.9f, 1, 0.6f * a}, 1.5f * k);
+    ui.text_at(d.notice, c, px, {0.96f, 0.95f, 0.91f, a}, 4, text);
+  }
+}
+
+}  // namespace q::desk

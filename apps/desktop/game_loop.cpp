@@ -1,0 +1,386 @@
+// The frame loop.
+//   1. start-up: window, art, save, services
+//   2. the app's lifetime
+//   3. events and input routing
+//   4. one frame, drawing, screenshots
+//   5. the interactive loop and the benchmark
+#include "game_loop.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "audio.h"
+#include "capture.h"
+#include "desktop_services.h"
+#include "draw_list.h"
+#include "game/app.h"
+#include "models.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/store/store.h"
+#include "platform/ui/ui.h"
+#include "renderer.h"
+#include "scene_view.h"
+#include "settings.h"
+#include "text.h"
+#include "ui_draw.h"
+#include "window.h"
+
+namespace q::desk {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+Clock::time_point g_start = Clock::now();
+std::atomic<bool> g_signal{false};
+
+void on_signal(int) { g_signal.store(true); }
+
+double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+}  // namespace
+
+void Game::note_process_start() { g_start = Clock::now(); }
+
+void Game::install_signal_handlers() {
+  struct sigaction sa {};
+  sa.sa_handler = on_signal;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+  signal(SIGCHLD, SIG_DFL);
+}
+
+struct Game::Parts {
+  Window window;
+  ModelLibrary models;
+  Renderer renderer;
+  TextCache text;
+  UiPainter ui;
+  AudioOut audio;
+  Settings settings;
+  std::unique_ptr<DesktopServices> services;
+  std::unique_ptr<PrefStore> store;
+  std::unique_ptr<GameApp> app;
+  SceneView view;
+  DrawList list;
+  GameOptions options;
+  Ref<Button> pressed;
+  std::string scene;
+  bool audio_tried = false;
+};
+
+Game::Game() : p_(std::make_unique<Parts>()) {}
+
+Game::~Game() {
+  p_->app.reset();
+  p_->audio.halt();
+}
+
+// ---- 1. start-up ----
+
+bool Game::open(const GameOptions& o, std::string* why) {
+  Parts& p = *p_;
+  p.options = o;
+  WindowOptions wo;
+  wo.width = o.width;
+  wo.height = o.height;
+  wo.fullscreen = o.fullscreen;
+  if (!p.window.open(wo, why)) return false;
+  // Water colour on screen at once, while the art is built and the save is opened.
+  glClearColor(0.043f, 0.239f, 0.431f, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  p.window.swap();
+  first_frame_ms_ = ms_since(g_start);
+  p.models.build_all();
+  if (!p.renderer.init(p.models, why) || !p.ui.init(why)) return false;
+  p.models.release_meshes();  // the GPU has them now
+  p.text.init();
+  p.settings = Settings::load();
+  std::error_code ec;
+  std::filesystem::create_directories(o.data_dir, ec);
+  std::string notice;
+  p.store = SqliteStore::open(o.data_dir + "/save.sqlite3", &notice);
+  p.services = std::make_unique<DesktopServices>(p.settings, o.data_dir, o.language);
+  if (!notice.empty()) p.services->notice(notice, 12);
+  return true;
+}
+
+// ---- 2. the app's lifetime ----
+
+bool Game::launch(std::string* why) {
+  Parts& p = *p_;
+  if (p.app) {
+    *why = "the app is already running";
+    return false;
+  }
+  GameAppConfig cfg;
+  cfg.world.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  cfg.world.screen_width = p.window.pixel_width();
+  cfg.world.screen_height = p.window.pixel_height();
+  cfg.content_dir = p.options.content_dir;
+  Platform plat;
+  plat.store = p.store.get();
+  plat.clock = &clock_;
+  plat.services = &p.services->services();
+  p.app = std::make_unique<GameApp>(cfg, plat);
+  if (!p.app->launch()) {
+    p.app.reset();
+    *why = "the first scene could not be loaded (see the line above)";
+    return false;
+  }
+  p.app->world().set_render_hook([this] { render(); });
+  p.view.forget();
+  return true;
+}
+
+void Game::end_app(bool quit_handlers) {
+  Parts& p = *p_;
+  if (!p.app) return;
+  if (quit_handlers) p.app->quit();
+  p.audio.halt();
+  p.app.reset();
+}
+
+GameApp* Game::app() { return p_->app.get(); }
+PrefStore& Game::store() { return *p_->store; }
+DesktopServices& Game::services() { return *p_->services; }
+void Game::emit_ad2(const std::string& e) { p_->services->emit_ad2(e); }
+
+bool Game::inject_window_event(const std::string& name) {
+  InputEvent::Type t = name == "minimise"       ? InputEvent::Type::Minimised
+                       : name == "restore"      ? InputEvent::Type::Restored
+                       : name == "focus-lost"   ? InputEvent::Type::FocusLost
+                       : name == "focus-gained" ? InputEvent::Type::FocusGained
+                                                : InputEvent::Type::Close;
+  if (t == InputEvent::Type::Close) return false;
+  p_->window.inject(t);
+  return true;
+}
+
+void Game::set_paused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  p_->services->app_paused(paused);
+  if (p_->app) p_->app->pause(paused);
+}
+
+// ---- 3. events and input ----
+
+void Game::pointer(bool down, glm::vec2 px, int touch) {
+  Parts& p = *p_;
+  pointer_ = px;
+  if (p.services->pointer(down, px)) return;  // an overlay card or dialog takes it
+  if (!p.app) return;
+  World& w = p.app->world();
+  // The mouse is the primary pointer; a touch is a touch (the first one also drives
+  // the primary pointer inside Input). Both reach the UI.
+  if (touch < 0) {
+    if (down)
+      w.input().pointer_press(px);
+    else
+      w.input().pointer_release(px);
+  } else if (down) {
+    w.input().touch_begin(touch, px);
+  } else {
+    w.input().touch_end(touch, px);
+  }
+  if (down) {
+    // Text fields take the focus on a press; a press elsewhere drops it.
+    Object* el = ui::element_at(w, px);
+    TextInput* field = el ? el->get<TextInput>() : nullptr;
+    for (TextInput* t : w.find_components<TextInput>()) t->focused = t == field;
+    p.window.text_input(field != nullptr, p.ui.caret());
+    if (Button* b = ui::hit_test(w, px)) {
+      b->press(true);
+      p.pressed = ref_to(b);
+    }
+  } else {
+    if (Button* b = p.pressed.get()) {
+      b->press(false);
+      if (ui::hit_test(w, px) == b) b->click();
+    }
+    p.pressed = {};
+  }
+}
+
+void Game::pointer_move(glm::vec2 px) {
+  pointer_ = px;
+  if (p_->app) p_->app->world().input().pointer_move(px);
+}
+
+void Game::handle_events() {
+  Parts& p = *p_;
+  if (g_signal.load()) quit_ = true;
+  // Text input (and the IME) is on while a text field has the focus, however it got it.
+  bool typing = false;
+  if (p.app)
+    for (TextInput* t : p.app->world().find_components<TextInput>())
+      if (t->focused && t->live()) typing = true;
+  p.window.text_input(typing, p.ui.caret());
+  for (const InputEvent& e : p.window.poll()) {
+    World* w = p.app ? &p.app->world() : nullptr;
+    switch (e.type) {
+      case InputEvent::Type::Close: quit_ = true; break;
+      case InputEvent::Type::PointerDown: pointer(true, e.pos); break;
+      case InputEvent::Type::PointerUp: pointer(false, e.pos); break;
+      case InputEvent::Type::PointerMove: pointer_move(e.pos); break;
+      case InputEvent::Type::TouchDown: pointer(true, e.pos, e.id); break;
+      case InputEvent::Type::TouchMove:
+        if (w) w->input().touch_move(e.id, e.pos);
+        break;
+      case InputEvent::Type::TouchUp: pointer(false, e.pos, e.id); break;
+      case InputEvent::Type::FocusLost: focused_ = false; set_paused(true); break;
+      case InputEvent::Type::FocusGained: focused_ = true; if (!minimised_) set_paused(false); break;
+      case InputEvent::Type::Minimised: minimised_ = true; set_paused(true); break;
+      case InputEvent::Type::Restored: minimised_ = false; set_paused(false); break;
+      case InputEvent::Type::Key:
+        if (e.key == Key::F11) {
+          p.window.toggle_fullscreen();
+        } else if (e.key == Key::F12 && w && w->find("cap_b") && w->find("cap_b")->get<Button>()) {
+          // The game's own capture path: its photo button.
+          w->find("cap_b")->get<Button>()->click();
+        } else if (e.key == Key::F12) {
+          std::string name = "screenshots/" + format_compact(clock_.now()) + ".png";
+          screenshot_next(p.services->data_dir() + "/" + name);
+          p.services->notice((p.services->services().language->name() == "Japanese" ? "スクリーンショットを保存しました: "
+                                                                                        : "Screenshot saved: ") + name, 4);
+        } else if (e.key == Key::Escape) {
+          // Esc closes an overlay; it never quits. The game's menu takes it once it exists.
+          if (!p.services->escape() && w) {
+            bool field = false;
+            for (TextInput* t : w->find_components<TextInput>())
+              if (t->focused) field = true, t->focused = false;
+            if (!field) {
+              // TODO(menu): send Esc to the game's menu button once the menu exists.
+              p.services->notice(p.services->services().language->name() == "Japanese"
+                                     ? "終了するにはウィンドウを閉じてください"
+                                     : "To quit, close the window", 3);
+            }
+            p.window.text_input(false);
+          }
+        } else if (w) {
+          for (TextInput* t : w->find_components<TextInput>()) {
+            if (!t->focused || !t->live()) continue;
+            if (e.key == Key::Backspace) t->erase_last();
+            if (e.key == Key::Paste) t->insert(p.window.clipboard());
+            if (e.key == Key::Enter) {
+              t->focused = false;
+              p.window.text_input(false);
+            }
+          }
+        }
+        break;
+      case InputEvent::Type::Text:
+        if (w)
+          for (TextInput* t : w->find_components<TextInput>())
+            if (t->focused && t->live()) t->insert(e.text);
+        break;
+      default: break;
+    }
+  }
+}
+
+// ---- 4. one frame ----
+
+void Game::render() {
+  Parts& p = *p_;
+  int w = p.window.pixel_width(), h = p.window.pixel_height();
+  if (p.app) {
+    World& world = p.app->world();
+    if (world.scene_name() != p.scene) {
+      p.scene = world.scene_name();
+      p.view.forget();
+    }
+    p.view.build(world, last_dt_, pointer_, p.list);
+  } else {
+    p.list = {};
+  }
+  p.renderer.draw(p.list, w, h, p.text);
+  p.ui.begin(w, h, p.list.time);
+  p.ui.draw(p.list.ui, p.text);
+  p.services->draw(p.ui, p.text, w, h);
+  p.ui.end();
+  p.text.end_frame();
+  // The game's own capture, or F12 and the script's screenshot: this frame, before the swap.
+  std::string path;
+  if (p.services->take_capture_request(&path)) write_framebuffer_png(path, w, h);
+  if (!shot_path_.empty()) {
+    write_framebuffer_png(shot_path_, w, h);
+    shot_path_.clear();
+  }
+}
+
+void Game::frame(float dt) {
+  Parts& p = *p_;
+  handle_events();
+  if (g_signal.load()) quit_ = true;
+  last_dt_ = dt;
+  p.services->update(dt);
+  if (p.app) {
+    World& w = p.app->world();
+    w.set_screen_size(p.window.pixel_width(), p.window.pixel_height());
+    p.app->frame(dt);  // the world renders at its render point through the hook
+    if (p.app) p.audio.sync(p.app->world());
+  } else {
+    render();
+  }
+  p.window.swap();
+  if (first_game_frame_ms_ < 0) {
+    first_game_frame_ms_ = ms_since(g_start);
+    // Sound opens after the first frame is up, so the window shows at once.
+    if (!p.audio_tried) {
+      p.audio_tried = true;
+      p.audio.open();
+    }
+  }
+}
+
+// ---- 5. loops ----
+
+int Game::run_interactive() {
+  Parts& p = *p_;
+  const double hz = std::clamp(p.window.refresh_hz(), 30.0, 240.0);
+  auto last = Clock::now();
+  while (!quit_) {
+    auto start = Clock::now();
+    float dt = std::chrono::duration<float>(start - last).count();
+    last = start;
+    dt = std::clamp(dt, 0.0001f, 0.1f);
+    frame(dt);
+    // A frame cap when vsync does not pace us; slower while in the background.
+    double budget = 1000.0 / (minimised_ ? 4.0 : focused_ ? hz : 30.0);
+    double spent = ms_since(start);
+    if (spent < budget - 0.5) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(budget - spent - 0.3));
+  }
+  end_app(true);
+  return 0;
+}
+
+void Game::bench(int n) {
+  std::vector<double> ms;
+  ms.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n && !quit_; ++i) {
+    auto start = Clock::now();
+    frame(1.0f / 60.0f);
+    glFinish();
+    ms.push_back(ms_since(start));
+  }
+  if (ms.empty()) ms.push_back(0);
+  std::vector<double> s = ms;
+  std::sort(s.begin(), s.end());
+  auto at = [&](double q) { return s[std::min(s.size() - 1, static_cast<size_t>(q * (s.size() - 1) + 0.5))]; };
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  std::printf("frames %zu median_ms %.2f p99_ms %.2f max_ms %.2f peak_rss_mb %.1f\n", ms.size(), at(0.5), at(0.99),
+              s.back(), ru.ru_maxrss / 1024.0);
+  std::fflush(stdout);
+}
+
+}  // namespace q::desk

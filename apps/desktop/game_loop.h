@@ -1,0 +1,101 @@
+#pragma once
+// The desktop game: one window, the world of a GameApp, and the frame loop that
+// feeds it input, steps it, draws it and plays its sound. A script driver (the
+// --script player) steps the same loop frame by frame.
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/clock/clock.h"
+
+namespace q {
+class GameApp;
+class PrefStore;
+}  // namespace q
+
+namespace q::desk {
+
+struct GameOptions {
+  int width = 1280, height = 720;
+  bool fullscreen = false;
+  std::string data_dir;     // the save is data_dir/save.sqlite3
+  std::string language;     // empty: from the locale
+  std::string content_dir;  // empty: the build's content folder
+};
+
+// The wall clock: the system's, moved by whatever a script shifted it by.
+class ShiftedClock final : public WallClock {
+ public:
+  DateTime now() const override { return sys_.now() + shift_; }
+  void shift(TimeSpan d) { shift_ = shift_ + d; }
+
+ private:
+  SystemClock sys_;
+  TimeSpan shift_;
+};
+
+class Game {
+ public:
+  Game();
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  // Opens the window, builds the art, opens the save; false with *why set.
+  bool open(const GameOptions& options, std::string* why);
+  // Creates the app and loads the first scene.
+  bool launch(std::string* why);
+  // Quit handlers (when asked), then the app ends; the window and the save stay.
+  void end_app(bool quit_handlers);
+  GameApp* app();
+  PrefStore& store();
+  ShiftedClock& clock() { return clock_; }
+
+  // One frame: events, services, the world, drawing, sound. `dt` is the frame's
+  // game time (the real frame time clamped, or a script's fixed step).
+  void frame(float dt);
+  // Runs frames at the display's pace until the player quits; returns the exit status.
+  int run_interactive();
+  // Runs n frames as fast as they go and prints the timing line.
+  void bench(int n);
+
+  bool quit_requested() const { return quit_; }
+  // Writes the next drawn frame to a PNG file.
+  void screenshot_next(const std::string& path) { shot_path_ = path; }
+  class DesktopServices& services();
+  // A window event as the desktop would send it: "minimise", "restore", "focus-lost",
+  // "focus-gained". False for another name.
+  bool inject_window_event(const std::string& name);
+  bool paused() const { return paused_; }
+  void emit_ad2(const std::string& event);
+
+  // Milliseconds from process start to the first frame on screen (the water colour,
+  // shown as soon as the window opens) and to the first frame the game drew.
+  double first_frame_ms() const { return first_frame_ms_; }
+  double first_game_frame_ms() const { return first_game_frame_ms_; }
+  static void note_process_start();
+  static void install_signal_handlers();
+
+ private:
+  void handle_events();
+  void pointer(bool down, glm::vec2 px, int touch = -1);  // touch: the finger, or -1 for the mouse
+  void pointer_move(glm::vec2 px);
+  void render();
+  void set_paused(bool p);
+
+  struct Parts;
+  std::unique_ptr<Parts> p_;
+  ShiftedClock clock_;
+  std::string shot_path_;
+  bool quit_ = false;
+  bool paused_ = false;
+  bool minimised_ = false, focused_ = true;
+  double first_frame_ms_ = -1, first_game_frame_ms_ = -1;
+  float last_dt_ = 0;
+  glm::vec2 pointer_{0, 0};
+};
+
+}  // namespace q::desk

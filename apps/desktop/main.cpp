@@ -1,0 +1,151 @@
+// quellory: the desktop game. Parses the command line, opens the window and plays.
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "game_loop.h"
+#include "platform/store/store.h"
+#include "script.h"
+#include "script_host.h"
+
+#ifndef QUELLORY_VERSION
+#define QUELLORY_VERSION "0.0.0"
+#endif
+
+namespace {
+
+const char* kHelp = R"(usage: quellory [options]
+
+Keep a whale shark in an aquarium.
+
+options:
+  --fullscreen | --windowed   start full screen or in a window (default: a 1280x720 window)
+  --data-dir DIR              keep the save in DIR/save.sqlite3 (default: the XDG data folder)
+  --lang NAME                 Japanese or English (default: from the locale)
+  --script FILE               play a script of the runner's commands in the window, then go
+                              on playing unless the script quits; adds the commands
+                              screenshot, window and expect-paused (listed below)
+  --content DIR               play the scenes of another content folder
+  --bench-frames N            after the script, run N frames and print one timing line:
+                              frames N median_ms X p99_ms Y max_ms Z peak_rss_mb M
+  --help, --version
+
+keys: F11 full screen, F12 screenshot, Esc closes a dialog.
+)";
+
+std::string language_from_locale() {
+  for (const char* v : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* s = std::getenv(v);
+    if (s && *s) return std::strncmp(s, "ja", 2) == 0 ? "Japanese" : "English";
+  }
+  return "English";
+}
+
+std::string language_name(std::string s) {
+  if (s == "ja" || s == "jp" || s == "japanese") return "Japanese";
+  if (s == "en" || s == "english") return "English";
+  return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  q::desk::Game::note_process_start();
+  q::desk::GameOptions opt;
+  std::string script, lang;
+  long bench = 0;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) {
+        std::cerr << "quellory: " << a << " needs a value (try --help)\n";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      std::cout << kHelp << "\nscript " << q::kScriptCommandsHelp << "\ncommands only the window has:\n"
+                << "  screenshot FILE                   the next drawn frame as a PNG\n"
+                 "  window minimise|restore|focus-lost|focus-gained   a window event, as the desktop sends it\n"
+                 "  expect-paused true|false          whether the app is in the background\n";
+      return 0;
+    } else if (a == "--version") {
+      std::cout << "quellory " << QUELLORY_VERSION << "\n";
+      return 0;
+    } else if (a == "--fullscreen") {
+      opt.fullscreen = true;
+    } else if (a == "--windowed") {
+      opt.fullscreen = false;
+    } else if (a == "--data-dir") {
+      if (!value(opt.data_dir)) return 2;
+    } else if (a == "--lang") {
+      if (!value(lang)) return 2;
+    } else if (a == "--content") {
+      if (!value(opt.content_dir)) return 2;
+    } else if (a == "--script") {
+      if (!value(script)) return 2;
+    } else if (a == "--bench-frames") {
+      if (!value(v)) return 2;
+      char* end = nullptr;
+      bench = std::strtol(v.c_str(), &end, 10);
+      if (!end || *end || bench < 1 || bench > 1000000) {
+        std::cerr << "quellory: --bench-frames wants a whole number from 1 to 1000000\n";
+        return 2;
+      }
+    } else {
+      std::cerr << "quellory: unknown option " << a << " (try --help)\n";
+      return 2;
+    }
+  }
+  // Content: the build's folder, else the installed one beside the binary.
+  if (opt.content_dir.empty() && !std::filesystem::exists(std::filesystem::path(QUELLORY_CONTENT_DIR) / "scenes")) {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    auto installed = exe.parent_path().parent_path() / "share/quellory/content";
+    if (!ec && std::filesystem::exists(installed / "scenes")) opt.content_dir = installed.string();
+  }
+  if (opt.data_dir.empty()) opt.data_dir = std::filesystem::path(q::default_save_path()).parent_path().string();
+  opt.language = lang.empty() ? language_from_locale() : language_name(lang);
+
+  std::ifstream script_in;
+  if (!script.empty()) {
+    script_in.open(script);
+    if (!script_in) {
+      std::cerr << "quellory: cannot read script " << script << "\n";
+      return 2;
+    }
+  }
+
+  q::desk::Game::install_signal_handlers();
+  q::desk::Game game;
+  std::string why;
+  if (!game.open(opt, &why)) {
+    std::cerr << "quellory: " << why << "\n";
+    return 1;
+  }
+  int status = 0;
+  if (!script.empty()) {
+    status = q::desk::play_desktop_script(game, script_in);
+    // A script that ended the app (or failed) ends the run; otherwise play on.
+    if (status != 0 || !game.app()) {
+      if (bench > 0 && status == 0) game.bench(static_cast<int>(bench));
+      game.end_app(false);
+      return status;
+    }
+  } else if (!game.launch(&why)) {
+    std::cerr << "quellory: " << why << "\n";
+    return 1;
+  }
+  if (bench > 0) {
+    game.bench(static_cast<int>(bench));
+    std::cerr << "first_frame_ms " << game.first_frame_ms() << " first_game_frame_ms " << game.first_game_frame_ms() << "\n";
+    game.end_app(true);
+    return 0;
+  }
+  return game.run_interactive();
+}

@@ -1,0 +1,465 @@
+// The twelve pools. Each is 10 units across inside, its water surface at y = 0,
+// its floor at y = -3 and its rim a little above the water; each has its own
+// shape and material so they read apart at a glance.
+#include <cmath>
+
+#include "models.h"
+
+namespace q::desk {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr float kR = 5.0f, kFloor = -3.0f;
+
+glm::mat4 at(glm::vec3 p) { return glm::translate(glm::mat4(1), p); }
+
+Part part(Mesh m, float shine = 0.2f) {
+  Part p;
+  p.mesh = std::move(m);
+  p.shine = shine;
+  return p;
+}
+
+// A round floor that takes the floor light.
+Part floor_disc(float r, glm::vec4 col, Pattern pat = Pattern::None, glm::vec4 pc = {1, 1, 1, 1}, float ps = 1) {
+  Mesh d = disc(r, 48, col);
+  d.par({0, 0});
+  d.transform(at({0, kFloor, 0}));
+  Part p = part(std::move(d), 0.1f);
+  p.caustic = true;
+  p.pattern = pat;
+  p.pattern_colour = pc;
+  p.pattern_scale = ps;
+  return p;
+}
+
+// A round wall from the floor to the rim.
+Mesh round_wall(float r, float thick, float rim, glm::vec4 col, int seg = 64) {
+  Mesh m = ring_wall(r, r + thick, rim - kFloor, seg, col);
+  m.transform(at({0, kFloor, 0}));
+  return m;
+}
+
+// A lumpy rock: a squashed sphere with noise.
+Mesh rock(glm::vec3 c, float r, glm::vec4 col, float seed) {
+  Mesh m = sphere(r, 10, 7, col);
+  for (auto& v : m.v) {
+    float n = noise2(v.pos.x * 3 + seed, v.pos.z * 3 + v.pos.y * 2 + seed * 1.7f);
+    v.pos *= 0.8f + 0.4f * n;
+    v.pos.y *= 0.7f;
+    float shade = 0.85f + 0.3f * n;
+    v.col = glm::vec4(glm::vec3(col) * shade, 1);
+  }
+  m.recompute_normals();
+  m.transform(at(c));
+  return m;
+}
+
+// A branching coral: a few tapering tubes.
+Mesh coral(glm::vec3 base, float size, glm::vec4 col, float seed) {
+  Mesh out;
+  int branches = 4 + static_cast<int>(hash1(seed) * 3);
+  for (int b = 0; b < branches; ++b) {
+    float a = 2 * kPi * b / branches + seed;
+    float lean = 0.3f + 0.4f * hash1(seed + b);
+    std::vector<Ring> rs;
+    for (int i = 0; i <= 5; ++i) {
+      float u = static_cast<float>(i) / 5;
+      glm::vec3 c = base + glm::vec3(std::cos(a) * lean * u * size, u * size * (0.8f + 0.4f * hash1(seed * 3 + b)),
+                                     std::sin(a) * lean * u * size);
+      float w = size * 0.09f * (1 - 0.6f * u);
+      rs.push_back({c, w, w, col * (0.8f + 0.2f * u), u});
+    }
+    out.append(loft(rs, 6));
+    Mesh tip = sphere(size * 0.05f, 6, 4, col * 1.1f);
+    tip.transform(at(rs.back().c));
+    out.append(tip);
+  }
+  return out;
+}
+
+Mesh cylinder(float r, float h, int seg, glm::vec4 col) {
+  return lathe({{r, 0}, {r, h}}, seg, col, true, false);
+}
+
+Model pool_blue_tile() {
+  Model m;
+  Part wall = part(round_wall(kR, 0.5f, 0.3f, hex(0x4aa3d8)), 0.5f);
+  wall.pattern = Pattern::Tiles;
+  wall.pattern_colour = hex(0xe8f4fb);
+  wall.pattern_scale = 64;
+  m.parts.push_back(std::move(wall));
+  // A white coping stone ring on top.
+  Mesh cope = annulus(kR - 0.05f, kR + 0.8f, 64, hex(0xeef3f2));
+  cope.transform(at({0, 0.31f, 0}));
+  m.parts.push_back(part(std::move(cope), 0.3f));
+  m.parts.push_back(floor_disc(kR, hex(0x7cc7ea), Pattern::Tiles, hex(0xe0f2fa), 12));
+  // A ladder on one side.
+  Mesh ladder;
+  for (float x : {-0.35f, 0.35f}) {
+    Mesh rail = lathe({{0.05f, 0}, {0.05f, 3.9f}}, 8, hex(0xd8e0e6));
+    rail.transform(at({x, -3.0f, kR - 0.12f}));
+    ladder.append(rail);
+  }
+  for (int s = 0; s < 4; ++s) {
+    Mesh step = box({0.35f, 0.03f, 0.1f}, hex(0xd8e0e6));
+    step.transform(at({0, -2.4f + s * 0.7f, kR - 0.15f}));
+    ladder.append(step);
+  }
+  m.parts.push_back(part(std::move(ladder), 0.9f));
+  return m;
+}
+
+Model pool_wooden_tub() {
+  Model m;
+  Part wall = part(round_wall(kR, 0.35f, 0.5f, hex(0xb7814f), 72), 0.15f);
+  wall.pattern = Pattern::Planks;
+  wall.pattern_colour = hex(0x8a5a32);
+  wall.pattern_scale = 48;
+  m.parts.push_back(std::move(wall));
+  // Dark iron hoops.
+  Mesh hoops;
+  for (float y : {-2.2f, -0.6f, 0.2f}) {
+    Mesh h = lathe({{kR + 0.36f, y}, {kR + 0.42f, y + 0.04f}, {kR + 0.42f, y + 0.18f}, {kR + 0.36f, y + 0.22f}}, 72,
+                   hex(0x4b4f57));
+    hoops.append(h);
+  }
+  m.parts.push_back(part(std::move(hoops), 0.7f));
+  Part fl = floor_disc(kR, hex(0xa8784b), Pattern::Planks, hex(0x7d5030), 10);
+  m.parts.push_back(std::move(fl));
+  return m;
+}
+
+Model pool_glass_tank() {
+  Model m;
+  // A square tank: glass panes in a slim silver frame, pale gravel and a plant.
+  const float h = kR;
+  Mesh frame;
+  for (int c = 0; c < 4; ++c) {
+    float x = (c & 1) ? h : -h, z = (c & 2) ? h : -h;
+    Mesh post = box({0.08f, 1.75f, 0.08f}, hex(0xc9d3da));
+    post.transform(at({x, kFloor + 1.75f, z}));
+    frame.append(post);
+  }
+  for (float y : {kFloor, 0.5f})
+    for (int e = 0; e < 4; ++e) {
+      Mesh bar = box(e < 2 ? glm::vec3(h, 0.06f, 0.08f) : glm::vec3(0.08f, 0.06f, h), hex(0xc9d3da));
+      bar.transform(at(e < 2 ? glm::vec3(0, y, e ? h : -h) : glm::vec3(e == 3 ? h : -h, y, 0)));
+      frame.append(bar);
+    }
+  m.parts.push_back(part(std::move(frame), 0.9f));
+  Mesh glass;
+  for (int e = 0; e < 4; ++e) {
+    Mesh pane = box(e < 2 ? glm::vec3(h, 1.75f, 0.02f) : glm::vec3(0.02f, 1.75f, h), hex(0xbfe8f2, 0.18f));
+    pane.transform(at(e < 2 ? glm::vec3(0, kFloor + 1.75f, e ? h : -h) : glm::vec3(e == 3 ? h : -h, kFloor + 1.75f, 0)));
+    glass.append(pane);
+  }
+  Part g = part(std::move(glass), 1.0f);
+  g.transparent = true;
+  g.rim = 0.6f;
+  m.parts.push_back(std::move(g));
+  Mesh gravel = grid(h, 24, hex(0xe6dccb));
+  for (auto& v : gravel.v) {
+    v.pos.y = kFloor + 0.15f * noise2(v.pos.x * 0.8f, v.pos.z * 0.8f);
+    v.col = glm::vec4(glm::vec3(v.col) * (0.85f + 0.3f * noise2(v.pos.x * 6, v.pos.z * 6)), 1);
+    v.par = {0, 0};
+  }
+  gravel.recompute_normals();
+  Part gp = part(std::move(gravel), 0.05f);
+  gp.caustic = true;
+  m.parts.push_back(std::move(gp));
+  Mesh plants;
+  for (int p = 0; p < 7; ++p) {
+    float x = -3.5f + p * 1.1f, z = -3.6f + 0.5f * hash1(p * 1.3f);
+    std::vector<Ring> rs;
+    float tall = 1.2f + 1.2f * hash1(p * 2.1f);
+    for (int i = 0; i <= 6; ++i) {
+      float u = i / 6.0f;
+      rs.push_back({{x + 0.2f * std::sin(u * 3 + p), kFloor + u * tall, z}, 0.12f * (1 - 0.7f * u), 0.03f,
+                    hex(0x5fbf7a) * (0.7f + 0.3f * u), u});
+    }
+    plants.append(loft(rs, 6));
+  }
+  m.parts.push_back(part(std::move(plants), 0.1f));
+  return m;
+}
+
+Model pool_rock() {
+  Model m;
+  Mesh rocks;
+  for (int k = 0; k < 26; ++k) {
+    float a = 2 * kPi * k / 26 + 0.1f * hash1(k * 1.7f);
+    float r = 0.9f + 0.6f * hash1(k * 3.1f);
+    rocks.append(rock({std::cos(a) * (kR + 0.4f), -0.4f + 0.3f * hash1(k * 5.3f), std::sin(a) * (kR + 0.4f)}, r,
+                      hex(0x7d8289), k * 1.3f));
+    rocks.append(rock({std::cos(a) * (kR + 0.2f), -2.0f, std::sin(a) * (kR + 0.2f)}, 1.2f, hex(0x6b7077), k * 2.9f));
+  }
+  m.parts.push_back(part(std::move(rocks), 0.1f));
+  Mesh fl = grid(kR + 1, 20, hex(0x8f8a80));
+  for (auto& v : fl.v) {
+    v.pos.y = kFloor + 0.4f * noise2(v.pos.x * 0.5f, v.pos.z * 0.5f);
+    v.par = {0, 0};
+  }
+  fl.recompute_normals();
+  Part fp = part(std::move(fl), 0.05f);
+  fp.caustic = true;
+  m.parts.push_back(std::move(fp));
+  Mesh weed;
+  for (int k = 0; k < 10; ++k) weed.append(rock({-3.0f + k * 0.7f, kFloor, 2.0f * std::sin(k * 1.7f)}, 0.3f, hex(0x5a8a5a), k * 7.0f));
+  m.parts.push_back(part(std::move(weed), 0.1f));
+  return m;
+}
+
+Model pool_coral_reef() {
+  Model m;
+  const uint32_t cols[] = {0xff8a65, 0xf48fb1, 0xffcc80, 0xce93d8, 0x80deea, 0xffab91};
+  Mesh reef;
+  for (int k = 0; k < 22; ++k) {
+    float a = 2 * kPi * k / 22;
+    float r = kR + 0.2f * hash1(k * 1.9f);
+    reef.append(rock({std::cos(a) * (kR + 0.6f), -1.6f, std::sin(a) * (kR + 0.6f)}, 1.6f, hex(0xd9c3a0), k * 1.1f));
+    reef.append(coral({std::cos(a) * r, -0.9f - 0.4f * hash1(k * 2.3f), std::sin(a) * r}, 0.9f + 0.5f * hash1(k * 4.1f),
+                      hex(cols[k % 6]), k * 1.37f));
+  }
+  for (int k = 0; k < 6; ++k)
+    reef.append(coral({-2.5f + k, kFloor, -2.0f + 1.5f * std::sin(k * 2.0f)}, 0.7f, hex(cols[(k + 2) % 6]), k * 5.1f));
+  m.parts.push_back(part(std::move(reef), 0.15f));
+  m.parts.push_back(floor_disc(kR + 1.5f, hex(0xf6d7a7)));
+  return m;
+}
+
+Model pool_sandy_lagoon() {
+  Model m;
+  // A gentle sand bowl rising to a beach, with shells and a few stones.
+  std::vector<glm::vec2> prof;
+  for (int k = 0; k <= 16; ++k) {
+    float u = k / 16.0f;
+    float r = 0.01f + (kR + 3) * u;
+    float y = kFloor + (3.6f) * std::pow(std::max(0.0f, u - 0.3f) / 0.7f, 1.6f);
+    prof.push_back({r, y});
+  }
+  Mesh sand = lathe(prof, 64, hex(0xf6d7a7));
+  for (auto& v : sand.v) {
+    v.pos.y += 0.12f * noise2(v.pos.x * 0.7f, v.pos.z * 0.7f);
+    v.col = glm::vec4(glm::vec3(v.col) * (0.92f + 0.12f * noise2(v.pos.x * 4, v.pos.z * 4)), 1);
+    v.par = {0, 0};
+  }
+  sand.recompute_normals();
+  for (auto& v : sand.v)
+    if (v.nrm.y < 0) v.nrm = -v.nrm;
+  Part sp = part(std::move(sand), 0.05f);
+  sp.caustic = true;
+  m.parts.push_back(std::move(sp));
+  Mesh shells;
+  for (int k = 0; k < 14; ++k) {
+    float a = k * 2.4f, r = 1.5f + 3.5f * hash1(k * 1.1f);
+    Mesh s = sphere(0.12f, 8, 4, hex(k % 2 ? 0xffe0d0 : 0xffc4a8));
+    s.transform(glm::scale(at({std::cos(a) * r, kFloor + 0.05f + std::max(0.0f, r - 2.4f) * 0.1f, std::sin(a) * r}),
+                           glm::vec3(1, 0.4f, 0.8f)));
+    shells.append(s);
+  }
+  m.parts.push_back(part(std::move(shells), 0.5f));
+  return m;
+}
+
+Model pool_ice() {
+  Model m;
+  Mesh blocks;
+  for (int k = 0; k < 18; ++k) {
+    float a = 2 * kPi * k / 18;
+    float hgt = 1.6f + 1.0f * hash1(k * 2.7f);
+    Mesh b = box({0.9f, hgt, 0.6f}, hex(0xcfefff, 0.85f));
+    b.transform(glm::rotate(at({std::cos(a) * (kR + 0.5f), -1.5f + hgt * 0.3f, std::sin(a) * (kR + 0.5f)}),
+                            -a + 0.2f * hash1(k * 1.1f), glm::vec3(0, 1, 0)) *
+                glm::rotate(glm::mat4(1), 0.12f * (hash1(k * 3.3f) - 0.5f), glm::vec3(1, 0, 0)));
+    blocks.append(b);
+  }
+  Part bp = part(std::move(blocks), 1.0f);
+  bp.transparent = true;
+  bp.rim = 0.8f;
+  bp.emissive = 0.2f;
+  m.parts.push_back(std::move(bp));
+  Mesh snow = annulus(kR + 0.8f, kR + 4.0f, 48, hex(0xf4f9fc));
+  snow.transform(at({0, 0.35f, 0}));
+  m.parts.push_back(part(std::move(snow), 0.4f));
+  Part wall = part(round_wall(kR, 0.4f, 0.2f, hex(0xa9dcf2)), 0.8f);
+  m.parts.push_back(std::move(wall));
+  m.parts.push_back(floor_disc(kR, hex(0xd7f0fb)));
+  return m;
+}
+
+Model pool_bamboo() {
+  Model m;
+  Mesh poles;
+  const int n = 60;
+  for (int k = 0; k < n; ++k) {
+    float a = 2 * kPi * k / n;
+    float top = 0.4f + 0.35f * hash1(k * 1.9f);
+    float r = 0.26f;
+    glm::vec4 col = hex(k % 3 ? 0x8cbf5a : 0x9fcf6a);
+    Mesh pole = cylinder(r, top - kFloor, 10, col);
+    // Nodes: darker rings every so often.
+    for (float y = 0.8f; y < top - kFloor; y += 1.1f) {
+      Mesh node = lathe({{r * 1.06f, y}, {r * 1.1f, y + 0.04f}, {r * 1.06f, y + 0.08f}}, 10, hex(0x6e9a45));
+      pole.append(node);
+    }
+    pole.transform(at({std::cos(a) * (kR + 0.25f), kFloor, std::sin(a) * (kR + 0.25f)}));
+    poles.append(pole);
+  }
+  m.parts.push_back(part(std::move(poles), 0.5f));
+  // A tied rope band around the poles.
+  Mesh rope = lathe({{kR + 0.5f, 0.0f}, {kR + 0.56f, 0.06f}, {kR + 0.5f, 0.12f}}, 64, hex(0xc9a36b));
+  m.parts.push_back(part(std::move(rope), 0.1f));
+  m.parts.push_back(floor_disc(kR + 0.3f, hex(0xcbb98a)));
+  return m;
+}
+
+Model pool_marble() {
+  Model m;
+  // An octagon of white marble with a gold inlay.
+  Part wall = part(round_wall(kR, 0.6f, 0.4f, hex(0xf1eee9), 8), 0.9f);
+  wall.pattern = Pattern::Stripes;  // soft veins
+  wall.pattern_colour = hex(0xc9c4cf);
+  wall.pattern_scale = 3;
+  m.parts.push_back(std::move(wall));
+  Mesh inlay = annulus(kR + 0.15f, kR + 0.3f, 8, hex(0xe2b84a));
+  inlay.transform(at({0, 0.42f, 0}));
+  m.parts.push_back(part(std::move(inlay), 1.0f));
+  Mesh pillars;
+  for (int k = 0; k < 8; ++k) {
+    float a = 2 * kPi * (k + 0.5f) / 8;
+    Mesh p = cylinder(0.35f, 1.6f, 16, hex(0xf4f1ec));
+    Mesh cap = box({0.45f, 0.1f, 0.45f}, hex(0xe2b84a));
+    cap.transform(at({0, 1.65f, 0}));
+    p.append(cap);
+    p.transform(at({std::cos(a) * (kR + 1.2f), 0.4f, std::sin(a) * (kR + 1.2f)}));
+    pillars.append(p);
+  }
+  m.parts.push_back(part(std::move(pillars), 0.8f));
+  m.parts.push_back(floor_disc(kR, hex(0xe9e4de), Pattern::Tiles, hex(0xd5cfd8), 6));
+  return m;
+}
+
+Model pool_night_lanterns() {
+  Model m;
+  m.parts.push_back(part(round_wall(kR, 0.6f, 0.3f, hex(0x3c4658)), 0.3f));
+  Mesh posts, lights;
+  for (int k = 0; k < 10; ++k) {
+    float a = 2 * kPi * k / 10;
+    glm::vec3 base(std::cos(a) * (kR + 0.9f), 0.3f, std::sin(a) * (kR + 0.9f));
+    Mesh post = cylinder(0.06f, 1.4f, 8, hex(0x2e2a2a));
+    post.transform(at(base));
+    posts.append(post);
+    // A paper lantern: warm, lit from inside, with a soft pool of light below it.
+    Mesh lamp = sphere(0.32f, 14, 8, hex(0xff9f43));
+    for (auto& v : lamp.v) v.col = glm::mix(hex(0xffd08a), hex(0xe8743b), std::abs(v.pos.y) / 0.32f);
+    lamp.transform(glm::scale(at(base + glm::vec3(0, 1.7f, 0)), glm::vec3(1, 1.25f, 1)));
+    posts.append(lamp);
+    Mesh glow = disc(1.1f, 20, hex(0xffb74d, 0.22f));
+    for (auto& v : glow.v) v.col.w = 0.22f * (1.0f - glm::length(glm::vec2(v.pos.x, v.pos.z)) / 1.1f);
+    glow.transform(at(base + glm::vec3(0, 0.02f, 0)));
+    lights.append(glow);
+  }
+  Part pp = part(std::move(posts), 0.2f);
+  pp.emissive = 0.55f;
+  m.parts.push_back(std::move(pp));
+  Part lp = part(std::move(lights), 0.0f);
+  lp.emissive = 1.0f;
+  lp.transparent = true;
+  lp.additive = true;
+  m.parts.push_back(std::move(lp));
+  // Floating candle boats on the water.
+  Mesh boats;
+  for (int k = 0; k < 5; ++k) {
+    float a = k * 1.3f, r = 1.5f + 2.5f * hash1(k * 2.2f);
+    Mesh b = sphere(0.25f, 10, 4, hex(0xf3e2c0));
+    b.transform(glm::scale(at({std::cos(a) * r, 0.0f, std::sin(a) * r}), glm::vec3(1, 0.3f, 0.7f)));
+    boats.append(b);
+  }
+  m.parts.push_back(part(std::move(boats), 0.2f));
+  Part fl = floor_disc(kR, hex(0x2b3b55));
+  m.parts.push_back(std::move(fl));
+  return m;
+}
+
+Model pool_rainbow() {
+  Model m;
+  Mesh wall = round_wall(kR, 0.45f, 0.3f, hex(0xffffff), 84);
+  const uint32_t cols[] = {0xff8a80, 0xffb74d, 0xfff176, 0xaed581, 0x4fc3f7, 0x9575cd, 0xf48fb1};
+  for (auto& v : wall.v) {
+    float a = std::atan2(v.pos.z, v.pos.x) / (2 * kPi) + 0.5f;
+    int band = static_cast<int>(a * 21) % 7;
+    int row = static_cast<int>((v.pos.y - kFloor) / 0.8f);
+    v.col = hex(cols[(band + row) % 7]);
+  }
+  Part wp = part(std::move(wall), 0.6f);
+  wp.pattern = Pattern::Tiles;
+  wp.pattern_colour = hex(0xfafafa);
+  wp.pattern_scale = 36;
+  m.parts.push_back(std::move(wp));
+  Mesh fl = disc(kR, 84, hex(0xffffff));
+  for (auto& v : fl.v) {
+    float a = std::atan2(v.pos.z, v.pos.x) / (2 * kPi) + 0.5f;
+    v.col = hex(cols[static_cast<int>(a * 7) % 7]) * 0.9f + glm::vec4(0.1f);
+    v.par = {0, 0};
+  }
+  fl.transform(at({0, kFloor, 0}));
+  Part fp = part(std::move(fl), 0.2f);
+  fp.caustic = true;
+  m.parts.push_back(std::move(fp));
+  return m;
+}
+
+Model pool_golden() {
+  Model m;
+  Part wall = part(round_wall(kR, 0.7f, 0.5f, hex(0xe6b93d), 64), 1.0f);
+  wall.pattern = Pattern::Sparkle;
+  wall.pattern_colour = hex(0xfff3c0);
+  m.parts.push_back(std::move(wall));
+  Mesh gems;
+  const uint32_t gc[] = {0xff6f91, 0x64b5f6, 0x81c784, 0xba68c8};
+  for (int k = 0; k < 16; ++k) {
+    float a = 2 * kPi * k / 16;
+    Mesh g = sphere(0.18f, 6, 3, hex(gc[k % 4]));
+    g.transform(at({std::cos(a) * (kR + 0.35f), 0.55f, std::sin(a) * (kR + 0.35f)}));
+    gems.append(g);
+  }
+  Part gp = part(std::move(gems), 1.0f);
+  gp.emissive = 0.35f;
+  m.parts.push_back(std::move(gp));
+  Mesh crown;
+  for (int k = 0; k < 24; ++k) {
+    float a = 2 * kPi * k / 24;
+    Mesh c = lathe({{0.25f, 0}, {0.01f, 0.7f}}, 6, hex(0xf2c94c), false, true);
+    c.transform(at({std::cos(a) * (kR + 0.7f), 0.5f, std::sin(a) * (kR + 0.7f)}));
+    crown.append(c);
+  }
+  m.parts.push_back(part(std::move(crown), 1.0f));
+  Part fl = floor_disc(kR, hex(0xf3d27a), Pattern::Sparkle, hex(0xfff6d0));
+  m.parts.push_back(std::move(fl));
+  return m;
+}
+
+}  // namespace
+
+Model build_pool(int kind) {
+  Model m;
+  switch (std::clamp(kind, 1, 12)) {
+    case 1: m = pool_blue_tile(); break;
+    case 2: m = pool_wooden_tub(); break;
+    case 3: m = pool_glass_tank(); break;
+    case 4: m = pool_rock(); break;
+    case 5: m = pool_coral_reef(); break;
+    case 6: m = pool_sandy_lagoon(); break;
+    case 7: m = pool_ice(); break;
+    case 8: m = pool_bamboo(); break;
+    case 9: m = pool_marble(); break;
+    case 10: m = pool_night_lanterns(); break;
+    case 11: m = pool_rainbow(); break;
+    default: m = pool_golden(); break;
+  }
+  m.radius = kR + 2;
+  return m;
+}
+
+}  // namespace q::desk

@@ -1,0 +1,393 @@
+// The 3D renderer.
+//   1. upload: every model into one vertex and index buffer
+//   2. the floor-light texture
+//   3. cameras
+//   4. drawing a camera: background, opaque parts, transparent parts back to front,
+//      particles and 3D texts
+#include "renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "gl_util.h"
+#include "models.h"
+#include "text.h"
+
+namespace q::desk {
+
+namespace {
+
+struct GpuPart {
+  const Part* part;
+  uint32_t first, count;
+};
+struct GpuModel {
+  const Model* model;
+  std::vector<GpuPart> parts;
+};
+
+void set_attribs() {
+  const GLsizei st = sizeof(Vertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, st, reinterpret_cast<void*>(offsetof(Vertex, pos)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, st, reinterpret_cast<void*>(offsetof(Vertex, nrm)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, st, reinterpret_cast<void*>(offsetof(Vertex, col)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, st, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, st, reinterpret_cast<void*>(offsetof(Vertex, par)));
+}
+
+// A tileable web of bright lines, like light focused by surface waves.
+std::vector<uint8_t> caustic_image(int n) {
+  const int cells = 8;
+  std::vector<glm::vec2> pts(cells * cells);
+  for (int y = 0; y < cells; ++y)
+    for (int x = 0; x < cells; ++x)
+      pts[y * cells + x] = glm::vec2(x + 0.15f + 0.7f * hash1(x * 7.0f + y * 13.0f),
+                                     y + 0.15f + 0.7f * hash1(x * 17.0f + y * 5.0f + 3.0f));
+  std::vector<uint8_t> img(static_cast<size_t>(n) * n);
+  for (int py = 0; py < n; ++py)
+    for (int px = 0; px < n; ++px) {
+      glm::vec2 p(px * cells / static_cast<float>(n), py * cells / static_cast<float>(n));
+      float d1 = 1e9f, d2 = 1e9f;
+      int cx = static_cast<int>(p.x), cy = static_cast<int>(p.y);
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          int gx = cx + dx, gy = cy + dy;
+          int wx = (gx + cells) % cells, wy = (gy + cells) % cells;
+          glm::vec2 c = pts[wy * cells + wx] + glm::vec2(gx - wx, gy - wy);
+          float d = glm::length(p - c);
+          if (d < d1) {
+            d2 = d1;
+            d1 = d;
+          } else if (d < d2) {
+            d2 = d;
+          }
+        }
+      float e = d2 - d1;
+      float v = std::pow(std::max(0.0f, 1.0f - e / 0.22f), 3.0f);
+      img[py * n + px] = static_cast<uint8_t>(std::min(255.0f, v * 255.0f));
+    }
+  return img;
+}
+
+glm::mat4 pose_matrix(const Model& m, const Pose& p) {
+  if (m.deform != Deform::Swim) return glm::mat4(1);
+  // Belly-up roll about the body axis, and the head dipping when listless.
+  glm::mat4 r = glm::rotate(glm::mat4(1), p.roll * 3.14159265f, glm::vec3(0, 0, 1));
+  r = glm::rotate(r, p.droop * 0.2f, glm::vec3(1, 0, 0));
+  return r;
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+  Program back, sprite;
+  // The mesh shader, one variant per deformation, pattern and floor light, so a
+  // software rasteriser runs only the code a part needs.
+  std::map<int, std::unique_ptr<Program>> meshes;
+  uint64_t pass = 0;
+  std::map<const Program*, uint64_t> pass_of;
+  Program* mesh_for(int deform, int pattern, bool caustic, bool fancy, std::string* why) {
+    int key = deform * 1000 + pattern * 100 + (caustic ? 10 : 0) + (fancy ? 1 : 0);
+    auto it = meshes.find(key);
+    if (it != meshes.end()) return it->second.get();
+    std::string head = "#version 330 core\n#define DEFORM " + std::to_string(deform) + "\n#define PATTERN " +
+                       std::to_string(pattern) + "\n#define CAUSTIC " + (caustic ? "1" : "0") + "\n#define FANCY " +
+                       (fancy ? "1" : "0") + "\n";
+    auto p = std::make_unique<Program>();
+    std::string err;
+    if (!p->build((head + kMeshVS).c_str(), (head + kMeshFS).c_str(), why ? why : &err)) return nullptr;
+    return (meshes[key] = std::move(p)).get();
+  }
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLuint dyn_vao = 0, dyn_vbo = 0;
+  GLuint empty_vao = 0;  // the background triangle makes its own corners
+  GLuint caustics = 0;
+  std::map<std::string, GpuModel> models;
+  std::vector<Vertex> dyn;
+};
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+
+Renderer::~Renderer() {
+  if (!impl_->vao) return;
+  glDeleteVertexArrays(1, &impl_->vao);
+  glDeleteBuffers(1, &impl_->vbo);
+  glDeleteBuffers(1, &impl_->ibo);
+  glDeleteVertexArrays(1, &impl_->dyn_vao);
+  glDeleteBuffers(1, &impl_->dyn_vbo);
+  glDeleteVertexArrays(1, &impl_->empty_vao);
+  glDeleteTextures(1, &impl_->caustics);
+}
+
+// ---- 1. upload ----
+
+bool Renderer::init(const ModelLibrary& lib, std::string* why) {
+  Impl& d = *impl_;
+  if (!d.back.build(kBackVS, kBackFS, why) || !d.sprite.build(kSpriteVS, kSpriteFS, why)) return false;
+  // Variants are compiled when first drawn; one now proves the mesh shader builds here.
+  if (!d.mesh_for(0, 0, false, false, why)) return false;
+  std::vector<Vertex> verts;
+  std::vector<uint32_t> idx;
+  for (const auto& [name, model] : lib.all()) {
+    GpuModel g{&model, {}};
+    for (const Part& p : model.parts) {
+      uint32_t base = static_cast<uint32_t>(verts.size());
+      GpuPart gp{&p, static_cast<uint32_t>(idx.size()), static_cast<uint32_t>(p.mesh.i.size())};
+      verts.insert(verts.end(), p.mesh.v.begin(), p.mesh.v.end());
+      for (uint32_t i : p.mesh.i) idx.push_back(i + base);
+      if (gp.count) g.parts.push_back(gp);
+    }
+    d.models[name] = std::move(g);
+  }
+  glGenVertexArrays(1, &d.vao);
+  glBindVertexArray(d.vao);
+  glGenBuffers(1, &d.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, d.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)), verts.data(), GL_STATIC_DRAW);
+  glGenBuffers(1, &d.ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
+               GL_STATIC_DRAW);
+  set_attribs();
+  glGenVertexArrays(1, &d.dyn_vao);
+  glBindVertexArray(d.dyn_vao);
+  glGenBuffers(1, &d.dyn_vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, d.dyn_vbo);
+  set_attribs();
+  glGenVertexArrays(1, &d.empty_vao);
+  glBindVertexArray(0);
+
+  // ---- 2. the floor-light texture ----
+  const int n = 256;
+  auto img = caustic_image(n);
+  glGenTextures(1, &d.caustics);
+  glBindTexture(GL_TEXTURE_2D, d.caustics);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // Mip levels made here: the driver's own mipmap generation would build a shader
+  // for it, which costs a software rasteriser most of a start-up.
+  int level = 0;
+  for (int size = n;; size /= 2, ++level) {
+    glTexImage2D(GL_TEXTURE_2D, level, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, img.data());
+    if (size == 1) break;
+    std::vector<uint8_t> half(static_cast<size_t>(size / 2) * (size / 2));
+    for (int y = 0; y < size / 2; ++y)
+      for (int x = 0; x < size / 2; ++x) {
+        int s = img[(2 * y) * size + 2 * x] + img[(2 * y) * size + 2 * x + 1] + img[(2 * y + 1) * size + 2 * x] +
+                img[(2 * y + 1) * size + 2 * x + 1];
+        half[y * (size / 2) + x] = static_cast<uint8_t>((s + 2) / 4);
+      }
+    img = std::move(half);
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  return true;
+}
+
+// ---- 3. cameras ----
+
+glm::mat4 Renderer::view_of(const DrawCamera& c) {
+  // Left-handed: the camera looks along its own +Z with +Y up; the view matrix is
+  // the inverse of its pose, and the projection is left-handed to match.
+  glm::mat4 pose = glm::translate(glm::mat4(1), c.position) * glm::mat4_cast(c.rotation);
+  return glm::inverse(pose);
+}
+
+glm::mat4 Renderer::projection_of(const DrawCamera& c, int w, int h) {
+  float vw = std::max(1.0f, w * c.viewport.z), vh = std::max(1.0f, h * c.viewport.w);
+  float aspect = vw / vh;
+  float n = std::max(0.01f, c.near), f = std::max(n + 0.01f, c.far);
+  if (c.orthographic)
+    return glm::orthoLH_NO(-c.ortho_size * aspect, c.ortho_size * aspect, -c.ortho_size, c.ortho_size, n, f);
+  return glm::perspectiveLH_NO(glm::radians(std::clamp(c.fov, 1.0f, 179.0f)), aspect, n, f);
+}
+
+// ---- 4. drawing ----
+
+void Renderer::draw(const DrawList& list, int w, int h, TextCache& text) {
+  Impl& d = *impl_;
+  stats_ = {};
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glClearColor(0.043f, 0.239f, 0.431f, 1);
+  glViewport(0, 0, w, h);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  bool first = true;
+  for (const DrawCamera& cam : list.cameras) {
+    int vx = static_cast<int>(cam.viewport.x * w), vy = static_cast<int>(cam.viewport.y * h);
+    int vw = std::max(1, static_cast<int>(cam.viewport.z * w)), vh = std::max(1, static_cast<int>(cam.viewport.w * h));
+    glViewport(vx, vy, vw, vh);
+    glm::mat4 view = view_of(cam), proj = projection_of(cam, w, h);
+    glm::vec3 fwd = cam.rotation * glm::vec3(0, 0, 1);
+    glm::vec3 right = cam.rotation * glm::vec3(1, 0, 0), up = cam.rotation * glm::vec3(0, 1, 0);
+
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+
+    ++d.pass;
+    Program* current = nullptr;
+    // Picks the part's shader variant and gives it this camera's uniforms once per pass.
+    auto use = [&](const Model& m, const Part& part) -> Program* {
+      bool fancy = part.rim > 0 || part.shine >= 0.5f || part.transparent;
+      Program* pr = d.mesh_for(static_cast<int>(m.deform), static_cast<int>(part.pattern), part.caustic && list.caustics,
+                               fancy, nullptr);
+      if (!pr) return nullptr;
+      if (pr != current) {
+        pr->use();
+        current = pr;
+      }
+      uint64_t& stamp = d.pass_of[pr];
+      if (stamp != d.pass) {
+        stamp = d.pass;
+        pr->set("u_view", view);
+        pr->set("u_proj", proj);
+        pr->set("u_cam_pos", cam.position);
+        pr->set("u_light_dir", glm::normalize(glm::vec3(0.3f, 1.0f, 0.25f)));
+        pr->set("u_time", list.time);
+        pr->set("u_fog", 0.04f);
+        pr->set("u_view_rect", glm::vec4(vx, vy, vw, vh));
+        pr->set("u_caustic_offset", list.caustic_offset);
+        pr->set("u_caustics", 0);
+      }
+      return pr;
+    };
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, d.caustics);
+    glBindVertexArray(d.vao);
+
+    struct Pending {
+      const DrawItem* item;
+      const GpuModel* model;
+      const GpuPart* part;
+      float dist;
+    };
+    std::vector<Pending> later;
+    auto draw_part = [&](const DrawItem& it, const GpuModel& gm, const GpuPart& gp) {
+      const Part& p = *gp.part;
+      Program* pr = use(*gm.model, p);
+      if (!pr) return;
+      pr->set("u_model", it.world * pose_matrix(*gm.model, it.pose));
+      pr->set("u_colour", it.colour);
+      pr->set("u_tex_offset", it.tex_offset);
+      pr->set("u_pose0", glm::vec4(it.pose.phase, it.pose.amplitude, it.pose.bend, it.pose.droop));
+      pr->set("u_pose1", glm::vec4(it.pose.wobble, it.pose.mouth, it.pose.pulse, it.pose.age));
+      pr->set("u_pattern_colour", p.pattern_colour);
+      pr->set("u_pattern_scale", p.pattern_scale);
+      pr->set("u_rim", p.rim);
+      pr->set("u_shine", p.shine);
+      pr->set("u_emissive", p.emissive);
+      pr->set("u_additive", p.additive ? 1.0f : 0.0f);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(gp.count), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(static_cast<uintptr_t>(gp.first) * sizeof(uint32_t)));
+      ++stats_.draw_calls;
+      stats_.triangles += static_cast<int>(gp.count / 3);
+    };
+
+    glDisable(GL_BLEND);
+    std::vector<Pending> solid;
+    for (const DrawItem& it : list.items) {
+      auto mi = d.models.find(it.model);
+      if (mi == d.models.end()) continue;
+      const GpuModel& gm = mi->second;
+      glm::vec3 centre(it.world[3]);
+      // Cull what is wholly behind the camera.
+      float scale = glm::length(glm::vec3(it.world[0]));
+      float along = glm::dot(centre - cam.position, fwd);
+      if (!cam.orthographic && along < -gm.model->radius * scale * 1.5f) continue;
+      bool fading = it.colour.w < 0.999f;
+      for (const GpuPart& gp : gm.parts) {
+        if (gp.part->transparent || fading)
+          later.push_back({&it, &gm, &gp, along});
+        else
+          solid.push_back({&it, &gm, &gp, along});
+      }
+    }
+    // Near to far, so hidden pixels are dropped before they are shaded.
+    std::stable_sort(solid.begin(), solid.end(), [](const Pending& a, const Pending& b) { return a.dist < b.dist; });
+    for (const Pending& p : solid) draw_part(*p.item, *p.model, *p.part);
+    // The water behind everything, drawn after the solid parts so covered pixels cost nothing.
+    if (first) {
+      glDepthMask(GL_FALSE);
+      glDisable(GL_BLEND);
+      current = nullptr;
+      d.back.use();
+      d.back.set("u_time", list.time);
+      d.back.set("u_look", std::clamp(fwd.y, -1.0f, 1.0f));
+      d.back.set("u_aspect", static_cast<float>(vw) / vh);
+      glBindVertexArray(d.empty_vao);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      ++stats_.draw_calls;
+      first = false;
+      glDepthMask(GL_TRUE);
+      glBindVertexArray(d.vao);
+    }
+    std::stable_sort(later.begin(), later.end(), [](const Pending& a, const Pending& b) { return a.dist > b.dist; });
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    for (const Pending& p : later) {
+      if (p.part->part->additive)
+        glBlendFunc(GL_ONE, GL_ONE);
+      else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      draw_part(*p.item, *p.model, *p.part);
+    }
+
+    // Billboards: particles, then 3D texts on top of them.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    d.sprite.use();
+    d.sprite.set("u_view", view);
+    d.sprite.set("u_proj", proj);
+    d.sprite.set("u_tex", 0);
+    glBindVertexArray(d.dyn_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, d.dyn_vbo);
+    auto quad = [&](glm::vec3 c, glm::vec3 rx, glm::vec3 ry, glm::vec4 col, float shape) {
+      const glm::vec2 corner[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+      for (auto k : corner) {
+        Vertex v{};
+        v.pos = c + rx * k.x + ry * k.y;
+        v.col = col;
+        v.uv = k * 0.5f + 0.5f;
+        v.par = {shape, 0};
+        d.dyn.push_back(v);
+      }
+    };
+    d.dyn.clear();
+    for (const DrawParticle& p : list.particles) quad(p.position, right * p.size * 0.5f, up * p.size * 0.5f, p.colour, static_cast<float>(p.shape));
+    if (!d.dyn.empty()) {
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.dyn.size() * sizeof(Vertex)), d.dyn.data(), GL_STREAM_DRAW);
+      glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(d.dyn.size()));
+      ++stats_.draw_calls;
+    }
+    glDisable(GL_DEPTH_TEST);
+    for (const DrawText3D& t : list.texts) {
+      const TextTexture& tt = text.get(t.text, 64, true);
+      if (!tt.tex) continue;
+      d.dyn.clear();
+      float hh = t.size * 0.5f, hw = hh * tt.w / std::max(1, tt.h);
+      quad(glm::vec3(t.world[3]), right * hw, up * hh, t.colour, 4.0f);
+      glBindTexture(GL_TEXTURE_2D, tt.tex);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.dyn.size() * sizeof(Vertex)), d.dyn.data(), GL_STREAM_DRAW);
+      glDrawArrays(GL_TRIANGLES, 0, 6);
+      ++stats_.draw_calls;
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+  }
+  glBindVertexArray(0);
+  glViewport(0, 0, w, h);
+}
+
+}  // namespace q::desk

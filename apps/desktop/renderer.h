@@ -1,0 +1,43 @@
+#pragma once
+// The 3D renderer: the water background, posed meshes with materials, the floor
+// light, depth fog, billboard particles and 3D texts, for each camera of a DrawList.
+// Needs a current GL 3.3 core context.
+#include <memory>
+#include <string>
+
+#include "draw_list.h"
+
+namespace q::desk {
+
+class ModelLibrary;
+class TextCache;
+
+struct RenderStats {
+  int draw_calls = 0;
+  int triangles = 0;
+};
+
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Compiles the shaders and uploads every model; false with *why set.
+  bool init(const ModelLibrary& models, std::string* why);
+  // Draws the scene part of the list into the current framebuffer of w x h pixels.
+  void draw(const DrawList& list, int w, int h, TextCache& text);
+  const RenderStats& stats() const { return stats_; }
+
+  // The matrices a camera gives for a framebuffer of w x h pixels.
+  static glm::mat4 view_of(const DrawCamera& c);
+  static glm::mat4 projection_of(const DrawCamera& c, int w, int h);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  RenderStats stats_;
+};
+
+}  // namespace q::desk

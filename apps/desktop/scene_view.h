@@ -1,0 +1,48 @@
+#pragma once
+// Reads the world's media, animation and UI components into a DrawList each frame,
+// and keeps the little per-object state that posing needs (swim phase, eased pose,
+// age), so the renderer itself stays free of components.
+//
+// How the animator poses the models (state names and bools are matched by part):
+//   swimmers (the shark, small fish): the wave follows the speed the object moves at;
+//     turning bends the body; a state or bool with "genkinai", "listless" or "droop"
+//     droops the head and slows the wave; "yoro", "wobble" or "startle" shakes it;
+//     "dead", "death", "shibou" or "belly" rolls it belly-up; "eat", "gulp" or "mouth"
+//     opens the mouth; "genki" or "yori" quickens the wave for a moment.
+//   jellyfish: the bell pulses at the animator's speed.
+//   ripples and splashes grow and fade over their first second.
+// Particle effects by name: "bubbles", "hearts", "sparkles", "splash", "coins", "dust";
+// any other name shows soft dots in the system's colour.
+#include <cstdint>
+#include <unordered_map>
+
+#include "draw_list.h"
+
+namespace q {
+class World;
+}
+
+namespace q::desk {
+
+class SceneView {
+ public:
+  // Fills `out` (cleared first) from the world's live components. dt advances the poses.
+  void build(World& world, float dt, glm::vec2 pointer_px, DrawList& out);
+  void forget() { poses_.clear(); }  // after a scene load
+
+ private:
+  struct Track {
+    glm::vec3 last_pos{0};
+    float last_yaw = 0;
+    float speed = 0, turn = 0;
+    Pose pose;
+    float born = 0;
+    float lively_until = 0, droop_until = 0, wobble_until = 0, mouth_until = 0;
+    uint64_t seen_frame = 0;
+    bool fresh = true;
+  };
+  std::unordered_map<uint64_t, Track> poses_;
+  uint64_t frame_ = 0;
+};
+
+}  // namespace q::desk

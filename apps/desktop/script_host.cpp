@@ -1,0 +1,87 @@
+#include "script_host.h"
+
+#include <iostream>
+
+#include "desktop_services.h"
+#include "game/app.h"
+#include "game_loop.h"
+#include "script.h"
+
+namespace q::desk {
+
+namespace {
+
+class DesktopHost final : public ScriptHost {
+ public:
+  explicit DesktopHost(Game& g) : g_(g) {}
+
+  PrefStore& store() override { return g_.store(); }
+  GameApp* app() override { return g_.app(); }
+  bool launch(std::string* why) override { return g_.launch(why); }
+  void quit() override { g_.end_app(true); }
+  void step() override { g_.frame(1.0f / static_cast<float>(fps())); }
+  int fps() const override { return 60; }
+  DateTime now() const override { return g_.clock().now(); }
+  bool shift_clock(TimeSpan d) override {
+    g_.clock().shift(d);
+    return true;
+  }
+  const ServiceLog* service_log() const override { return nullptr; }
+  bool ad_event(const std::string& event, std::string* why) override {
+    if (g_.services().emit_ad2(event)) return true;
+    *why = "the second ad network has no receiver yet";
+    return false;
+  }
+  bool ad_load_result(bool loaded, std::string* why) override {
+    if (g_.services().finish_interstitial_load(loaded)) return true;
+    *why = "no interstitial is loading";
+    return false;
+  }
+  bool set_network(bool reachable, std::string*) override {
+    g_.services().set_reachable_override(reachable ? 1 : 0);
+    return true;
+  }
+  bool extra_command(const std::vector<std::string>& w, bool* ok, std::string* why) override {
+    if (!w.empty() && w[0] == "window") {
+      // The window event goes through the real event queue, then one frame runs.
+      *ok = w.size() == 2 && g_.inject_window_event(w[1]);
+      if (!*ok) {
+        *why = "usage: window minimise|restore|focus-lost|focus-gained";
+        return true;
+      }
+      g_.frame(1.0f / 60.0f);
+      return true;
+    }
+    if (!w.empty() && w[0] == "expect-paused") {
+      *ok = w.size() == 2 && (w[1] == "true" || w[1] == "false") && g_.paused() == (w[1] == "true");
+      if (!*ok) *why = std::string("the app is ") + (g_.paused() ? "paused" : "not paused");
+      return true;
+    }
+    if (w.empty() || w[0] != "screenshot") return false;
+    if (w.size() != 2) {
+      *ok = false;
+      *why = "usage: screenshot FILE";
+      return true;
+    }
+    g_.screenshot_next(w[1]);
+    // The shot is taken as the next frame is drawn.
+    if (g_.app())
+      g_.frame(1.0f / 60.0f);
+    else
+      g_.frame(0);
+    *ok = true;
+    return true;
+  }
+
+ private:
+  Game& g_;
+};
+
+}  // namespace
+
+int play_desktop_script(Game& game, std::istream& script) {
+  DesktopHost host(game);
+  return play_script(host, script, std::cout, std::cerr);
+}
+
+}  // namespace q::desk

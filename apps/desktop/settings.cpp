@@ -1,0 +1,71 @@
+#include "settings.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/log.h"
+
+namespace q::desk {
+
+std::string config_dir() {
+  const char* x = std::getenv("XDG_CONFIG_HOME");
+  if (x && *x) return std::string(x) + "/quellory";
+  const char* h = std::getenv("HOME");
+  return std::string(h && *h ? h : ".") + "/.config/quellory";
+}
+
+std::map<std::string, std::string> Settings::defaults() {
+  // Placeholders that lead nowhere harmful; a release fills these in its settings file.
+  return {
+      {"ad_banner_unit", "house-banner"},
+      {"ad_interstitial_unit", "house-interstitial"},
+      {"ad2_app_key", "house"},
+      {"video_placement", "house-video"},
+      {"link_web_page", "https://example.org/quellory"},
+      {"link_developer", "https://example.org/"},
+      {"link_privacy", "https://example.org/privacy"},
+      {"link_review", "https://example.org/quellory/review"},
+      {"link_other_apps", "https://example.org/apps"},
+      {"cloud_application_key", ""},
+      {"cloud_client_key", ""},
+  };
+}
+
+std::string Settings::get(const std::string& key) const {
+  auto it = values.find(key);
+  if (it != values.end()) return it->second;
+  auto d = defaults();
+  auto jt = d.find(key);
+  return jt != d.end() ? jt->second : std::string();
+}
+
+Settings Settings::load() {
+  Settings s;
+  s.values = defaults();
+  s.path = config_dir() + "/settings.json";
+  std::ifstream in(s.path);
+  if (!in) {
+    std::error_code ec;
+    std::filesystem::create_directories(config_dir(), ec);
+    std::ofstream out(s.path);
+    if (out) out << nlohmann::json(s.values).dump(2) << "\n";
+    return s;
+  }
+  auto j = nlohmann::json::parse(in, nullptr, false);
+  if (!j.is_object()) {
+    log_line("settings", s.path + " is not a JSON object; using the defaults (fix or delete the file)");
+    return s;
+  }
+  for (auto& [k, v] : j.items()) {
+    if (v.is_string())
+      s.values[k] = v.get<std::string>();
+    else
+      log_line("settings", "setting \"" + k + "\" in " + s.path + " is not a string; ignored");
+  }
+  return s;
+}
+
+}  // namespace q::desk

@@ -1,0 +1,217 @@
+#include "ui_draw.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gl_util.h"
+#include "text.h"
+
+namespace q::desk {
+
+struct UiPainter::Impl {
+  Program prog;
+  GLuint vao = 0, vbo = 0;
+};
+
+UiPainter::UiPainter() : impl_(std::make_unique<Impl>()) {}
+
+UiPainter::~UiPainter() {
+  if (impl_->vao) {
+    glDeleteVertexArrays(1, &impl_->vao);
+    glDeleteBuffers(1, &impl_->vbo);
+  }
+}
+
+bool UiPainter::init(std::string* why) {
+  if (!impl_->prog.build(kUiVS, kUiFS, why)) return false;
+  glGenVertexArrays(1, &impl_->vao);
+  glBindVertexArray(impl_->vao);
+  glGenBuffers(1, &impl_->vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, impl_->vbo);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(float) * 5 * 6, nullptr, GL_STREAM_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(float) * 5, nullptr);
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(float) * 5, reinterpret_cast<void*>(sizeof(float) * 3));
+  glBindVertexArray(0);
+  return true;
+}
+
+void UiPainter::begin(int w, int h, float time) {
+  w_ = w;
+  h_ = h;
+  time_ = time;
+  glViewport(0, 0, w, h);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  impl_->prog.use();
+  impl_->prog.set("u_screen", glm::vec2(w, h));
+  impl_->prog.set("u_tex", 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(impl_->vao);
+  glBindBuffer(GL_ARRAY_BUFFER, impl_->vbo);
+}
+
+void UiPainter::end() {
+  glBindVertexArray(0);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+}
+
+namespace {
+void quad(glm::vec2 lo, glm::vec2 hi, bool flip_v = false) {
+  float v0 = flip_v ? 1.0f : 0.0f, v1 = flip_v ? 0.0f : 1.0f;
+  const float q[30] = {lo.x, lo.y, 0, 0, v0, hi.x, lo.y, 0, 1, v0, hi.x, hi.y, 0, 1, v1,
+                       lo.x, lo.y, 0, 0, v0, hi.x, hi.y, 0, 1, v1, lo.x, hi.y, 0, 0, v1};
+  glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof q, q);
+  glDrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+glm::vec4 lighten(glm::vec4 c, float k) { return glm::vec4(glm::mix(glm::vec3(c), glm::vec3(1.0f), k), c.w); }
+glm::vec4 darken(glm::vec4 c, float k) { return glm::vec4(glm::vec3(c) * (1 - k), c.w); }
+}  // namespace
+
+void UiPainter::box(glm::vec2 c, glm::vec2 half, float radius, glm::vec4 top, glm::vec4 bottom, glm::vec4 edge,
+                    float border, float alpha) {
+  Program& p = impl_->prog;
+  if (radius <= 0.5f && border <= 0.0f && top == bottom) {
+    p.set("u_mode", 2);
+    p.set("u_fill", top);
+    p.set("u_alpha", alpha);
+    quad(c - half, c + half);
+    return;
+  }
+  p.set("u_mode", 0);
+  p.set("u_centre", c);
+  p.set("u_half", half);
+  p.set("u_radius", std::clamp(radius, 0.0f, std::min(half.x, half.y)));
+  p.set("u_border", border);
+  p.set("u_fill", top);
+  p.set("u_fill2", bottom);
+  p.set("u_edge", edge);
+  p.set("u_alpha", alpha);
+  const float m = 12;
+  quad(c - half - m, c + half + m);
+}
+
+void UiPainter::image(unsigned tex, glm::vec2 c, glm::vec2 half, float alpha) {
+  Program& p = impl_->prog;
+  p.set("u_mode", 1);
+  p.set("u_alpha", alpha);
+  p.set("u_tint", glm::vec4(1));
+  glBindTexture(GL_TEXTURE_2D, tex);
+  quad(c - half, c + half, true);
+}
+
+void UiPainter::full_screen(glm::vec4 colour) {
+  box({w_ * 0.5f, h_ * 0.5f}, {w_ * 0.5f + 20, h_ * 0.5f + 20}, 0, colour, colour, colour, 0, 1);
+}
+
+void UiPainter::text_at(const std::string& s, glm::vec2 pos, int px, glm::vec4 tint, int align, TextCache& text, int wrap) {
+  if (s.empty() || tint.w <= 0.001f) return;
+  int col3 = align % 3;
+  const TextTexture& t = text.get(s, px, true, wrap, col3 == 0 ? -1 : col3 == 2 ? 1 : 0);
+  if (!t.tex) return;
+  // align: 0..8 as in a 3x3 grid; pos is the anchor point on that side.
+  int col = align % 3, row = align / 3;
+  glm::vec2 lo(pos.x - (col == 0 ? 0.0f : col == 1 ? t.w * 0.5f : static_cast<float>(t.w)),
+               pos.y - (row == 2 ? 0.0f : row == 1 ? t.h * 0.5f : static_cast<float>(t.h)));
+  lo = glm::floor(lo + 0.5f);
+  Program& p = impl_->prog;
+  p.set("u_mode", 1);
+  p.set("u_alpha", 1.0f);
+  p.set("u_tint", tint);
+  glBindTexture(GL_TEXTURE_2D, t.tex);
+  quad(lo, lo + glm::vec2(t.w, t.h));
+}
+
+void UiPainter::draw(const std::vector<UiRect>& rects, TextCache& text) {
+  for (const UiRect& r : rects) draw(r, text);
+}
+
+void UiPainter::draw(const UiRect& r, TextCache& text) {
+  const float k = r.scale;
+  glm::vec2 c = glm::vec2(w_ * 0.5f, h_ * 0.5f) + r.centre * k;
+  glm::vec2 half = r.size * k * 0.5f;
+  float a = r.colour.w;
+  // A fully clear element is a hit area only (a catcher over the screen): nothing to draw.
+  if (a < 0.004f && r.kind != UiRect::Kind::Text && r.kind != UiRect::Kind::Bar) return;
+  switch (r.kind) {
+    case UiRect::Kind::Panel: {
+      bool backdrop = r.radius <= 0.5f;  // a square backdrop wants no border and no shading
+      glm::vec4 top = r.colour, bottom = backdrop ? r.colour : darken(r.colour, 0.12f);
+      glm::vec4 edge = lighten(r.colour, 0.45f);
+      edge.w = std::min(1.0f, r.colour.w + 0.1f);
+      box(c, half, r.radius * k, top, bottom, edge, backdrop ? 0.0f : 1.5f * k, 1);
+      break;
+    }
+    case UiRect::Kind::Button: {
+      glm::vec4 col = r.colour;
+      if (r.disabled) col = glm::vec4(glm::mix(glm::vec3(col), glm::vec3(0.55f, 0.6f, 0.66f), 0.65f), col.w * 0.6f);
+      else if (r.pressed) col = darken(col, 0.18f);
+      else if (r.hovered) col = lighten(col, 0.08f);
+      float s = r.pressed ? 0.96f : 1.0f;
+      glm::vec2 off = r.pressed ? glm::vec2(0, -1.5f * k) : glm::vec2(0);
+      box(c + off, half * s, r.radius * k * s, lighten(col, 0.1f), darken(col, 0.08f), lighten(col, 0.5f), 1.5f * k, 1);
+      break;
+    }
+    case UiRect::Kind::Bar: {
+      glm::vec4 bg = r.background;
+      if (bg.w <= 0) bg = {0.043f, 0.239f, 0.431f, 0.6f * a};
+      box(c, half, half.y, bg, darken(bg, 0.1f), glm::vec4(0.9f, 0.95f, 1.0f, 0.5f * a), 1.5f * k, 1);
+      float inset = std::max(2.0f, half.y * 0.18f);
+      float fw = (2 * half.x - 2 * inset) * std::clamp(r.fill, 0.0f, 1.0f);
+      if (fw > 0.5f) {
+        glm::vec2 fh(fw * 0.5f, half.y - inset);
+        glm::vec2 fc(c.x - half.x + inset + fh.x, c.y);
+        box(fc, fh, fh.y, lighten(r.colour, 0.25f), r.colour, r.colour, 0, 1);
+      }
+      break;
+    }
+    case UiRect::Kind::Image: {
+      // Pictures are drawn shapes: a soft rounded tile in the image's tint.
+      glm::vec4 col = r.colour;
+      float rad = std::min(half.x, half.y) * (r.image == "circle" || r.image == "coin" ? 1.0f : 0.3f);
+      box(c, half, rad, lighten(col, 0.1f), col, lighten(col, 0.4f), 1.0f * k, 1);
+      break;
+    }
+    case UiRect::Kind::Field: {
+      glm::vec4 col = r.colour;
+      glm::vec4 edge = r.focused ? glm::vec4(1.0f, 0.84f, 0.31f, a) : glm::vec4(0.9f, 0.95f, 1.0f, 0.6f * a);
+      box(c, half, r.radius * k, col, darken(col, 0.1f), edge, (r.focused ? 2.5f : 1.5f) * k, 1);
+      int px = static_cast<int>(std::lround(r.font_px));
+      float x = c.x - half.x + 14 * k;
+      const std::string& s = r.text.empty() ? r.placeholder : r.text;
+      glm::vec4 tint = r.text.empty() ? glm::vec4(0.8f, 0.85f, 0.9f, 0.6f * a) : glm::vec4(0.96f, 0.95f, 0.91f, a);
+      text_at(s, {x, c.y}, px, tint, 3, text);
+      if (r.focused) {
+        float tw = r.text.empty() ? 0.0f : static_cast<float>(text.measure(r.text, px));
+        float blink = 0.5f + 0.5f * std::cos(time_ * 5.0f);
+        glm::vec2 cc(x + tw + 3 * k, c.y);
+        box(cc, {1.0f * k, px * 0.45f}, 0, glm::vec4(1, 0.95f, 0.85f, blink * a), glm::vec4(1, 0.95f, 0.85f, blink * a),
+            glm::vec4(0), 0, 1);
+        caret_ = {cc.x, cc.y - px * 0.5f, 2, static_cast<float>(px)};
+      }
+      break;
+    }
+    case UiRect::Kind::Text: {
+      int px = std::max(8, static_cast<int>(std::lround(r.font_px * k)));
+      int col = r.align % 3, row = r.align / 3;
+      glm::vec2 anchor(col == 0 ? c.x - half.x : col == 1 ? c.x : c.x + half.x,
+                       row == 0 ? c.y + half.y : row == 1 ? c.y : c.y - half.y);
+      // Text wraps within its box, and shrinks rather than spill out of it.
+      int wrap = static_cast<int>(2 * half.x);
+      for (int tries = 0; tries < 3 && half.y > 4; ++tries) {
+        const TextTexture& t = text.get(r.text, px, true, wrap, col == 0 ? -1 : col == 2 ? 1 : 0);
+        if (t.h <= 2 * half.y + px * 0.3f || px <= 10) break;
+        px = std::max(10, static_cast<int>(px * 0.85f));
+      }
+      text_at(r.text, anchor, px, r.colour, r.align, text, wrap);
+      break;
+    }
+  }
+}
+
+}  // namespace q::desk

@@ -1,0 +1,44 @@
+#pragma once
+// The UI pass: soft rounded translucent panels, buttons with pressed and disabled
+// looks, gauges, text fields and text, over the 3D scene, in framebuffer pixels.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "draw_list.h"
+
+namespace q::desk {
+
+class TextCache;
+
+class UiPainter {
+ public:
+  UiPainter();
+  ~UiPainter();
+  UiPainter(const UiPainter&) = delete;
+  UiPainter& operator=(const UiPainter&) = delete;
+
+  bool init(std::string* why);
+  // Starts a pass over a framebuffer of w x h pixels.
+  void begin(int w, int h, float time);
+  void draw(const std::vector<UiRect>& rects, TextCache& text);
+  void draw(const UiRect& r, TextCache& text);
+  // Screen-pixel primitives for the desktop's own overlays (origin bottom-left).
+  void box(glm::vec2 centre, glm::vec2 half, float radius, glm::vec4 top, glm::vec4 bottom, glm::vec4 edge,
+           float border = 1.5f, float alpha = 1);
+  void text_at(const std::string& s, glm::vec2 pos, int px, glm::vec4 tint, int align, TextCache& text, int wrap = 0);
+  void image(unsigned tex, glm::vec2 centre, glm::vec2 half, float alpha = 1);
+  void full_screen(glm::vec4 colour);
+  void end();
+  // IME caret rectangle of the last focused field drawn (x, y, w, h in pixels).
+  glm::vec4 caret() const { return caret_; }
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  int w_ = 0, h_ = 0;
+  float time_ = 0;
+  glm::vec4 caret_{0};
+};
+
+}  // namespace q::desk

@@ -1,0 +1,215 @@
+#include "window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+namespace q::desk {
+
+namespace {
+InputEvent ev_of(InputEvent::Type t) {
+  InputEvent e;
+  e.type = t;
+  return e;
+}
+}  // namespace
+
+Window::~Window() {
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::open(const WindowOptions& o, std::string* why) {
+  // The window class matches the desktop file, so docks group the window with its icon.
+  SDL_SetHint("SDL_VIDEO_X11_WMCLASS", "quellory");
+  SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", "quellory");
+  SDL_SetHint(SDL_HINT_APP_NAME, "Quellory");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    *why = std::string("no display: ") + SDL_GetError();
+    return false;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
+  SDL_Window* w = SDL_CreateWindow("Quellory", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+  if (!w) {
+    *why = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  window_ = w;
+  SDL_SetWindowMinimumSize(w, 480, 320);
+  SDL_GLContext ctx = SDL_GL_CreateContext(w);
+  if (!ctx) {
+    *why = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+    return false;
+  }
+  context_ = ctx;
+  SDL_GL_MakeCurrent(w, ctx);
+  vsync_ = o.vsync && SDL_GL_SetSwapInterval(1) == 0;
+  if (!o.vsync) SDL_GL_SetSwapInterval(0);
+  fullscreen_ = o.fullscreen;
+  SDL_StopTextInput();
+  update_size();
+  return true;
+}
+
+void Window::update_size() {
+  auto* w = static_cast<SDL_Window*>(window_);
+  SDL_GL_GetDrawableSize(w, &pw_, &ph_);
+  SDL_GetWindowSize(w, &ww_, &wh_);
+}
+
+std::vector<InputEvent> Window::poll() {
+  std::vector<InputEvent> out;
+  float sx = ww_ > 0 ? static_cast<float>(pw_) / ww_ : 1.0f, sy = wh_ > 0 ? static_cast<float>(ph_) / wh_ : 1.0f;
+  auto px = [&](int x, int y) { return glm::vec2(x * sx, ph_ - y * sy); };
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    InputEvent ev = ev_of(InputEvent::Type::Close);
+    switch (e.type) {
+      case SDL_QUIT:
+        out.push_back(ev_of(InputEvent::Type::Close));
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_LOST: out.push_back(ev_of(InputEvent::Type::FocusLost)); break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: out.push_back(ev_of(InputEvent::Type::FocusGained)); break;
+          case SDL_WINDOWEVENT_MINIMIZED: out.push_back(ev_of(InputEvent::Type::Minimised)); break;
+          case SDL_WINDOWEVENT_RESTORED: out.push_back(ev_of(InputEvent::Type::Restored)); break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            update_size();
+            sx = ww_ > 0 ? static_cast<float>(pw_) / ww_ : 1.0f;
+            sy = wh_ > 0 ? static_cast<float>(ph_) / wh_ : 1.0f;
+            out.push_back(ev_of(InputEvent::Type::Resized));
+            break;
+          case SDL_WINDOWEVENT_CLOSE: out.push_back(ev_of(InputEvent::Type::Close)); break;
+          default: break;
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        ev.type = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp;
+        ev.pos = px(e.button.x, e.button.y);
+        out.push_back(ev);
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        ev.type = InputEvent::Type::PointerMove;
+        ev.pos = px(e.motion.x, e.motion.y);
+        out.push_back(ev);
+        break;
+      case SDL_MOUSEWHEEL:
+        ev.type = InputEvent::Type::Wheel;
+        ev.pos = {static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)};
+        out.push_back(ev);
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP:
+        ev.type = e.type == SDL_FINGERDOWN ? InputEvent::Type::TouchDown
+                  : e.type == SDL_FINGERUP ? InputEvent::Type::TouchUp
+                                           : InputEvent::Type::TouchMove;
+        ev.pos = {e.tfinger.x * pw_, (1.0f - e.tfinger.y) * ph_};
+        ev.id = static_cast<int>(e.tfinger.fingerId & 0x7fffffff);
+        out.push_back(ev);
+        break;
+      case SDL_KEYDOWN: {
+        ev.type = InputEvent::Type::Key;
+        SDL_Keycode k = e.key.keysym.sym;
+        bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
+        ev.key = k == SDLK_ESCAPE      ? Key::Escape
+                 : k == SDLK_F11       ? Key::F11
+                 : k == SDLK_F12       ? Key::F12
+                 : k == SDLK_BACKSPACE ? Key::Backspace
+                 : (k == SDLK_RETURN || k == SDLK_KP_ENTER) ? Key::Enter
+                 : k == SDLK_LEFT      ? Key::Left
+                 : k == SDLK_RIGHT     ? Key::Right
+                 : k == SDLK_HOME      ? Key::Home
+                 : k == SDLK_END       ? Key::End
+                 : k == SDLK_DELETE    ? Key::Delete
+                 : (ctrl && k == SDLK_v) ? Key::Paste
+                                         : Key::None;
+        if (k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)) ev.key = Key::F11;
+        if (ev.key != Key::None) out.push_back(ev);
+        break;
+      }
+      case SDL_TEXTINPUT:
+        ev.type = InputEvent::Type::Text;
+        ev.text = e.text.text;
+        out.push_back(ev);
+        break;
+      case SDL_TEXTEDITING:
+        ev.type = InputEvent::Type::TextEdit;
+        ev.text = e.edit.text;
+        out.push_back(ev);
+        break;
+      default:
+        break;
+    }
+  }
+  return out;
+}
+
+void Window::swap() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
+
+void Window::toggle_fullscreen() {
+  auto* w = static_cast<SDL_Window*>(window_);
+  fullscreen_ = !fullscreen_;
+  SDL_SetWindowFullscreen(w, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  update_size();
+}
+
+void Window::text_input(bool on, glm::vec4 caret) {
+  if (on == text_on_ && (!on || caret == caret_)) return;
+  caret_ = caret;
+  if (on) {
+    float s = pw_ > 0 ? static_cast<float>(ww_) / pw_ : 1.0f;
+    SDL_Rect r{static_cast<int>(caret.x * s), static_cast<int>((ph_ - caret.y - caret.w) * s),
+               static_cast<int>(caret.z * s), static_cast<int>(caret.w * s)};
+    SDL_SetTextInputRect(&r);
+    if (!text_on_) SDL_StartTextInput();
+  } else if (text_on_) {
+    SDL_StopTextInput();
+  }
+  text_on_ = on;
+}
+
+void Window::inject(InputEvent::Type type) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(window_));
+  switch (type) {
+    case InputEvent::Type::Minimised: e.window.event = SDL_WINDOWEVENT_MINIMIZED; break;
+    case InputEvent::Type::Restored: e.window.event = SDL_WINDOWEVENT_RESTORED; break;
+    case InputEvent::Type::FocusLost: e.window.event = SDL_WINDOWEVENT_FOCUS_LOST; break;
+    case InputEvent::Type::FocusGained: e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED; break;
+    default: return;
+  }
+  SDL_PushEvent(&e);
+}
+
+std::string Window::clipboard() const {
+  char* c = SDL_GetClipboardText();
+  std::string s = c ? c : "";
+  SDL_free(c);
+  return s;
+}
+
+double Window::refresh_hz() const {
+  SDL_DisplayMode m;
+  int idx = SDL_GetWindowDisplayIndex(static_cast<SDL_Window*>(window_));
+  if (idx >= 0 && SDL_GetCurrentDisplayMode(idx, &m) == 0 && m.refresh_rate > 0) return m.refresh_rate;
+  return 60.0;
+}
+
+}  // namespace q::desk

@@ -1,0 +1,72 @@
+#pragma once
+// The SDL2 window with its GL 3.3 core context, and its events turned into plain
+// input events in framebuffer pixels with the origin at the bottom-left.
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace q::desk {
+
+enum class Key { None, Escape, F11, F12, Backspace, Enter, Left, Right, Home, End, Delete, Paste };
+
+struct InputEvent {
+  enum class Type {
+    PointerDown, PointerUp, PointerMove,  // the mouse (left button)
+    TouchDown, TouchMove, TouchUp,
+    Wheel,
+    Key, Text, TextEdit,                  // keys, committed text, IME composition
+    FocusLost, FocusGained, Minimised, Restored,
+    Close, Resized
+  } type = Type::Close;
+  glm::vec2 pos{0, 0};  // pixels, origin bottom-left
+  int id = 0;           // touch finger
+  Key key = Key::None;
+  std::string text;
+};
+
+struct WindowOptions {
+  int width = 1280, height = 720;
+  bool fullscreen = false;
+  bool vsync = true;
+  bool hidden = false;  // for tests that only need pixels
+};
+
+class Window {
+ public:
+  Window() = default;
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Opens the window and makes its context current; false with *why set.
+  bool open(const WindowOptions& options, std::string* why);
+  // Everything that happened since the last call.
+  std::vector<InputEvent> poll();
+  void swap();
+  void toggle_fullscreen();
+  bool fullscreen() const { return fullscreen_; }
+  bool vsync() const { return vsync_; }
+  // The drawable size in pixels (larger than the window on high-DPI screens).
+  int pixel_width() const { return pw_; }
+  int pixel_height() const { return ph_; }
+  // Text input (IME) on or off, with the caret rectangle in pixels (bottom-left origin).
+  void text_input(bool on, glm::vec4 caret = {0, 0, 0, 0});
+  std::string clipboard() const;
+  // Puts a window event in the queue as the desktop would send it (tests and scripts:
+  // with no window manager, minimise and focus events never come by themselves).
+  void inject(InputEvent::Type type);
+  double refresh_hz() const;
+
+ private:
+  void update_size();
+  void* window_ = nullptr;   // SDL_Window*
+  void* context_ = nullptr;  // SDL_GLContext
+  bool fullscreen_ = false;
+  bool vsync_ = false;
+  bool text_on_ = false;
+  glm::vec4 caret_{0};
+  int pw_ = 0, ph_ = 0, ww_ = 0, wh_ = 0;
+};
+
+}  // namespace q::desk

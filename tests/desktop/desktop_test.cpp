@@ -1,0 +1,272 @@
+// The desktop pieces that need no display: the model library, the sound synthesis,
+// the settings file, the house-ad stand-in and the local cloud store, and how the
+// scene view poses models from their animator.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "audio_synth.h"
+#include "desktop_services.h"
+#include "draw_list.h"
+#include "game/register.h"
+#include "models.h"
+#include "platform/anim/animator.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/media/render.h"
+#include "scene_view.h"
+#include "settings.h"
+
+namespace q::desk {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path fresh_dir(const std::string& name) {
+  fs::path p = fs::temp_directory_path() / ("quellory-desktop-test-" + name + "-" + std::to_string(::getpid()));
+  fs::remove_all(p);
+  fs::create_directories(p);
+  return p;
+}
+
+// ---- models ----
+
+TEST(Models, EveryPublishedNameBuildsFiniteGeometry) {
+  ModelLibrary lib;
+  lib.build_all();
+  for (const std::string& name : ModelLibrary::names()) {
+    const Model* m = lib.find(name);
+    ASSERT_NE(m, nullptr) << name;
+    size_t tris = 0;
+    for (const Part& p : m->parts) {
+      tris += p.mesh.i.size() / 3;
+      for (uint32_t i : p.mesh.i) ASSERT_LT(i, p.mesh.v.size()) << name;
+      for (const Vertex& v : p.mesh.v) {
+        ASSERT_TRUE(std::isfinite(v.pos.x) && std::isfinite(v.pos.y) && std::isfinite(v.pos.z)) << name;
+        ASSERT_TRUE(std::isfinite(v.nrm.x) && std::isfinite(v.col.w)) << name;
+      }
+    }
+    EXPECT_GT(tris, 0u) << name;
+  }
+  EXPECT_EQ(lib.find("no_such_model"), nullptr);
+}
+
+// Twelve of a kind must not be recolours of one mesh: shapes or colours differ pairwise.
+TEST(Models, FamiliesDifferFromEachOther) {
+  ModelLibrary lib;
+  lib.build_all();
+  for (const char* family : {"pool_", "jellyfish_"}) {
+    std::set<std::pair<size_t, int>> seen;
+    for (int k = 1; k <= 12; ++k) {
+      const Model* m = lib.find(family + std::to_string(k));
+      size_t verts = 0;
+      glm::vec3 col(0);
+      for (const Part& p : m->parts)
+        for (const Vertex& v : p.mesh.v) {
+          ++verts;
+          col += glm::vec3(v.col);
+        }
+      col /= static_cast<float>(std::max<size_t>(verts, 1));
+      int colour_key = static_cast<int>(col.x * 20) * 400 + static_cast<int>(col.y * 20) * 20 + static_cast<int>(col.z * 20);
+      EXPECT_TRUE(seen.insert({verts, colour_key}).second) << family << k << " looks like an earlier one";
+    }
+  }
+}
+
+// ---- sound ----
+
+TEST(Sound, ClipsHaveTheirLengthAreAudibleAndEndQuietly) {
+  for (const char* name : {"tap", "open", "close", "heart", "coin", "gulp", "custom"}) {
+    nlohmann::json settings = {{"length", 0.4}, {"wave", "triangle"}, {"pitch", 500}};
+    std::vector<int16_t> s = synth_clip(name, settings);
+    ASSERT_EQ(s.size(), static_cast<size_t>(0.4 * kAudioRate) * 2) << name;
+    int peak = 0;
+    for (int16_t x : s) peak = std::max(peak, std::abs(static_cast<int>(x)));
+    EXPECT_GT(peak, 2000) << name << " is nearly silent";
+    EXPECT_LT(peak, 32767) << name << " clips";
+    EXPECT_LT(std::abs(s[s.size() - 1]), 200) << name << " ends on a click";
+  }
+  // Damaged settings still give a sound of a sane length.
+  EXPECT_EQ(synth_clip("odd", {{"length", "long"}}).size(), static_cast<size_t>(0.4 * kAudioRate) * 2);
+}
+
+TEST(Sound, MusicLoopsAreLongAndSeamless) {
+  MusicGen gen;
+  EXPECT_EQ(music_track_of("bgm_3"), 3);
+  EXPECT_EQ(music_track_of("bgm_9"), 0);
+  EXPECT_EQ(music_track_of("tap"), 0);
+  for (int t = 1; t <= 4; ++t) EXPECT_GE(gen.loop_seconds(t), 60.0) << "track " << t;
+  // Play track 4 past its loop point: the step between samples there is no bigger
+  // than the music's ordinary steps, so the loop has no click.
+  gen.start(4);
+  const int loop = static_cast<int>(gen.loop_seconds(4) * kAudioRate);
+  std::vector<int16_t> buf(4096 * 2);
+  int done = 0, prev = 0, max_step = 0, loop_step = 0, peak = 0;
+  while (done < loop + kAudioRate / 2) {
+    gen.render(buf.data(), 4096);
+    for (int i = 0; i < 4096; ++i, ++done) {
+      int x = buf[2 * i];
+      int step = std::abs(x - prev);
+      prev = x;
+      peak = std::max(peak, std::abs(x));
+      if (done > kAudioRate) max_step = std::max(max_step, step);
+      if (std::abs(done - loop) < kAudioRate / 20) loop_step = std::max(loop_step, step);
+    }
+  }
+  EXPECT_GT(peak, 1000);
+  EXPECT_LE(loop_step, max_step);
+}
+
+// ---- settings ----
+
+TEST(Settings, MissingFileGetsDefaultsDamagedFileIsIgnored) {
+  fs::path dir = fresh_dir("settings");
+  setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+  Settings s = Settings::load();
+  EXPECT_TRUE(fs::exists(dir / "quellory/settings.json"));
+  EXPECT_EQ(s.get("link_web_page"), Settings::defaults()["link_web_page"]);
+
+  std::ofstream(dir / "quellory/settings.json") << R"({"link_web_page": "https://a.example/", "ad_banner_unit": 987654321})";
+  std::vector<std::string> lines;
+  LogSink old = set_log_sink([&](std::string_view, std::string_view m) { lines.emplace_back(m); });
+  s = Settings::load();
+  EXPECT_EQ(s.get("link_web_page"), "https://a.example/");
+  EXPECT_EQ(s.get("ad_banner_unit"), Settings::defaults()["ad_banner_unit"]);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].find("987654321"), std::string::npos) << "a setting's value was logged";
+
+  std::ofstream(dir / "quellory/settings.json") << "{ not json";
+  lines.clear();
+  s = Settings::load();
+  EXPECT_EQ(s.get("link_web_page"), Settings::defaults()["link_web_page"]);
+  EXPECT_EQ(lines.size(), 1u);
+  set_log_sink(old);
+}
+
+// ---- services ----
+
+TEST(Services, HouseAdsAnswerLaterWithTheNetworksEvents) {
+  fs::path dir = fresh_dir("ads");
+  DesktopServices ds(Settings{}, dir.string(), "English");
+  Services& s = ds.services();
+  std::vector<std::string> events;
+  s.ads2->set_event_sink([&](const std::string& to, const std::string& ev) { events.push_back(to + ":" + ev); });
+  s.ads2->set_receiver("score");
+  s.ads2->preload_interstitial();
+  EXPECT_TRUE(events.empty()) << "answered inside the call";
+  ds.update(0.016f);
+  EXPECT_EQ(events, std::vector<std::string>{"score:LOADEDINTER"});
+  s.ads2->show_interstitial();
+  ds.update(0.016f);
+  EXPECT_TRUE(ds.modal());
+  EXPECT_FALSE(ds.escape() && !ds.modal()) << "the card closed before 2 s";
+  for (int i = 0; i < 130; ++i) ds.update(0.016f);
+  EXPECT_TRUE(ds.escape());
+  ds.update(0.016f);
+  EXPECT_FALSE(ds.modal());
+  EXPECT_EQ(events.back(), "score:HIDDENINTER");
+
+  int loaded = 0, closed = 0;
+  AdBanner::Events be;
+  be.interstitial_loaded = [&] { ++loaded; };
+  be.interstitial_closed = [&] { ++closed; };
+  s.ads->set_events(be);
+  s.ads->load_interstitial({});
+  EXPECT_FALSE(s.ads->interstitial_loaded());
+  ds.update(0.016f);
+  EXPECT_EQ(loaded, 1);
+  s.ads->show_interstitial();
+  for (int i = 0; i < 130; ++i) ds.update(0.016f);
+  ds.escape();
+  ds.update(0.016f);
+  EXPECT_EQ(closed, 1);
+}
+
+TEST(Services, CloudQueryReadsTheLocalStoreInOrder) {
+  fs::path dir = fresh_dir("cloud");
+  std::ofstream(dir / "cloud.json") << R"({"Score": [{"name": "a", "score": 5}, {"name": "b", "score": 50},
+                                                     {"name": "c", "score": "20"}], "Other": [{"x": 1}]})";
+  DesktopServices ds(Settings{}, dir.string(), "English");
+  std::vector<CloudRecord> got;
+  bool answered = false, error = true;
+  ds.services().cloud->find({"Score", "score", 2}, [&](const std::vector<CloudRecord>& r, bool e) {
+    got = r;
+    error = e;
+    answered = true;
+  });
+  EXPECT_FALSE(answered);
+  ds.update(0.016f);
+  ASSERT_TRUE(answered);
+  EXPECT_FALSE(error);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0]["name"], "b");
+  EXPECT_EQ(got[1]["name"], "c");
+
+  std::ofstream(dir / "cloud.json") << "[broken";
+  LogSink old = set_log_sink([](std::string_view, std::string_view) {});
+  ds.services().cloud->find({"Score", "score", 0}, [&](const std::vector<CloudRecord>& r, bool e) {
+    got = r;
+    error = e;
+  });
+  ds.update(0.016f);
+  set_log_sink(old);
+  EXPECT_TRUE(got.empty());
+  EXPECT_TRUE(error);
+}
+
+// ---- posing ----
+
+TEST(SceneView, AnimatorStatesPoseTheShark) {
+  register_all_components();
+  World world;
+  Object& o = world.create("shark");
+  auto* r = o.add<q::Renderer>();
+  r->model = "whale_shark_grown";
+  auto* a = o.add<Animator>();
+  a->states = {"swim", "jin_s_fw_genkinai", "yoro", "shibou"};
+  world.frame(0.02f);
+
+  struct Case {
+    const char* state;
+    float Pose::*field;
+  };
+  const Case cases[] = {{"jin_s_fw_genkinai", &Pose::droop}, {"yoro", &Pose::wobble}, {"shibou", &Pose::roll}};
+  for (const Case& c : cases) {
+    SceneView view;
+    DrawList list;
+    a->play("swim");
+    for (int i = 0; i < 30; ++i) view.build(world, 0.02f, {0, 0}, list);
+    float before = list.items.at(0).pose.*c.field;
+    a->play(c.state);
+    world.frame(0.02f);
+    for (int i = 0; i < 60; ++i) view.build(world, 0.02f, {0, 0}, list);
+    EXPECT_GT(list.items.at(0).pose.*c.field, before + 0.3f) << c.state;
+  }
+
+  // Moving faster quickens the wave.
+  auto phase_gain = [&](float speed) {
+    SceneView view;
+    DrawList list;
+    a->play("swim");
+    o.set_position({0, 0, 0});
+    view.build(world, 0.02f, {0, 0}, list);
+    for (int i = 0; i < 50; ++i) {
+      o.set_position(o.position() + Vec3(0, 0, speed * 0.02f));
+      view.build(world, 0.02f, {0, 0}, list);
+    }
+    float p0 = list.items[0].pose.phase;
+    for (int i = 0; i < 50; ++i) {
+      o.set_position(o.position() + Vec3(0, 0, speed * 0.02f));
+      view.build(world, 0.02f, {0, 0}, list);
+    }
+    return list.items[0].pose.phase - p0;
+  };
+  EXPECT_GT(phase_gain(1.0f), phase_gain(0.0f) * 1.5f);
+}
+
+}  // namespace
+}  // namespace q::desk

@@ -1,0 +1,39 @@
+// Checks that a screenshot shows something: it reads, has the expected size, and
+// holds enough distinct colours that it is not a blank or a flat fill.
+//   png_check FILE WIDTH HEIGHT MIN_COLOURS
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wshadow"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: png_check FILE WIDTH HEIGHT MIN_COLOURS\n");
+    return 2;
+  }
+  int w = 0, h = 0, n = 0;
+  unsigned char* px = stbi_load(argv[1], &w, &h, &n, 3);
+  if (!px) {
+    std::fprintf(stderr, "png_check: cannot read %s\n", argv[1]);
+    return 1;
+  }
+  if (w != std::atoi(argv[2]) || h != std::atoi(argv[3])) {
+    std::fprintf(stderr, "png_check: %s is %dx%d, not %sx%s\n", argv[1], w, h, argv[2], argv[3]);
+    return 1;
+  }
+  std::set<unsigned> colours;
+  for (long i = 0; i < static_cast<long>(w) * h; ++i)
+    colours.insert(px[3 * i] << 16 | px[3 * i + 1] << 8 | px[3 * i + 2]);
+  stbi_image_free(px);
+  std::printf("png_check: %s has %zu colours\n", argv[1], colours.size());
+  return static_cast<long>(colours.size()) >= std::atol(argv[4]) ? 0 : 1;
+}
