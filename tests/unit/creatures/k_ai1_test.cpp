@@ -386,7 +386,8 @@ TEST_F(Shark, TapMotionFollowsTheDrawnNumber) {
     ai->tach(pos(), 0, 1, 0);
     ASSERT_GE(ai->anim_r, 0);
     ASSERT_LT(ai->anim_r, 30);
-    EXPECT_EQ(anim_state(), (i % 2 ? near : far)[ai->anim_r / 10]);
+    const char* const* names = i % 2 ? near : far;
+    EXPECT_EQ(anim_state(), names[ai->anim_r / 10]);
     run(1.6);
   }
 }
