@@ -52,28 +52,26 @@ void tes_timer3::time_serch() {
 }
 
 void tes_timer3::reset() {
-  q::score* s = record();
-  if (!s) return;
-  t_timer_on_m = 0;
-  shibou = false;
-  world().store().set_int("t_timer_on_m", 0);
-  time_serch();
-  s->manpuku_dosu = 50;
-  world().store().set_int("manpuku_dosu", 50);
-  s->saisyo = 1;
+  if (restart_at(50)) record()->saisyo = 1;
 }
 
 void tes_timer3::tuto_end() {
+  if (!restart_at(100)) return;
+  record()->tutorial = 100;
+  world().store().set_int("tutorial", 100);
+}
+
+// The clock starts again from now with the given fullness, saved at once.
+bool tes_timer3::restart_at(int fullness) {
   q::score* s = record();
-  if (!s) return;
+  if (!s) return false;
   t_timer_on_m = 0;
   shibou = false;
   world().store().set_int("t_timer_on_m", 0);
   time_serch();
-  s->manpuku_dosu = 100;
-  world().store().set_int("manpuku_dosu", 100);
-  s->tutorial = 100;
-  world().store().set_int("tutorial", 100);
+  s->manpuku_dosu = fullness;
+  world().store().set_int("manpuku_dosu", fullness);
+  return true;
 }
 
 void tes_timer3::on_update() {

@@ -37,6 +37,7 @@ class tes_timer3 : public Component {
 
  private:
   q::score* record();
+  bool restart_at(int fullness);
 
   DateTime startDateTime, endDateTime, oldDateTime;
   TimeSpan ts5, ts4, ts3, ts2, ts1, ts;
