@@ -19,6 +19,7 @@ struct DrawCamera {
   bool orthographic = false;
   float ortho_size = 5.0f;         // half height
   glm::vec4 viewport{0, 0, 1, 1};  // normalised x, y, w, h
+  uint64_t id = 0;                 // the camera object's serial
 };
 
 // How a swimmer or a pulsing creature is posed this frame (eased by the pose tracker).

@@ -23,6 +23,7 @@
 #include "draw_list.h"
 #include "game/app.h"
 #include "models.h"
+#include "pointer_router.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/store/store.h"
@@ -71,7 +72,7 @@ struct Game::Parts {
   SceneView view;
   DrawList list;
   GameOptions options;
-  Ref<Button> pressed;
+  PointerRouter pointers;
   std::string scene;
   bool audio_tried = false;
 };
@@ -137,6 +138,7 @@ bool Game::launch(std::string* why) {
   }
   p.app->world().set_render_hook([this] { render(); });
   p.view.forget();
+  p.pointers.reset();
   return true;
 }
 
@@ -146,6 +148,7 @@ void Game::end_app(bool quit_handlers) {
   if (quit_handlers) p.app->quit();
   p.audio.halt();
   p.app.reset();
+  p.pointers.reset();
 }
 
 GameApp* Game::app() { return p_->app.get(); }
@@ -164,6 +167,18 @@ bool Game::inject_window_event(const std::string& name) {
   return true;
 }
 
+bool Game::inject_mouse(const std::string& name, glm::vec2 px) {
+  InputEvent::Type t = name == "down"   ? InputEvent::Type::PointerDown
+                       : name == "up"   ? InputEvent::Type::PointerUp
+                       : name == "move" ? InputEvent::Type::PointerMove
+                                        : InputEvent::Type::Close;
+  if (t == InputEvent::Type::Close) return false;
+  p_->window.inject_mouse(t, px);
+  return true;
+}
+
+uint64_t Game::drawn_camera() const { return p_->list.cameras.empty() ? 0 : p_->list.cameras.front().id; }
+
 void Game::set_paused(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
@@ -176,43 +191,24 @@ void Game::set_paused(bool paused) {
 void Game::pointer(bool down, glm::vec2 px, int touch) {
   Parts& p = *p_;
   pointer_ = px;
-  if (p.services->pointer(down, px)) return;  // an overlay card or dialog takes it
+  const int id = touch < 0 ? PointerRouter::kMouse : touch;
+  // An overlay card or dialog takes the pointer; a pointer that went down in the world
+  // before it opened still ends there, without a click.
+  const bool overlay = p.services->pointer(down, px);
   if (!p.app) return;
   World& w = p.app->world();
-  // The mouse is the primary pointer; a touch is a touch (the first one also drives
-  // the primary pointer inside Input). Both reach the UI.
-  if (touch < 0) {
-    if (down)
-      w.input().pointer_press(px);
-    else
-      w.input().pointer_release(px);
-  } else if (down) {
-    w.input().touch_begin(touch, px);
-  } else {
-    w.input().touch_end(touch, px);
-  }
   if (down) {
-    // Text fields take the focus on a press; a press elsewhere drops it.
-    Object* el = ui::element_at(w, px);
-    TextInput* field = el ? el->get<TextInput>() : nullptr;
-    for (TextInput* t : w.find_components<TextInput>()) t->focused = t == field;
-    p.window.text_input(field != nullptr, p.ui.caret());
-    if (Button* b = ui::hit_test(w, px)) {
-      b->press(true);
-      p.pressed = ref_to(b);
-    }
+    if (overlay) return;
+    const bool typing = p.pointers.press(w, id, px);
+    p.window.text_input(typing, p.ui.caret());
   } else {
-    if (Button* b = p.pressed.get()) {
-      b->press(false);
-      if (ui::hit_test(w, px) == b) b->click();
-    }
-    p.pressed = {};
+    p.pointers.release(w, id, px, !overlay);
   }
 }
 
-void Game::pointer_move(glm::vec2 px) {
-  pointer_ = px;
-  if (p_->app) p_->app->world().input().pointer_move(px);
+void Game::pointer_move(glm::vec2 px, int touch) {
+  if (touch < 0) pointer_ = px;
+  if (p_->app) p_->pointers.move(p_->app->world(), touch < 0 ? PointerRouter::kMouse : touch, px);
 }
 
 void Game::handle_events() {
@@ -232,9 +228,7 @@ void Game::handle_events() {
       case InputEvent::Type::PointerUp: pointer(false, e.pos); break;
       case InputEvent::Type::PointerMove: pointer_move(e.pos); break;
       case InputEvent::Type::TouchDown: pointer(true, e.pos, e.id); break;
-      case InputEvent::Type::TouchMove:
-        if (w) w->input().touch_move(e.id, e.pos);
-        break;
+      case InputEvent::Type::TouchMove: pointer_move(e.pos, e.id); break;
       case InputEvent::Type::TouchUp: pointer(false, e.pos, e.id); break;
       case InputEvent::Type::FocusLost: focused_ = false; set_paused(true); break;
       case InputEvent::Type::FocusGained: focused_ = true; if (!minimised_) set_paused(false); break;

@@ -3,6 +3,7 @@
 // feeds it input, steps it, draws it and plays its sound. A script driver (the
 // --script player) steps the same loop frame by frame.
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +70,11 @@ class Game {
   // A window event as the desktop would send it: "minimise", "restore", "focus-lost",
   // "focus-gained". False for another name.
   bool inject_window_event(const std::string& name);
+  // A left-button mouse event through the real event queue: "down", "up" or "move"
+  // at pixel px (origin bottom-left). False for another name.
+  bool inject_mouse(const std::string& name, glm::vec2 px);
+  // The object serial of the camera the last frame was drawn through (0: none).
+  uint64_t drawn_camera() const;
   bool paused() const { return paused_; }
   void emit_ad2(const std::string& event);
 
@@ -82,7 +88,7 @@ class Game {
  private:
   void handle_events();
   void pointer(bool down, glm::vec2 px, int touch = -1);  // touch: the finger, or -1 for the mouse
-  void pointer_move(glm::vec2 px);
+  void pointer_move(glm::vec2 px, int touch = -1);
   void render();
   void set_paused(bool p);
 

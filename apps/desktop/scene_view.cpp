@@ -60,15 +60,11 @@ void SceneView::build(World& world, float dt, glm::vec2 pointer, DrawList& out) 
   const float now = world.time();
 
   // ---- 1. cameras and the floor light ----
-  Camera* cam = Camera::main(world);
-  if (!cam)
-    for (Camera* c : world.find_components<Camera>())
-      if (c->live()) {
-        cam = c;
-        break;
-      }
-  if (cam) {
+  // The screen shows the camera on top: the near view's camera outranks the main one
+  // while it is on, and a full-screen camera on top hides the others entirely.
+  if (Camera* cam = Camera::top(world)) {
     DrawCamera dc;
+    dc.id = cam->object().serial();
     dc.position = cam->object().position();
     dc.rotation = cam->object().rotation();
     dc.fov = cam->fov;

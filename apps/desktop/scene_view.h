@@ -3,6 +3,9 @@
 // and keeps the little per-object state that posing needs (swim phase, eased pose,
 // age), so the renderer itself stays free of components.
 //
+// The screen shows one camera: the live one with the highest depth (Camera::top; the
+// main camera wins a tie), so the aquarium's near view shows through its own camera.
+//
 // How the animator poses the models (state names and bools are matched by part):
 //   swimmers (the shark, small fish): the wave follows the speed the object moves at;
 //     turning bends the body; a state or bool with "genkinai", "listless" or "droop"

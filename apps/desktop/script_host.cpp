@@ -1,15 +1,24 @@
 #include "script_host.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <iostream>
 
 #include "desktop_services.h"
 #include "game/app.h"
 #include "game_loop.h"
+#include "platform/core/world.h"
 #include "script.h"
 
 namespace q::desk {
 
 namespace {
+
+bool number(const std::string& s, float& v) {
+  char* end = nullptr;
+  v = std::strtof(s.c_str(), &end);
+  return !s.empty() && end == s.c_str() + s.size() && std::isfinite(v);
+}
 
 class DesktopHost final : public ScriptHost {
  public:
@@ -50,6 +59,28 @@ class DesktopHost final : public ScriptHost {
         return true;
       }
       g_.frame(1.0f / 60.0f);
+      return true;
+    }
+    if (!w.empty() && w[0] == "mouse") {
+      // The mouse event goes through the real event queue, then one frame runs.
+      float x = 0, y = 0;
+      *ok = w.size() == 4 && number(w[2], x) && number(w[3], y) && g_.app() && g_.inject_mouse(w[1], {x, y});
+      if (!*ok) {
+        *why = g_.app() ? "usage: mouse down|move|up X Y" : "the app is not running";
+        return true;
+      }
+      g_.frame(1.0f / 60.0f);
+      return true;
+    }
+    if (!w.empty() && w[0] == "expect-view") {
+      // The camera the last frame was drawn through is the one on the named object.
+      std::string name;  // names may hold spaces
+      for (size_t i = 1; i < w.size(); ++i) name += (i > 1 ? " " : "") + w[i];
+      World* world = g_.app() ? &g_.app()->world() : nullptr;
+      Object* o = world ? world->find(name) : nullptr;
+      *ok = o && o->serial() == g_.drawn_camera();
+      if (!*ok) *why = name.empty() ? "usage: expect-view OBJECT" : o ? "the frame was drawn through another camera"
+                                                                     : "no active object named \"" + name + "\"";
       return true;
     }
     if (!w.empty() && w[0] == "expect-paused") {

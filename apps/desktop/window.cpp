@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cmath>
+
 namespace q::desk {
 
 namespace {
@@ -193,6 +195,34 @@ void Window::inject(InputEvent::Type type) {
     case InputEvent::Type::Restored: e.window.event = SDL_WINDOWEVENT_RESTORED; break;
     case InputEvent::Type::FocusLost: e.window.event = SDL_WINDOWEVENT_FOCUS_LOST; break;
     case InputEvent::Type::FocusGained: e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED; break;
+    default: return;
+  }
+  SDL_PushEvent(&e);
+}
+
+void Window::inject_mouse(InputEvent::Type type, glm::vec2 at) {
+  SDL_Event e{};
+  const Uint32 id = SDL_GetWindowID(static_cast<SDL_Window*>(window_));
+  // From pixels with the origin at the bottom-left to window points from the top-left.
+  const float sx = ww_ > 0 ? static_cast<float>(pw_) / ww_ : 1.0f, sy = wh_ > 0 ? static_cast<float>(ph_) / wh_ : 1.0f;
+  const int x = static_cast<int>(std::lround(at.x / sx)), y = static_cast<int>(std::lround((ph_ - at.y) / sy));
+  switch (type) {
+    case InputEvent::Type::PointerDown:
+    case InputEvent::Type::PointerUp:
+      e.type = type == InputEvent::Type::PointerDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+      e.button.windowID = id;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == InputEvent::Type::PointerDown ? SDL_PRESSED : SDL_RELEASED;
+      e.button.clicks = 1;
+      e.button.x = x;
+      e.button.y = y;
+      break;
+    case InputEvent::Type::PointerMove:
+      e.type = SDL_MOUSEMOTION;
+      e.motion.windowID = id;
+      e.motion.x = x;
+      e.motion.y = y;
+      break;
     default: return;
   }
   SDL_PushEvent(&e);

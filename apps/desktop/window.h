@@ -56,6 +56,9 @@ class Window {
   // Puts a window event in the queue as the desktop would send it (tests and scripts:
   // with no window manager, minimise and focus events never come by themselves).
   void inject(InputEvent::Type type);
+  // Puts a left-button mouse event (PointerDown, PointerUp or PointerMove) at pixel px
+  // (origin bottom-left) in the queue, as the mouse would.
+  void inject_mouse(InputEvent::Type type, glm::vec2 px);
   double refresh_hz() const;
 
  private:

@@ -1,6 +1,7 @@
 // The desktop pieces that need no display: the model library, the sound synthesis,
-// the settings file, the house-ad stand-in and the local cloud store, and how the
-// scene view poses models from their animator.
+// the settings file, the house-ad stand-in and the local cloud store, how the scene
+// view poses models from their animator and picks its camera, and how the mouse and
+// fingers reach the world.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <set>
 
 #include "audio_synth.h"
+#include "cameras/CameraAxis.h"
 #include "desktop_services.h"
 #include "draw_list.h"
 #include "game/register.h"
@@ -17,7 +19,10 @@
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/media/camera.h"
 #include "platform/media/render.h"
+#include "platform/ui/ui.h"
+#include "pointer_router.h"
 #include "scene_view.h"
 #include "settings.h"
 
@@ -266,6 +271,145 @@ TEST(SceneView, AnimatorStatesPoseTheShark) {
     return list.items[0].pose.phase - p0;
   };
   EXPECT_GT(phase_gain(1.0f), phase_gain(0.0f) * 1.5f);
+}
+
+TEST(SceneView, DrawsThroughTheTopCamera) {
+  register_all_components();
+  World world;
+  Object& far = world.create("Main Camera");
+  far.set_tag("MainCamera");
+  far.add<Camera>();
+  Object& near = world.create("Main Camera2");
+  near.add<Camera>()->depth = 1;
+  near.set_active(false);
+  SceneView view;
+  DrawList list;
+  view.build(world, 0.02f, {0, 0}, list);
+  ASSERT_EQ(list.cameras.size(), 1u);
+  EXPECT_EQ(list.cameras[0].id, far.serial());
+  near.set_active(true);  // the near view
+  view.build(world, 0.02f, {0, 0}, list);
+  ASSERT_EQ(list.cameras.size(), 1u);
+  EXPECT_EQ(list.cameras[0].id, near.serial());
+  EXPECT_EQ(list.cameras[0].position, glm::vec3(near.position()));
+}
+
+// ---- the pointer ----
+
+class ClickCount : public Component {
+ public:
+  int clicks = 0;
+  void on_click() override { ++clicks; }
+  static void describe(TypeBuilder<ClickCount>&) {}
+};
+
+// The aquarium's layout in small: a camera rig turned by drags, a full-screen clear
+// drag area behind a button.
+class PointerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    register_all_components();
+    registry().add<ClickCount>("test_click_count");
+    rig = &world.create("camera_rig");
+    rig->add<CameraAxis>();
+    Object& canvas = world.create("Canvas");
+    canvas.add<Canvas>();
+    Object& area = world.create("camera_dor", &canvas);
+    drag_area = area.add<Button>();
+    drag_area->size = {1280, 720};
+    drag_area->color = Color{0, 0, 0, 0};
+    area_clicks = area.add<ClickCount>();
+    Object& b = world.create("com_m", &canvas);
+    b.set_local_position({520, -296, 0});
+    button = b.add<Button>();
+    button->size = {190, 68};
+    button_clicks = b.add<ClickCount>();
+  }
+  // Screen pixels of the button's centre (origin bottom-left).
+  glm::vec2 on_button() const { return {640 + 520, 360 - 296}; }
+
+  World world;  // 1280 x 720
+  PointerRouter router;
+  Object* rig = nullptr;
+  Button* drag_area = nullptr;
+  Button* button = nullptr;
+  ClickCount* area_clicks = nullptr;
+  ClickCount* button_clicks = nullptr;
+};
+
+TEST_F(PointerTest, MouseDragIsAOneFingerDragThatTurnsAndRaisesTheView) {
+  router.press(world, PointerRouter::kMouse, {600, 300});
+  EXPECT_TRUE(world.input().pointer_down());
+  ASSERT_EQ(world.input().touches().size(), 1u);
+  EXPECT_EQ(world.input().touches()[0].id, PointerRouter::kMouseTouch);
+  EXPECT_TRUE(drag_area->pressed());
+  world.frame(1 / 60.0f);
+  for (int i = 1; i <= 10; ++i) {
+    router.move(world, PointerRouter::kMouse, glm::vec2(600 + 10 * i, 300 - 4 * i));
+    world.frame(1 / 60.0f);
+  }
+  EXPECT_NEAR(to_euler(rig->rotation()).y, 100 * 0.1f, 0.01f);  // RotateSpeed degrees a pixel
+  EXPECT_NEAR(rig->position().y, 40 * 0.01f, 1e-4f);             // dragging down raises it
+  EXPECT_EQ(world.input().pointer_position(), Vec2(700, 260));
+  router.release(world, PointerRouter::kMouse, {700, 260});
+  EXPECT_TRUE(world.input().pointer_up());
+  EXPECT_FALSE(drag_area->pressed());
+  EXPECT_EQ(area_clicks->clicks, 1);  // released over the drag area: its click
+  world.frame(1 / 60.0f);
+  EXPECT_TRUE(world.input().touches().empty());
+}
+
+TEST_F(PointerTest, AClickOnAButtonClicksOnlyItAndStillReachesTheWorld) {
+  router.press(world, PointerRouter::kMouse, on_button());
+  EXPECT_TRUE(button->pressed());
+  EXPECT_FALSE(drag_area->pressed());
+  EXPECT_TRUE(world.input().pointer_down());  // the manager sees the press too
+  world.frame(1 / 60.0f);
+  router.release(world, PointerRouter::kMouse, on_button());
+  EXPECT_TRUE(world.input().pointer_up());
+  EXPECT_EQ(world.input().pointer_position(), Vec2(on_button()));
+  EXPECT_EQ(button_clicks->clicks, 1);
+  EXPECT_EQ(area_clicks->clicks, 0);
+  world.frame(1 / 60.0f);
+
+  // Pressed on the button, released off it: no click. Released into an overlay: the
+  // touch ends cancelled and nothing is clicked.
+  router.press(world, PointerRouter::kMouse, on_button());
+  router.release(world, PointerRouter::kMouse, {100, 100});
+  world.frame(1 / 60.0f);
+  router.press(world, PointerRouter::kMouse, on_button());
+  world.frame(1 / 60.0f);
+  router.release(world, PointerRouter::kMouse, on_button(), false);
+  ASSERT_EQ(world.input().touches().size(), 1u);
+  EXPECT_EQ(world.input().touches()[0].phase, TouchPhase::Canceled);
+  EXPECT_EQ(button_clicks->clicks, 1);
+  EXPECT_FALSE(button->pressed());
+}
+
+TEST_F(PointerTest, FingersNeverShareTheMouseTouch) {
+  // A finger whose id is 0 while the mouse is down: two touches, so no drag turns the rig.
+  router.press(world, PointerRouter::kMouse, {600, 300});
+  router.press(world, 0, {300, 300});
+  ASSERT_EQ(world.input().touches().size(), 2u);
+  EXPECT_NE(world.input().touches()[1].id, PointerRouter::kMouseTouch);
+  world.frame(1 / 60.0f);
+  router.move(world, 0, {400, 300});
+  router.move(world, PointerRouter::kMouse, {700, 300});
+  world.frame(1 / 60.0f);
+  EXPECT_NEAR(to_euler(rig->rotation()).y, 0.0f, 1e-4f);
+  router.release(world, PointerRouter::kMouse, {700, 300});
+  router.release(world, 0, {400, 300});
+  world.frame(1 / 60.0f);
+  EXPECT_TRUE(world.input().touches().empty());
+
+  // With a finger down, the finger is the pointer; the mouse only works the buttons.
+  router.press(world, 5, {300, 300});
+  router.press(world, PointerRouter::kMouse, on_button());
+  EXPECT_EQ(world.input().touches().size(), 1u);
+  EXPECT_EQ(world.input().pointer_position(), Vec2(300, 300));
+  router.release(world, PointerRouter::kMouse, on_button());
+  EXPECT_EQ(button_clicks->clicks, 1);
+  EXPECT_TRUE(world.input().pointer_held());
 }
 
 }  // namespace

@@ -10,7 +10,8 @@ void Camera::describe(TypeBuilder<Camera>& t) {
   t.field("fov", &Camera::fov)
       .field("near", &Camera::near_clip)
       .field("far", &Camera::far_clip)
-      .field("background", &Camera::background);
+      .field("background", &Camera::background)
+      .field("depth", &Camera::depth);
 }
 
 Camera* Camera::main(World& world) {
@@ -21,6 +22,13 @@ Camera* Camera::main(World& world) {
 }
 
 bool Camera::is_main() const { return live() && main(world()) == this; }
+
+Camera* Camera::top(World& world) {
+  Camera* best = main(world);
+  for (Camera* c : world.find_components<Camera>())
+    if (c->live() && (!best || c->depth > best->depth)) best = c;
+  return best;
+}
 
 float Camera::aspect() const {
   const int h = world().screen_height();

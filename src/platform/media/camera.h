@@ -20,10 +20,14 @@ class Camera : public Component {
   float near_clip = 0.3f;
   float far_clip = 1000;
   Color background{0.043f, 0.239f, 0.431f, 1};
+  float depth = 0;  // cameras draw in rising depth, so the highest is seen on top
 
   // The main camera is the first live camera on an active object tagged "MainCamera".
   static Camera* main(World& world);
   bool is_main() const;
+  // The live camera the screen shows: the highest depth; a tie goes to the main camera,
+  // then to the one created first. Null when no camera is live.
+  static Camera* top(World& world);
 
   float aspect() const;  // screen width / height
   // From the near plane through the pixel.
