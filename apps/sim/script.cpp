@@ -202,10 +202,16 @@ class Player {
   bool need_app() { return world() ? true : fail("the app is not running (launch it first)"); }
   bool run_frames(long long n) {
     if (!need_app()) return false;
+    // Longer stays away are `clock +DURATION`; this keeps a typo from hanging the run.
+    constexpr long long kMaxFrames = 100'000'000;
+    if (n > kMaxFrames) return fail("too many frames at once (" + std::to_string(n) + "); move the clock instead");
     for (long long i = 0; i < n && host_.app(); ++i) host_.step();
     return true;
   }
-  bool run_for(double seconds) { return run_frames(std::llround(seconds * host_.fps())); }
+  bool run_for(double seconds) {
+    const double frames = seconds * host_.fps();
+    return frames > 1e15 ? fail("too long a wait; move the clock instead") : run_frames(std::llround(frames));
+  }
   bool host_result(bool ok, const std::string& why) { return ok ? true : fail(why); }
 
   bool command(const std::string& line);

@@ -81,6 +81,7 @@ class Component {
   bool started_ = false;    // on_start has run
   bool live_ = false;       // last state reported through on_activate/on_deactivate
   bool doomed_ = false;     // destroy requested
+  bool freeing_ = false;    // in the destroy round that frees it
   std::vector<uint32_t> pending_calls_;  // indices into the world's call pool
   int sequences_ = 0;                    // running sequences owned by this component
 };

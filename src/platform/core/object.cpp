@@ -103,6 +103,7 @@ void Object::set_parent(Object* p, bool keep_world) {
                          ps.z != 0 ? ws.z / ps.z : ws.z));
   }
   touch_transform();
+  if (p && p->doomed() && !doomed_) world_->destroy(this);  // it goes with its new parent
   if (!building_) world_->activation_changed(*this);
 }
 

@@ -124,6 +124,7 @@ class Object {
   bool active_self_ = true;
   bool active_in_scene_ = false;
   bool doomed_ = false;
+  bool freeing_ = false;  // in the destroy round that frees it
   bool kept_ = false;
   bool building_ = false;  // being assembled by a loader: hooks wait until it is placed
   Vec3 local_pos_{0, 0, 0};

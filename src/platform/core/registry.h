@@ -10,6 +10,7 @@
 //   }
 //   q::registry().add<haichi>("haichi");
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -100,7 +101,9 @@ struct Codec<int> {
   static Json get(const int& v) { return v; }
   static std::string set(int& v, const Json& j, const BindContext&) {
     if (!j.is_number_integer()) return "expected a whole number";
-    v = j.get<int>();
+    const auto n = j.get<long long>();
+    if (n < INT32_MIN || n > INT32_MAX) return "a whole number out of range";
+    v = static_cast<int>(n);
     return {};
   }
 };

@@ -26,9 +26,13 @@ World::~World() {
   for (auto& s : sequences_)
     if (s->handle) s->handle.destroy();
   sequences_.clear();
-  for (Object* o : objects_)
-    for (auto& c : o->components_)
-      if (c->created_) c->on_destroy();
+  // Destroy handlers may still create objects; those go too.
+  for (size_t i = 0; i < objects_.size(); ++i)
+    for (size_t k = 0; k < objects_[i]->components_.size(); ++k)
+      if (objects_[i]->components_[k]->created_) objects_[i]->components_[k]->on_destroy();
+  for (auto& seq : sequences_)
+    if (seq->handle) seq->handle.destroy();
+  sequences_.clear();
   for (Object* o : objects_) delete o;
   objects_.clear();
 }
@@ -54,6 +58,7 @@ Object& World::create(std::string name, Object* parent) {
   if (parent) {
     o->parent_ = parent;
     parent->children_.push_back(o);
+    if (parent->doomed_) destroy(o);  // it goes with its parent
   }
   update_activation(*o, parent ? parent->active() : true);
   return *o;
@@ -132,16 +137,17 @@ void World::set_flags(Object& o, bool parent_active, std::vector<Object*>& order
 
 void World::reconcile(Object& o) {
   if (!o.active_in_scene_) {
-    for (auto& c : o.components_) set_live(*c, false);
+    for (size_t i = 0; i < o.components_.size(); ++i) set_live(*o.components_[i], false);
     return;
   }
   for (size_t i = 0; i < o.components_.size(); ++i) {
+    if (!o.active_in_scene_) return;  // a hook of this object hid it
     Component& c = *o.components_[i];
     if (!c.created_ && !c.doomed_) {
       c.created_ = true;
       c.on_create();
     }
-    if (!o.active_in_scene_) return;  // a creation step deactivated its own object
+    if (!o.active_in_scene_) return;
     set_live(c, c.live());
   }
 }
@@ -165,36 +171,59 @@ void World::destroy(Component* c) {
 }
 
 void World::flush_destroys() {
-  if (!have_doomed_) return;
-  have_doomed_ = false;
-  // Destroy handlers first, while everything is still in place.
+  // Destroy handlers may destroy more; go round until nothing new is doomed.
+  for (int round = 0; have_doomed_ && round < 16; ++round) {
+    have_doomed_ = false;
+    flush_round();
+  }
+}
+
+void World::flush_round() {
+  // A snapshot: the hooks below may create or destroy objects, which wait for the next round.
   std::vector<Object*> dead;
+  std::vector<Component*> dying;  // single components of objects that stay
   for (Object* o : objects_) {
     if (o->doomed_) {
-      for (auto& c : o->components_) set_live(*c, false);
+      o->freeing_ = true;
       dead.push_back(o);
       continue;
     }
     for (auto& c : o->components_)
       if (c->doomed_) {
-        cancel_all_calls(*c);
-        if (c->created_) c->on_destroy();
+        c->freeing_ = true;
+        dying.push_back(c.get());
       }
   }
-  for (Object* o : dead) {
-    if (o->parent_ && !o->parent_->doomed_) std::erase(o->parent_->children_, o);
-    for (auto& c : o->components_) {
-      cancel_all_calls(*c);
-      if (c->created_) c->on_destroy();
-    }
-  }
-  // Then drop every pointer to them, and only then free them.
-  auto gone = [](Component* c) { return c->doomed_ || c->object_->doomed_; };
+  if (dead.empty() && dying.empty()) return;
+  // Deactivation, then destroy handlers, while everything is still in place.
+  for (Object* o : dead)
+    for (size_t i = 0; i < o->components_.size(); ++i) set_live(*o->components_[i], false);
+  for (Component* c : dying)
+    if (c->created_) c->on_destroy();
+  for (Object* o : dead)
+    for (size_t i = 0; i < o->components_.size(); ++i)
+      if (o->components_[i]->created_) o->components_[i]->on_destroy();
+  // Nothing may reach them any more: no pending calls (also ones made by destroy
+  // handlers), no sequences, no list entries; only then are they freed.
+  auto forget = [this](Component& c) {
+    cancel_all_calls(c);
+    stop_sequences(c, {}, true);
+  };
+  for (Component* c : dying) forget(*c);
+  for (Object* o : dead)
+    for (auto& c : o->components_) forget(*c);
+  auto gone = [](Component* c) { return c->freeing_ || c->object_->freeing_; };
   std::erase_if(components_, gone);
   std::erase_if(to_start_, gone);
   for (Object* o : objects_)
-    if (!o->doomed_) std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->doomed_; });
-  std::erase_if(objects_, [](Object* o) { return o->doomed_; });
+    if (!o->freeing_) std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->freeing_; });
+  std::erase_if(objects_, [](Object* o) { return o->freeing_; });
+  for (Object* o : dead) {
+    if (o->parent_ && !o->parent_->freeing_) std::erase(o->parent_->children_, o);
+    // A child attached after its parent was doomed is doomed too, and goes next round.
+    for (Object* ch : o->children_)
+      if (!ch->freeing_) ch->parent_ = nullptr;
+  }
   for (Object* o : dead) {
     o->children_.clear();
     o->parent_ = nullptr;
@@ -309,6 +338,7 @@ void World::frame(float dt) {
 // ---- 5. delayed calls ----
 
 void World::schedule_call(Component& c, std::string_view method, float secs) {
+  if (c.freeing_ || c.object_->freeing_) return;  // it is being freed: nothing could answer
   const MethodInfo* m = c.type_ ? c.type_->method(method) : nullptr;
   assert(m && m->call && "delayed calls reach registered no-argument methods only");
   if (!m || !m->call) {
@@ -449,6 +479,10 @@ void World::run_sequences(bool end_of_frame) {
   for (size_t i = 0; i < n; ++i) {
     Sequence& s = *sequences_[i];
     if (!s.handle || s.running) continue;
+    if (!s.owner->live()) {  // e.g. its creation step hid its own object before it went live
+      finish_sequence(s);
+      continue;
+    }
     bool due = false;
     switch (s.wait) {
       case WaitKind::EndOfFrame: due = end_of_frame; break;
@@ -466,6 +500,7 @@ void World::run_sequences(bool end_of_frame) {
 void World::load_scene(std::string name) { pending_load_ = std::move(name); }
 
 std::shared_ptr<SceneLoad> World::load_scene_async(std::string name) {
+  if (async_) async_->done_ = async_->failed_ = true;  // a newer load replaces it
   auto l = std::make_shared<SceneLoad>();
   l->scene_ = std::move(name);
   async_ = l;
@@ -481,14 +516,25 @@ bool World::do_scene_load(const std::string& name) {
   // A missing or broken scene leaves the current one as it is.
   if (!source_ || !source_->prepare_scene(name)) {
     log_line("world", "cannot load scene \"" + name + "\"; staying in \"" + scene_ + "\"");
-    if (async_ && async_->scene_ == name) async_.reset();
+    if (async_ && async_->scene_ == name) {
+      async_->done_ = async_->failed_ = true;  // a loading screen must not wait for ever
+      async_.reset();
+    }
     return false;
   }
   for (auto& [t, s] : systems_) s->scene_unloading();
-  for (Object* o : objects_)
-    if (!o->kept_across_scenes()) o->doomed_ = true;
-  have_doomed_ = true;
-  flush_destroys();
+  // Objects that destroy handlers create during the teardown belong to the old scene too.
+  for (int round = 0; round < 8; ++round) {
+    bool any = false;
+    for (Object* o : objects_)
+      if (!o->kept_across_scenes() && !o->doomed_) {
+        mark_doomed(*o);
+        any = true;
+      }
+    if (!any) break;
+    have_doomed_ = true;
+    flush_destroys();
+  }
   scene_ = name;
   const bool built = source_->build_scene(*this, name);
   if (async_ && async_->scene_ == name) {

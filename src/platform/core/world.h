@@ -61,12 +61,14 @@ class SceneSource {
 };
 
 // A background scene load: progress runs from 0 to 1, and done turns true once the
-// new scene has replaced the old one.
+// new scene has replaced the old one, or once the load has failed (the scene was
+// missing or broken, or a newer load replaced this one).
 class SceneLoad {
  public:
   const std::string& scene() const { return scene_; }
   float progress() const { return progress_; }
   bool done() const { return done_; }
+  bool failed() const { return failed_; }
 
  private:
   friend class World;
@@ -74,6 +76,7 @@ class SceneLoad {
   float progress_ = 0.0f;
   double elapsed_ = 0.0;
   bool done_ = false;
+  bool failed_ = false;
 };
 
 // Outside pieces the world carries for the components; any may be null in a test.
@@ -227,6 +230,7 @@ class World {
   void set_live(Component& c, bool live);
   void mark_doomed(Object& o);
   void flush_destroys();
+  void flush_round();
   bool do_scene_load(const std::string& name);
 
   WorldConfig config_;
