@@ -279,11 +279,7 @@ Mesh annulus(float r0, float r1, int seg, glm::vec4 col) {
       m.v.push_back(x);
     }
   }
-  for (int s = 0; s < seg; ++s) {
-    uint32_t a = 2 * s;
-    m.tri(a, a + 1, a + 2);
-    m.tri(a + 2, a + 1, a + 3);
-  }
+  m.strip(0, seg);
   return m;
 }
 

@@ -26,6 +26,20 @@ struct Mesh {
 
   uint32_t base() const { return static_cast<uint32_t>(v.size()); }
   void tri(uint32_t a, uint32_t b, uint32_t c) { i.insert(i.end(), {a, b, c}); }
+  // Quads between vertex pairs laid out two by two from `first` (inner, outer, inner,
+  // outer, ...); `flip` turns them to face the other way.
+  void strip(uint32_t first, int quads, bool flip = false) {
+    for (int s = 0; s < quads; ++s) {
+      const uint32_t a = first + 2 * static_cast<uint32_t>(s);
+      if (flip) {
+        tri(a, a + 2, a + 1);
+        tri(a + 1, a + 2, a + 3);
+      } else {
+        tri(a, a + 1, a + 2);
+        tri(a + 2, a + 1, a + 3);
+      }
+    }
+  }
   void append(const Mesh& m);
   void transform(const glm::mat4& m);
   void colour(glm::vec4 c);           // sets every vertex colour

@@ -128,11 +128,7 @@ Model build_jellyfish(int kind) {
         rim.v.push_back(v);
       }
     }
-    for (int s = 0; s < n; ++s) {
-      uint32_t a = 2 * s;
-      rim.tri(a, a + 2, a + 1);
-      rim.tri(a + 1, a + 2, a + 3);
-    }
+    rim.strip(0, n, true);
     Part p;
     p.mesh = std::move(rim);
     p.transparent = true;

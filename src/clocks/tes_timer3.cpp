@@ -30,7 +30,7 @@ void tes_timer3::time_serch() {
   started = true;
   if (t_timer_on_m == 1) {
     datetimeString = store.get_string("startDateTime_m");
-    if (auto stored = parse_tick_string(datetimeString)) {
+    if (auto stored = stored_start(datetimeString, "fullness")) {
       t_timer_on_m = 2;
       oldDateTime = *stored;
       ts2 = startDateTime - oldDateTime;
@@ -38,9 +38,6 @@ void tes_timer3::time_serch() {
       endDateTime = startDateTime + ts3;
       return;
     }
-    // The game only ever stores a tick count here; anything else cannot be
-    // measured from, so the clock starts again, full.
-    log_line("fullness", "stored start \"" + datetimeString + "\" is not a tick count; the fullness clock restarts now");
     t_timer_on_m = 0;
   }
   if (t_timer_on_m == 0) {

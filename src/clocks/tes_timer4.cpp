@@ -78,7 +78,7 @@ void tes_timer4::time_serch() {
   startDateTime = world().clock().now();
   if (t_timer_on_c == 1) {
     datetimeString = store.get_string("startDateTime_c");
-    if (auto stored = parse_tick_string(datetimeString)) {
+    if (auto stored = stored_start(datetimeString, "growth")) {
       t_timer_on_c = 2;
       oldDateTime = *stored;
       ts2 = startDateTime - oldDateTime;
@@ -86,9 +86,6 @@ void tes_timer4::time_serch() {
       endDateTime = startDateTime + ts3;
       return;
     }
-    // Only a tick count is ever stored; growth cannot be measured from anything
-    // else, so it starts again from now.
-    log_line("growth", "stored start \"" + datetimeString + "\" is not a tick count; the growth clock restarts now");
     t_timer_on_c = 0;
   }
   if (t_timer_on_c == 0) {
