@@ -328,6 +328,19 @@ void haichi::window_close() {
   for (const Ref<Object>* w : {&amount, &store_w, &con_w, &autop_w, &kounyu1, &kounyu2, &no_coin}) show(*w, false);
 }
 
+void haichi::build_for_visit() {
+  bg_henkou();
+  umidashi();
+}
+
+void haichi::stage_death() {
+  window_close();
+  show(shibou_ui, true);
+  show(tezema, false);
+  bg_henkou2();
+  des_aro();
+}
+
 void haichi::open_tezema() { invoke("open_tezema2", 1.0f); }
 
 void haichi::open_tezema2() {
@@ -528,6 +541,20 @@ void haichi::suimen_ura_f() {
 }
 
 void haichi::cam_start() { start_cam = true; }
+
+bool haichi::toggle_view() {
+  if (to_tikai == 1) {
+    to_tikai = 0;
+    cam_tooi();
+    return true;
+  }
+  if (to_tikai == 0) {
+    to_tikai = 1;
+    cam_tikai();
+    return true;
+  }
+  return false;
+}
 
 void haichi::cap_f() {
   show(cap_b, false);

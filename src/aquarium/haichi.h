@@ -11,6 +11,7 @@
 #include "platform/core/world.h"
 #include "platform/media/camera.h"
 #include "platform/ui/ui.h"
+#include "state/aquarium_control.h"
 
 namespace q {
 
@@ -19,8 +20,29 @@ class AdDisplayScript;
 class suimen;
 class tes_timer3;
 
-class haichi : public Component {
+class haichi : public AquariumControl {
  public:
+  // ---- what the layers below may ask (AquariumControl) ----
+  void lock_taps(bool locked) override { master_tuch = locked; }
+  bool near_view() const override { return to_tikai != 0; }
+  bool toggle_view() override;
+  Object* water_surface() override { return suimen_o(0); }
+  bool shark_follows_scale() const override { return scal_on == 1; }
+  int wake_count() const override { return bust_on_h; }
+  void build_for_visit() override;
+  void spawn_shark() override { umidashi(); }
+  void stage_death() override;
+  void open_level_up() override { open_tezema(); }
+  int level_up_state() const override { return tezema_f; }
+  void set_level_up_state(int state) override { tezema_f = state; }
+  void camera_start() override { cam_start(); }
+  void set_start_cam(bool on) override { start_cam = on; }
+  bool feeding_menu_open() const override { return esa_tyu; }
+  void close_feeding_menu() override { esa_tyu = false; }
+  void prompt_after_drag() override { n_tuto40(); }
+  void prompt_after_view_switch() override { tuto6m(); }
+  void prompt_close_shop_pointer() override { tuto9m2(); }
+
   // ---- scene references ----
   TemplateRef k_01, k_02;            // the young shark (levels 0, 1) and the grown one (2, 3)
   TemplateRef bg1, bg2, bg3, bg4;    // backgrounds per level; each root is tagged "pool"

@@ -1,6 +1,5 @@
 #include "cameras/camera_dor.h"
 
-#include "aquarium/haichi.h"
 #include "state/score.h"
 
 namespace q {
@@ -11,17 +10,17 @@ void camera_dor::on_start() {
 
 void camera_dor::on_press(bool isDown) {
   q::score* s = score.get();
-  q::haichi* h = haichi.get();
+  AquariumControl* h = haichi.get();
   if (!s || !h) return;
   if (isDown && s->tutorial > 2) {
-    h->start_cam = false;
+    h->set_start_cam(false);
     if (s->tutorial == 3) {
       s->tutorial = 4;
-      h->n_tuto40();
+      h->prompt_after_drag();
     }
     return;
   }
-  h->start_cam = true;
+  h->set_start_cam(true);
 }
 
 void camera_dor::describe(TypeBuilder<camera_dor>& t) { t.field("haichi", &camera_dor::haichi); }

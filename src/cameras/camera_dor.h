@@ -2,15 +2,15 @@
 // The press handler of the camera drag area: pressing it at tutorial step 3 moves
 // the tutorial on.
 #include "platform/core/world.h"
+#include "state/aquarium_control.h"
 
 namespace q {
 
-class haichi;
 class score;
 
 class camera_dor : public Component {
  public:
-  Ref<q::haichi> haichi;
+  Ref<AquariumControl> haichi;  // the aquarium manager
 
   void on_start() override;
   void on_press(bool isDown) override;

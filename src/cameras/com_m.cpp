@@ -1,6 +1,5 @@
 #include "cameras/com_m.h"
 
-#include "aquarium/haichi.h"
 #include "state/score.h"
 
 namespace q {
@@ -9,20 +8,10 @@ void com_m::on_click() {
   Object* o = world().find("score");
   score = o ? ref_to(o->get<q::score>()) : Ref<q::score>();
   q::score* s = score.get();
-  q::haichi* h = haichi.get();
+  AquariumControl* h = haichi.get();
   if (!s || !h) return;
   const bool locked = s->b_rock || s->b_rock2 || s->tutorial < 5;
-  if (h->to_tikai == 1) {
-    if (locked) return;
-    h->to_tikai = 0;
-    h->cam_tooi();
-  } else if (h->to_tikai == 0) {
-    if (locked) return;
-    h->to_tikai = 1;
-    h->cam_tikai();
-  } else {
-    return;
-  }
+  if (locked || !h->toggle_view()) return;
   if (s->tutorial == 5) {
     s->tutorial = 6;
     invoke("n_tuto6", 2.0f);
@@ -30,7 +19,7 @@ void com_m::on_click() {
 }
 
 void com_m::n_tuto6() {
-  if (haichi) haichi->tuto6m();
+  if (haichi) haichi->prompt_after_view_switch();
 }
 
 void com_m::describe(TypeBuilder<com_m>& t) {

@@ -1,15 +1,15 @@
 #pragma once
 // The near/far button: switches the aquarium manager between its two views.
 #include "platform/core/world.h"
+#include "state/aquarium_control.h"
 
 namespace q {
 
-class haichi;
 class score;
 
 class com_m : public Component {
  public:
-  Ref<q::haichi> haichi;
+  Ref<AquariumControl> haichi;  // the aquarium manager
   Ref<q::score> score;
 
   void on_click() override;

@@ -1,6 +1,5 @@
 #include "clocks/tes_timer3.h"
 
-#include "aquarium/haichi.h"
 #include "clocks/span_seconds.h"
 #include "clocks/tes_timer4.h"
 #include "platform/core/log.h"
@@ -90,27 +89,18 @@ void tes_timer3::on_update() {
     }
   }
   if (shibou) return;
-  q::haichi* h = haichi.get();
+  AquariumControl* h = haichi.get();
   if (s->manpuku_dosu <= 0 && s->tutorial == 100) {
     shibou = true;
     umiok = true;
     s->b_rock = true;
     s->taicyo_hyouji = true;
-    if (h) {
-      h->window_close();
-      if (h->shibou_ui) h->shibou_ui->set_active(true);
-      if (h->tezema) h->tezema->set_active(false);
-      h->bg_henkou2();
-      h->des_aro();
-    }
+    if (h) h->stage_death();
     return;
   }
   if (s->manpuku_dosu >= 1 && s->tutorial == 100 && !umiok) {
     umiok = true;
-    if (h) {
-      h->bg_henkou();
-      h->umidashi();
-    }
+    if (h) h->build_for_visit();
   }
 }
 

@@ -8,18 +8,18 @@
 
 #include "platform/clock/clock.h"
 #include "platform/core/world.h"
+#include "state/aquarium_control.h"
 #include "platform/ui/ui.h"
 
 namespace q {
 
 class score;
-class haichi;
 class tes_timer4;
 
 class tes_timer3 : public Component {
  public:
   int t_timer_on_m = 0;  // 0 restart wanted, 1 running (stored), 2 running and looked up here
-  Ref<q::haichi> haichi;
+  Ref<AquariumControl> haichi;  // the aquarium manager
   Ref<Object> auto_p;
   Ref<q::tes_timer4> tes_timer4;
   Ref<Bar> gauge_bar;

@@ -5,7 +5,6 @@
 //   4. point awards
 #include "clocks/tes_timer4.h"
 
-#include "aquarium/haichi.h"
 #include "clocks/span_seconds.h"
 #include "clocks/tes_timer3.h"
 #include "platform/core/log.h"
@@ -122,7 +121,7 @@ void tes_timer4::show_length(int decimals) {
 void tes_timer4::level_up(q::score& s, int n) {
   s.j_lv = n;
   world().store().set_int("j_lv", n);
-  if (s.esa_modori && haichi) haichi->open_tezema();
+  if (s.esa_modori && haichi) haichi->open_level_up();
 }
 
 void tes_timer4::grow_for_level(q::score& s, float t) {

@@ -10,12 +10,12 @@
 
 #include "platform/clock/clock.h"
 #include "platform/core/world.h"
+#include "state/aquarium_control.h"
 #include "platform/ui/ui.h"
 
 namespace q {
 
 class score;
-class haichi;
 class auto_p;
 class tes_timer3;
 
@@ -29,7 +29,7 @@ float S(const score& s, float t, int lv);  // aquarium scale for a level's k (1,
 class tes_timer4 : public Component {
  public:
   int t_timer_on_c = 0;   // 0 not started, 1 started (stored), 2 started and looked up here
-  Ref<q::haichi> haichi;
+  Ref<AquariumControl> haichi;  // the aquarium manager
   TemplateRef score_ti;   // the "+1" popup
   Ref<Object> score_t_pos;
   int ones = 0;           // point awards: 0 start them, 1 running, 2 held (shop open)

@@ -5,7 +5,6 @@
 
 #include <array>
 
-#include "aquarium/haichi.h"
 #include "platform/core/log.h"
 #include "platform/store/store.h"
 #include "state/score.h"
@@ -24,7 +23,7 @@ void pulse(const Ref<Animator>& a, const char* name) {
 }
 
 // The far-view water surface of the current pool, or null without a manager or rig.
-Object* surface_of(const Ref<q::haichi>& h) { return h ? h->suimen_o(0) : nullptr; }
+Object* surface_of(const Ref<AquariumControl>& h) { return h ? h->water_surface() : nullptr; }
 
 }  // namespace
 
@@ -35,7 +34,7 @@ void k_ai1::on_start() {
   anim = ref_to(object().get<Animator>());
   if (Object* s = world().find("score")) score = ref_to(s->get<q::score>());
   if (Object* c = world().find("Main Camera")) {
-    haichi = ref_to(c->get<q::haichi>());
+    haichi = ref_to(c->get<AquariumControl>());
     cam = c->ref();
   }
   if (!score) log_line("k_ai1", "no game state (object \"score\"): the shark treats fullness as 0");
@@ -62,12 +61,12 @@ void k_ai1::on_start() {
 
 void k_ai1::on_update() {
   if (haichi) {
-    if (haichi->bust_on_h >= 1 && !bust_on) {
+    if (haichi->wake_count() >= 1 && !bust_on) {
       bust_on = true;
       shibou = 3;
       f_move_off_f();
     }
-    if (haichi->scal_on == 1 && score) {
+    if (haichi->shark_follows_scale() && score) {
       const float s = score->taicyou_s;
       object().set_local_scale(Vec3(s, s, s));
     }
@@ -178,7 +177,7 @@ void k_ai1::start_move() {
   Random& r = world().random();
   ran_target_pos_x = r.range(-50.0f, 50.0f);
   ran_target_pos_z = r.range(-50.0f, 50.0f);
-  if (haichi && haichi->to_tikai != 0) {
+  if (haichi && haichi->near_view()) {
     ran_target_pos_y = 1;
   } else {
     move_kaisu += 1;
@@ -356,7 +355,7 @@ void k_ai1::tach(Vec3 pos, int bangou, int self, int hayasa) {
   score_txet(0, 0);
 
   Object& me = object();
-  const bool near_view = haichi && haichi->to_tikai != 0;
+  const bool near_view = haichi && haichi->near_view();
   if (near_view) {
     if (self == 0) {
       t_rock = false;
@@ -372,7 +371,7 @@ void k_ai1::tach(Vec3 pos, int bangou, int self, int hayasa) {
     } else {
       rot_start = 0;
       t_rock = false;
-      haichi->master_tuch = true;
+      haichi->lock_taps(true);
       tuch_t = 0;
       if (cam2) target_pos = cam2->position();
       tach_modo = true;
@@ -400,7 +399,7 @@ void k_ai1::tach(Vec3 pos, int bangou, int self, int hayasa) {
   } else {
     tach_modo = false;
     rot_start = 4;
-    if (haichi) haichi->master_tuch = true;
+    if (haichi) haichi->lock_taps(true);
     anim_r = world().random().range(0, 30);
     t_rock_pos = me.position();
     t_rock = true;
@@ -412,8 +411,8 @@ void k_ai1::tach(Vec3 pos, int bangou, int self, int hayasa) {
 
 void k_ai1::tach_end() {
   tach_modo = false;
-  if (haichi) haichi->master_tuch = false;
-  if (haichi && haichi->to_tikai != 0)
+  if (haichi) haichi->lock_taps(false);
+  if (haichi && haichi->near_view())
     oyogi();
   else
     cameramuki();

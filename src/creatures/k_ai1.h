@@ -12,12 +12,12 @@
 
 #include "platform/anim/animator.h"
 #include "platform/core/world.h"
+#include "state/aquarium_control.h"
 #include "platform/physics/physics.h"
 
 namespace q {
 
 class score;
-class haichi;
 
 class k_ai1 : public Component {
  public:
@@ -52,7 +52,7 @@ class k_ai1 : public Component {
   int shibou_tra = 0;        // death drift: 1 up, 2 down
   bool suiryu = false;       // holds the death drift off while set
   Vec3 shibou_rot{0, 0, 0};
-  Ref<q::haichi> haichi;
+  Ref<AquariumControl> haichi;  // the aquarium manager
   bool moveon = false;       // forward thrust
   Ref<Object> col_on;
   bool bust_on = false;
