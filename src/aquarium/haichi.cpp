@@ -594,6 +594,9 @@ void haichi::tuto2m() {
 }
 
 void haichi::tuto3m() {
+  // Prompt 2 is confirmed once: a second press while it closes would bring step 3
+  // back after the player had already moved on.
+  if (!score || score->tutorial != 1) return;
   close_prompt(tuto2);
   show(tuto2y, false);
   invoke("tuto3m2", 1.0f);

@@ -16,6 +16,9 @@
 #include "aquarium/sumi.h"
 #include "aquarium/swichi_store.h"
 #include "aquarium/ukiagari.h"
+#include "aquarium/ClickCall.h"
+#include "aquarium/tuto.h"
+#include "aquarium/yubisashi.h"
 #include "cameras/CameraAxis.h"
 #include "cameras/camera_dor.h"
 #include "cameras/com_m.h"
@@ -69,6 +72,10 @@ void register_all_components() {
   r.add<CameraAxis>("CameraAxis");
   r.add<camera_dor>("camera_dor");
   r.add<com_m>("com_m");
+  // The tutorial's prompts.
+  r.add<tuto>("tuto");
+  r.add<yubisashi>("yubisashi");
+  r.add<ClickCall>("ClickCall");
 }
 
 }  // namespace q
