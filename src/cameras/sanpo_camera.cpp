@@ -48,7 +48,8 @@ void sanpo_camera::on_start() {
 }
 
 Task sanpo_camera::haichi_k(TemplateRef t) {
-  Object* o = t ? world().spawn(t, kSharkStart, Quat(1, 0, 0, 0)) : nullptr;
+  // Side-on to the camera, so the player first sees the whole shark.
+  Object* o = t ? world().spawn(t, kSharkStart, euler(Vec3(0, 90, 0))) : nullptr;
   if (!o) log_line("sanpo_camera", "no feeding shark template \"" + t.name + "\"; nothing to steer");
   pl = o ? o->ref() : Ref<Object>();
   rb = o ? ref_to(o->get<Rigidbody>()) : Ref<Rigidbody>();
