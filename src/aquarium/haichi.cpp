@@ -77,6 +77,8 @@ void haichi::on_start() {
     s->taicyou_esa = s->taicyou_esa_s;
     bg_henkou();
     umidashi();
+  } else if (s && (s->tutorial == 6 || s->tutorial == 7)) {
+    tuto_back_early();
   }
   tach_in = 0;
 }
@@ -642,6 +644,18 @@ void haichi::tuto6m2() {
   show(tuto6y2, true);
 }
 
+// Back from the feeding scene before the shark has eaten its fill (the scene's
+// "back" button works at every step): without this the aquarium would stay empty
+// and the tutorial stuck. It is built again and prompt 6 asks to feed it once more.
+void haichi::tuto_back_early() {
+  q::score* s = score.get();
+  s->tutorial = 6;
+  s->taicyou_esa = s->taicyou_esa_s;
+  bg_henkou();
+  umidashi();
+  invoke("tuto6m2", 0.7f);
+}
+
 void haichi::tuto9m() {
   show(tuto9, true);
   show(tuto9y, true);
@@ -774,6 +788,7 @@ void haichi::describe(TypeBuilder<haichi>& t) {
       .method("tuto5m2", &haichi::tuto5m2)
       .method("tuto6m", &haichi::tuto6m)
       .method("tuto6m2", &haichi::tuto6m2)
+      .method("tuto_back_early", &haichi::tuto_back_early)
       .method("tuto9m", &haichi::tuto9m)
       .method("tuto9m2", &haichi::tuto9m2);
 }

@@ -1,6 +1,6 @@
 // The tutorial's prompt component: every button plays the open sound and closes its
 // panel; "tu1", "ok_tutio10" and "ok_tutio11" add their steps; `toji` closes a
-// panel for the manager.
+// panel for the manager; back from feeding early, the aquarium is built again.
 #include <gtest/gtest.h>
 
 #include "aquarium/aquarium_fixture.h"
@@ -113,6 +113,26 @@ TEST(TutorialPrompt, TojiClosesThePanelHalfASecondLater) {
   EXPECT_TRUE(p.panel->active());
   a.run(0.1);
   EXPECT_FALSE(p.panel->active());
+}
+
+TEST(TutorialPrompt, BackFromFeedingBeforeTheFillBuildsTheAquariumAndAsksAgain) {
+  for (int step : {6, 7}) {
+    SCOPED_TRACE(step);
+    Aquarium a;
+    a.launch();
+    a.frames(1);
+    a.rec().tutorial = step;
+    ASSERT_TRUE(a.world().load_scene_now("main_s"));
+    a.frames(1);
+    haichi& h = a.manager();
+    EXPECT_EQ(a.rec().tutorial, 6);
+    EXPECT_EQ(a.world().find_all_with_tag("Player").size(), 1u);
+    EXPECT_FALSE(h.tuto6->active());
+    a.run(0.7);
+    EXPECT_TRUE(h.tuto6->active());
+    EXPECT_TRUE(h.tuto6y2->active());
+    EXPECT_FALSE(h.tuto1->active());
+  }
 }
 
 }  // namespace
