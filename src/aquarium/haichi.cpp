@@ -92,8 +92,10 @@ void haichi::on_update() {
     if (k_ai1* k = shark_of(shark)) k->genkinai();
     huki();
   }
-  // A level change seen here rebuilds at once and opens the level-up window.
-  if (s->j_lv != s->old_j_lv && s->manpuku_dosu >= 1) {
+  // A level change seen here rebuilds at once and opens the level-up window. Only
+  // once this visit's aquarium is built: a change saved before the last quit belongs
+  // to the first build, which leaves the window owed, so it is handled once.
+  if (umidashi_tyuu != 0 && s->j_lv != s->old_j_lv && s->manpuku_dosu >= 1) {
     s->old_j_lv = s->j_lv;
     world().store().set_int("old_j_lv", s->old_j_lv);
     destroy_tagged("Player");
