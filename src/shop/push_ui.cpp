@@ -1,6 +1,6 @@
 #include "shop/push_ui.h"
 
-#include "capture/ad_display.h"
+#include "state/ad_display.h"
 #include "state/score.h"
 
 namespace q {
