@@ -1,7 +1,6 @@
 #include "clocks/tes_timer3.h"
 
 #include "clocks/span_seconds.h"
-#include "clocks/tes_timer4.h"
 #include "platform/core/log.h"
 #include "platform/store/store.h"
 #include "state/save_keys.h"
@@ -106,7 +105,6 @@ void tes_timer3::describe(TypeBuilder<tes_timer3>& t) {
   t.field("t_timer_on_m", &tes_timer3::t_timer_on_m)
       .field("haichi", &tes_timer3::haichi)
       .field("auto_p", &tes_timer3::auto_p)
-      .field("tes_timer4", &tes_timer3::tes_timer4)
       .field("gauge_bar", &tes_timer3::gauge_bar)
       .field("umiok", &tes_timer3::umiok)
       .field("tim", &tes_timer3::tim)
