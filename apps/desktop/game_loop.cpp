@@ -243,7 +243,7 @@ void Game::handle_events() {
         } else if (e.key == Key::F12) {
           std::string name = "screenshots/" + format_compact(clock_.now()) + ".png";
           screenshot_next(p.services->data_dir() + "/" + name);
-          p.services->notice((p.services->services().language->name() == "Japanese" ? "スクリーンショットを保存しました: "
+          p.services->notice((p.services->services().language->is_japanese() ? "スクリーンショットを保存しました: "
                                                                                         : "Screenshot saved: ") + name, 4);
         } else if (e.key == Key::Escape) {
           // Esc closes an overlay; it never quits. The game's menu takes it once it exists.
@@ -253,7 +253,7 @@ void Game::handle_events() {
               if (t->focused) field = true, t->focused = false;
             if (!field) {
               // TODO(menu): send Esc to the game's menu button once the menu exists.
-              p.services->notice(p.services->services().language->name() == "Japanese"
+              p.services->notice(p.services->services().language->is_japanese()
                                      ? "終了するにはウィンドウを閉じてください"
                                      : "To quit, close the window", 3);
             }

@@ -213,16 +213,13 @@ void haichi::umidashi() {
 Task haichi::haichi_k(TemplateRef tmpl) {
   q::score* s = score.get();
   Object* top = suimen_o(RigPart::far_surface);
-  ran_transx = 0;
-  ran_transy = top ? top->position().y : 0.0f;
-  ran_transz = 0;
-  ran_torqx = -38;
-  ran_torqy = 180;
-  ran_torqz = 0;
+  // At the surface, nose down a little, facing the far camera.
+  const Vec3 at(0, top ? top->position().y : 0.0f, 0);
+  const Vec3 swimming(-38, 180, 0);
   const bool fed = s && s->manpuku_dosu != 0;
   // A starving shark is laid on its side, unconstrained, and does not start moving.
-  const Vec3 rot = fed ? Vec3(ran_torqx, ran_torqy, ran_torqz) : Vec3(180, 100, 0);
-  Object* shark = tmpl ? world().spawn(tmpl, Vec3(ran_transx, ran_transy, ran_transz), euler(rot)) : nullptr;
+  const Vec3 rot = fed ? swimming : Vec3(180, 100, 0);
+  Object* shark = tmpl ? world().spawn(tmpl, at, euler(rot)) : nullptr;
   obj_pellune = shark ? shark->ref() : Ref<Object>();
   scal_on = 1;
   if (shark && fed) {
@@ -718,12 +715,6 @@ void haichi::describe(TypeBuilder<haichi>& t) {
       .field("bust_on_h", &haichi::bust_on_h)
       .field("esa_tyu", &haichi::esa_tyu)
       .field("start_cam", &haichi::start_cam)
-      .field("ran_transx", &haichi::ran_transx)
-      .field("ran_transy", &haichi::ran_transy)
-      .field("ran_transz", &haichi::ran_transz)
-      .field("ran_torqx", &haichi::ran_torqx)
-      .field("ran_torqy", &haichi::ran_torqy)
-      .field("ran_torqz", &haichi::ran_torqz)
       .field("se_i", &haichi::se_i)
       .field("score_t_i", &haichi::score_t_i)
       .readonly("hit", [](const haichi& h) { return h.hit.object ? h.hit.object->name() : std::string(); });

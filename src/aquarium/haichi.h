@@ -89,8 +89,6 @@ class haichi : public AquariumControl {
   int bust_on_h = 0;          // counter the shark watches
   bool esa_tyu = false;
   bool start_cam = false;     // written, read by nobody
-  float ran_transx = 0, ran_transy = 0, ran_transz = 0;
-  float ran_torqx = 0, ran_torqy = 0, ran_torqz = 0;
   Ref<Object> se_i;           // last tap sound
   Ref<Object> score_t_i;      // last points popup
 

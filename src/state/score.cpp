@@ -181,7 +181,7 @@ void score::finish_tutorial() {
 
 // ---- 4. first frame, pause, resume, quit ----
 
-bool score::japanese() const { return world().services().language->name() == "Japanese"; }
+bool score::japanese() const { return world().services().language->is_japanese(); }
 
 std::string score::kura_n(const std::string& jpn, const std::string& eng) const { return japanese() ? jpn : eng; }
 

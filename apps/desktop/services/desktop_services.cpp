@@ -501,7 +501,7 @@ void DesktopServices::draw(UiPainter& ui, TextCache& text, int w, int h) {
   d.hits.clear();
   const float k = h / 720.0f;
   const glm::vec2 mid(w * 0.5f, h * 0.5f);
-  bool ja = d.lang.n == "Japanese";
+  bool ja = d.lang.is_japanese();
   auto button = [&](glm::vec2 c, glm::vec2 half, const std::string& label, glm::vec4 col, std::function<void()> act) {
     bool down = d.pressed == static_cast<int>(d.hits.size());
     glm::vec4 top = down ? glm::vec4(glm::vec3(col) * 0.82f, col.w) : col;

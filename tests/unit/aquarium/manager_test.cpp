@@ -48,8 +48,8 @@ TEST(Aquarium, NewGameBuildsPoolOneAndAYoungSharkAtTheSurface) {
   EXPECT_LE(speed, 1.0f);
   EXPECT_EQ(h.hukidashi_m, 1);
   EXPECT_EQ(h.scal_on, 1);
-  EXPECT_EQ(h.ran_torqx, -38);
-  EXPECT_EQ(h.ran_torqy, 180);
+  // Spawned nose down a little, facing the far camera.
+  EXPECT_GT(std::abs(glm::dot(shark->rotation(), euler(Vec3(-38, 180, 0)))), 0.999f);
 
   // The tutorial's start: gauge hidden, banner removed, prompt 1 after 0.7 s.
   EXPECT_FALSE(h.slider->active_self());
