@@ -24,7 +24,10 @@
 #include "clocks/tes_timer4.h"
 #include "creatures/k_ai1.h"
 #include "platform/content/content.h"
+#include "shop/VideoAdPlacement.h"
+#include "shop/kansyou_modori.h"
 #include "shop/push_ui.h"
+#include "shop/push_ui2.h"
 #include "state/auto_p.h"
 #include "state/label_onaka.h"
 #include "state/loadseane.h"
@@ -69,6 +72,11 @@ void register_all_components() {
   r.add<CameraAxis>("CameraAxis");
   r.add<camera_dor>("camera_dor");
   r.add<com_m>("com_m");
+
+  // Menus and windows.
+  r.add<push_ui2>("push_ui2");
+  r.add<VideoAdPlacement>("VideoAdPlacement");
+  r.add<kansyou_modori>("kansyou_modori");
 }
 
 }  // namespace q
