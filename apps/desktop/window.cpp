@@ -48,7 +48,8 @@ bool Window::open(const WindowOptions& o, std::string* why) {
     return false;
   }
   window_ = w;
-  SDL_SetWindowMinimumSize(w, 480, 320);
+  // The interface is laid out for 800x600 and up.
+  SDL_SetWindowMinimumSize(w, 800, 600);
   SDL_GLContext ctx = SDL_GL_CreateContext(w);
   if (!ctx) {
     *why = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
