@@ -229,6 +229,15 @@ void Window::inject_mouse(InputEvent::Type type, glm::vec2 at) {
   SDL_PushEvent(&e);
 }
 
+void Window::request_size(int w, int h) {
+  auto* win = static_cast<SDL_Window*>(window_);
+  if (fullscreen_) {
+    SDL_SetWindowFullscreen(win, 0);
+    fullscreen_ = false;
+  }
+  SDL_SetWindowSize(win, w, h);
+}
+
 std::string Window::clipboard() const {
   char* c = SDL_GetClipboardText();
   std::string s = c ? c : "";
