@@ -41,6 +41,7 @@ const char* const kScriptCommandsHelp = R"(commands, one a line; '#' starts a co
   expect-delta PATH OP VALUE        compare the change of PATH since it was remembered
   expect-layout NAME...             each named active UI element lies wholly on the screen
                                     and no two of them overlap
+  expect-layout                     every active UI element with a box lies wholly on the screen
   dump                              one JSON object: scene, time, clock, record, store, objects, calls
 
 paths: score.FIELD  pref.KEY  scene  time  clock  active.NAME  count.NAME  count.tag:TAG
@@ -392,6 +393,18 @@ bool Player::cmd_expect_layout(const std::vector<std::string>& names) {
   const float sw = static_cast<float>(world()->screen_width()), sh = static_cast<float>(world()->screen_height());
   // Half a pixel of slack: edges that touch are neither off screen nor overlapping.
   const float e = 0.5f;
+  if (names.empty()) {
+    // Every element that shows or takes something, on every canvas.
+    for (Object* o : world()->objects()) {
+      ui::Box b;
+      q::Vec2 size;
+      if (!o->active() || !ui::element_size(*o, size) || !ui::screen_rect(*o, b)) continue;
+      if (b.lo.x < -e || b.lo.y < -e || b.hi.x > sw + e || b.hi.y > sh + e)
+        return fail("expect-layout: " + o->name() + " at " + show(b) + " leaves the " + format_double(sw) + "x" +
+                    format_double(sh) + " screen");
+    }
+    return true;
+  }
   std::vector<ui::Box> boxes;
   for (const std::string& n : names) {
     Object* o = find_target(n);
@@ -601,7 +614,6 @@ bool Player::command(const std::string& line) {
   if (c == "expect") return cmd_expect(rest_after(1), false);
   if (c == "expect-delta") return cmd_expect(rest_after(1), true);
   if (c == "expect-layout") {
-    if (w.size() < 2) return fail("usage: expect-layout NAME...");
     if (!need_app()) return false;
     return cmd_expect_layout(std::vector<std::string>(w.begin() + 1, w.end()));
   }
