@@ -177,6 +177,10 @@ bool Game::inject_mouse(const std::string& name, glm::vec2 px) {
   return true;
 }
 
+void Game::request_window_size(int w, int h) { p_->window.request_size(w, h); }
+
+glm::ivec2 Game::window_pixels() const { return {p_->window.pixel_width(), p_->window.pixel_height()}; }
+
 uint64_t Game::drawn_camera() const { return p_->list.cameras.empty() ? 0 : p_->list.cameras.front().id; }
 
 void Game::set_paused(bool paused) {
