@@ -30,7 +30,10 @@
 #include "feeding/esa_m_c.h"
 #include "feeding/jinbei.h"
 #include "platform/content/content.h"
+#include "shop/VideoAdPlacement.h"
+#include "shop/kansyou_modori.h"
 #include "shop/push_ui.h"
+#include "shop/push_ui2.h"
 #include "state/auto_p.h"
 #include "state/label_onaka.h"
 #include "state/loadseane.h"
@@ -85,6 +88,11 @@ void register_all_components() {
   r.add<sakana_ai>("sakana_ai");
   r.add<sakana_ai2>("sakana_ai2");
   r.add<kani_ai>("kani_ai");
+
+  // Menus and windows.
+  r.add<push_ui2>("push_ui2");
+  r.add<VideoAdPlacement>("VideoAdPlacement");
+  r.add<kansyou_modori>("kansyou_modori");
 }
 
 }  // namespace q
