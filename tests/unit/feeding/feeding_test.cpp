@@ -139,6 +139,33 @@ TEST_F(Feeding, AtStepSevenTheFourthPelletFillsAndShowsTheLastPrompt) {
   EXPECT_TRUE(food->tuto8y->active());
 }
 
+TEST_F(Feeding, AtStepSixThePromptOpensAndTheFirstSteerOverTheWaterMovesToSeven) {
+  enter(/*fullness=*/60, /*tutorial=*/6);
+  run(0.6);
+  EXPECT_FALSE(food->tuto7->active());
+  run(0.15);
+  EXPECT_TRUE(food->tuto7->active());
+  EXPECT_TRUE(food->tuto7y->active());
+  // Held over something that is not the water: no steering, no step.
+  Object* water = world().find("umi");
+  water->set_tag("glass");
+  world().input().pointer_press(Vec2(900, 360));
+  run(0.5);
+  EXPECT_EQ(rec->tutorial, 6);
+  world().input().pointer_release(Vec2(900, 360));
+  water->set_tag("kin");
+  run(1.0 / 60);
+  const Vec3 before = cam->pl->position();
+  world().input().pointer_press(Vec2(900, 360));
+  run(1);
+  world().input().pointer_release(Vec2(900, 360));
+  EXPECT_EQ(rec->tutorial, 7);
+  EXPECT_FALSE(food->tuto7y->active());
+  EXPECT_TRUE(food->tuto7->active());
+  EXPECT_GT(cam->pl->position().x, before.x + 0.5f);
+  EXPECT_FLOAT_EQ(cam->pl->position().z, -4.5f);
+}
+
 TEST_F(Feeding, AStoredStartThatIsNoNumberKeepsTheMealAndSaysSo) {
   enter(/*fullness=*/40);
   store.set_string("startDateTime_m", "soon");
@@ -338,8 +365,12 @@ TEST_F(Feeding, TheSeaTurnsOverBelowTheFlipHeightAndFullMealsRainFourCoins) {
   run(0.2);
   EXPECT_EQ(count("esa_coin(Clone)"), 4);
   // A full pellet: one coin, and the points come even with no pointer on the water.
+  const int points = rec->score_point;
+  world().input().pointer_move(Vec2(5, 5));
   food->saiumidashi("jesa_w(Clone)_esa02", 50, "saiumidashi_c");
   EXPECT_EQ(count("esa_coin(Clone)"), 5);
+  EXPECT_EQ(rec->score_point - points, 50);
+  EXPECT_EQ(store.get_int("score_point"), rec->score_point);
 }
 
 }  // namespace
