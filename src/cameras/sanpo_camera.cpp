@@ -37,7 +37,7 @@ Vec3 over_point(const Camera& cam, Vec3 world_point, const Object& under) {
 // ---- start-up ----
 
 void sanpo_camera::on_start() {
-  if (Object* o = world().find("score")) score = ref_to(o->get<q::score>());
+  score = ref_to(q::score::of(world()));
   camera = ref_to(object().get<Camera>());
   if (!esa_m)
     if (Object* o = world().find("pos_top")) esa_m = o->ref();

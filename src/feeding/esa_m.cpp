@@ -20,8 +20,7 @@ void set_active(const Ref<Object>& o, bool on) {
 }  // namespace
 
 q::score* esa_m::record() {
-  if (!score_)
-    if (Object* o = world().find("score")) score_ = ref_to(o->get<q::score>());
+  if (!score_) score_ = ref_to(q::score::of(world()));
   return score_.get();
 }
 

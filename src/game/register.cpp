@@ -19,7 +19,7 @@
 #include "cameras/CameraAxis.h"
 #include "cameras/camera_dor.h"
 #include "cameras/com_m.h"
-#include "capture/ad_display.h"
+#include "state/ad_display.h"
 #include "clocks/tes_timer3.h"
 #include "clocks/tes_timer4.h"
 #include "creatures/k_ai1.h"
