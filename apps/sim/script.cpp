@@ -21,6 +21,7 @@ namespace q {
 const char* const kScriptCommandsHelp = R"(commands, one a line; '#' starts a comment; durations carry a unit (250ms, 0.5s, 3m, 2h, 4d):
   pref int|float|string KEY VALUE   set a store value, before or after launch
   launch                            start the app: load the first scene, "title"
+  scene NAME                        load that scene directly (at the end of one frame)
   wait DURATION | frames N          run frames; the wall clock moves with game time
   clock +DURATION | clock -DURATION move the wall clock without running frames
   pause | resume                    the app goes to the background / comes back
@@ -46,6 +47,7 @@ const char* const kScriptCommandsHelp = R"(commands, one a line; '#' starts a co
 
 paths: score.FIELD  pref.KEY  scene  time  clock  active.NAME  count.NAME  count.tag:TAG
        OBJECT.COMPONENT.FIELD (OBJECT a name or tag:TAG)  service.OPERATION
+       OBJECT.position.x|y|z  OBJECT.rotation.x|y|z (world, Euler degrees)
        OBJECT.rect.x0|y0|x1|y1 (a UI element's rectangle in screen pixels, origin bottom-left)
 A path with no value compares equal only to "none".
 )";
@@ -365,6 +367,11 @@ Value Player::read(const std::string& path) {
   std::string comp = head.substr(mid + 1);
   Object* o = find_target(head.substr(0, mid));
   if (!o) return {};
+  if ((comp == "position" || comp == "rotation") && field.size() == 1 && field.find_first_of("xyz") == 0) {
+    const Vec3 v = comp == "position" ? o->position() : o->euler_angles();
+    const float f = field == "x" ? v.x : field == "y" ? v.y : v.z;
+    return Value::number_of(float_for_display(f));
+  }
   if (comp == "rect") {
     ui::Box b;
     if (!ui::screen_rect(*o, b)) return {};
@@ -524,6 +531,13 @@ bool Player::command(const std::string& line) {
     if (!need(1, "launch")) return false;
     if (host_.app()) return fail("the app is already running");
     return host_result(host_.launch(&why), why);
+  }
+  if (c == "scene") {
+    if (!need(2, "scene NAME") || !need_app()) return false;
+    if (!world()->scene_source() || !world()->scene_source()->has_scene(w[1])) return fail("no scene named \"" + w[1] + "\"");
+    world()->load_scene(w[1]);
+    host_.step();
+    return true;
   }
   if (c == "wait") {
     double s;

@@ -23,6 +23,12 @@
 #include "clocks/tes_timer3.h"
 #include "clocks/tes_timer4.h"
 #include "creatures/k_ai1.h"
+#include "creatures/kani_ai.h"
+#include "creatures/sakana_ai.h"
+#include "cameras/sanpo_camera.h"
+#include "feeding/esa_m.h"
+#include "feeding/esa_m_c.h"
+#include "feeding/jinbei.h"
 #include "platform/content/content.h"
 #include "shop/VideoAdPlacement.h"
 #include "shop/kansyou_modori.h"
@@ -72,6 +78,16 @@ void register_all_components() {
   r.add<CameraAxis>("CameraAxis");
   r.add<camera_dor>("camera_dor");
   r.add<com_m>("com_m");
+  // The feeding scene: food, the swimming food and crabs, the shark and its camera.
+  r.add<esa_m>("esa_m");
+  r.add<esa_m_c>("esa_m_c");
+  r.add<jinbei>("jinbei");
+  r.add<jinbei2>("jinbei2");
+  r.add<sanpo_camera>("sanpo_camera");
+  r.add<sakana_oyogi>("sakana_oyogi");
+  r.add<sakana_ai>("sakana_ai");
+  r.add<sakana_ai2>("sakana_ai2");
+  r.add<kani_ai>("kani_ai");
 
   // Menus and windows.
   r.add<push_ui2>("push_ui2");
