@@ -10,6 +10,7 @@
 #include "platform/ui/ui.h"
 #include "state/score.h"
 #include "state/score_label3.h"
+#include "state/save_keys.h"
 
 namespace q {
 
@@ -128,8 +129,7 @@ void sanpo_camera::i_score(int plus_p, const std::string& plus_pst, Vec3 /*scal_
     if (score_label3* l3 = popup->get<score_label3>(); l3 && l3->label) l3->label->set_text("+" + plus_pst);
   }
   if (!score) return;
-  score->score_point += plus_p;
-  world().store().set_int("score_point", score->score_point);
+  score->add_points(plus_p);
 }
 
 Object* sanpo_camera::serchTag(const std::string& tagName) {

@@ -106,9 +106,13 @@ TEST_F(Feeding, MealsBelowNinetyFillAndMoveTheStartAtOrAboveTheyPay) {
     EXPECT_EQ(rec->manpuku_dosu, c.after) << why;
     EXPECT_EQ(rec->score_point - before, c.points) << why;
     EXPECT_EQ(store.get_int("score_point"), rec->score_point) << why;
-    if (c.moved) EXPECT_EQ(start_text(), moved_start(kMealSeconds)) << why;
-    if (c.reset) EXPECT_EQ(start_text(), to_tick_string(food->midleDateTime)) << why;
-    if (c.moved) EXPECT_EQ(store.get_int("manpuku_dosu"), c.after) << why;
+    if (c.moved) {
+      EXPECT_EQ(start_text(), moved_start(kMealSeconds)) << why;
+      EXPECT_EQ(store.get_int("manpuku_dosu"), c.after) << why;
+    }
+    if (c.reset) {
+      EXPECT_EQ(start_text(), to_tick_string(food->midleDateTime)) << why;
+    }
   }
 }
 

@@ -173,4 +173,22 @@ TEST(Layers, TheCheckNamesTheFileAndTheRule) {
   EXPECT_EQ(errors.size(), 3u) << all;
 }
 
+// Save keys are spelt once, in state/save_keys.h: a store call with a literal key
+// anywhere else could misspell it and quietly start a second value.
+TEST(SaveKeys, NoStoreCallSpellsItsKey) {
+  const fs::path src = fs::path(QUELLORY_TEST_DIR).parent_path() / "src";
+  static const std::regex literal(R"(\.(get|set)_(int|float|string)\(\s*")");
+  std::vector<std::string> found;
+  for (const auto& e : fs::recursive_directory_iterator(src)) {
+    if (!e.is_regular_file()) continue;
+    const std::string rel = fs::relative(e.path(), src).generic_string();
+    if (rel.starts_with("platform/")) continue;
+    std::ifstream in(e.path());
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n)
+      if (std::regex_search(line, literal)) found.push_back(rel + ":" + std::to_string(n) + ": " + line);
+  }
+  EXPECT_TRUE(found.empty()) << "use the names in state/save_keys.h:\n" << joined(found);
+}
+
 }  // namespace
