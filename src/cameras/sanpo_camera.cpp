@@ -6,9 +6,11 @@
 
 #include "platform/core/log.h"
 #include "platform/store/store.h"
+#include "platform/ui/overlay.h"
 #include "platform/ui/ui.h"
 #include "state/score.h"
 #include "state/score_label3.h"
+#include "state/save_keys.h"
 
 namespace q {
 
@@ -17,27 +19,12 @@ namespace {
 constexpr float kReach = 100.0f;  // the steering ray's length
 const Vec3 kSharkStart{0, 0, -4.5f};
 
-// A popup on the canvas over a world point: the camera's screen projection less half
-// the screen in whole pixels, in the canvas's own units.
-Vec3 over_point(const Camera& cam, Vec3 world_point, const Object& under) {
-  const World& w = under.world();
-  const Vec3 s = cam.world_to_screen(world_point);
-  float k = 1.0f;
-  for (const Object* o = &under; o; o = o->parent())
-    if (const Canvas* c = o->get<Canvas>()) {
-      if (w.screen_height() > 0) k = c->reference_height / static_cast<float>(w.screen_height());
-      break;
-    }
-  return Vec3((s.x - static_cast<float>(w.screen_width() / 2)) * k, (s.y - static_cast<float>(w.screen_height() / 2)) * k,
-              0);
-}
-
 }  // namespace
 
 // ---- start-up ----
 
 void sanpo_camera::on_start() {
-  if (Object* o = world().find("score")) score = ref_to(o->get<q::score>());
+  score = ref_to(q::score::of(world()));
   camera = ref_to(object().get<Camera>());
   if (!esa_m)
     if (Object* o = world().find("pos_top")) esa_m = o->ref();
@@ -137,13 +124,12 @@ void sanpo_camera::i_score(int plus_p, const std::string& plus_pst, Vec3 /*scal_
   if (popup) {
     Object* shark = serchTag("Player");
     Camera* main = Camera::main(world());
-    if (shark && main) popup->set_local_position(over_point(*main, shark->position(), *popup));
+    if (shark && main) popup->set_local_position(overlay_position(*main, shark->position(), *popup, 0, 0));
     popup->set_local_scale(Vec3(2, 2, 2));
     if (score_label3* l3 = popup->get<score_label3>(); l3 && l3->label) l3->label->set_text("+" + plus_pst);
   }
   if (!score) return;
-  score->score_point += plus_p;
-  world().store().set_int("score_point", score->score_point);
+  score->add_points(plus_p);
 }
 
 Object* sanpo_camera::serchTag(const std::string& tagName) {

@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/store/store.h"
 #include "state/score.h"
+#include "state/save_keys.h"
 
 namespace q {
 
@@ -20,8 +21,7 @@ void set_active(const Ref<Object>& o, bool on) {
 }  // namespace
 
 q::score* esa_m::record() {
-  if (!score_)
-    if (Object* o = world().find("score")) score_ = ref_to(o->get<q::score>());
+  if (!score_) score_ = ref_to(q::score::of(world()));
   return score_.get();
 }
 
@@ -31,7 +31,7 @@ void esa_m::on_start() {
   q::score* s = record();
   if (!s) log_line("esa_m", "no game state (object \"score\"): meals change nothing");
   midleDateTime = world().clock().now();
-  world().store().set_string("midleDateTime", to_tick_string(midleDateTime));
+  world().store().set_string(key::midleDateTime, to_tick_string(midleDateTime));
   if (Object* c = world().find("Main Camera")) sanpo_camera = ref_to(c->get<q::sanpo_camera>());
   if (s) {
     s->taicyo_hyouji = false;
@@ -93,7 +93,7 @@ void esa_m::full_meal(int points, Vec3 scale, bool three_coins) {
   q::score* s = record();
   s->manpuku_dosu = 100;
   if (sanpo_camera) sanpo_camera->i_score(points, std::to_string(points), scale);
-  if (s->tutorial >= 10) world().store().set_string("startDateTime_m", to_tick_string(midleDateTime));
+  if (s->tutorial >= 10) world().store().set_string(key::startDateTime_m, to_tick_string(midleDateTime));
   if (sanpo_camera) {
     if (three_coins)
       sanpo_camera->pteff3();
@@ -115,7 +115,7 @@ void esa_m::esa4_umidashi(int syurui, int tensu) {
         s->manpuku_dosu += 10;
         move_start();
       }
-      world().store().set_int("manpuku_dosu", s->manpuku_dosu);
+      world().store().set_int(key::manpuku_dosu, s->manpuku_dosu);
       if (sanpo_camera) sanpo_camera->pteff();
     }
   }
@@ -129,7 +129,7 @@ void esa_m::saiumidashi(const std::string& name_o, int s_score, const std::strin
     } else {
       s->manpuku_dosu += 10;
       if (s->tutorial >= 9) move_start();
-      world().store().set_int("manpuku_dosu", s->manpuku_dosu);
+      world().store().set_int(key::manpuku_dosu, s->manpuku_dosu);
       if (sanpo_camera) sanpo_camera->pteff();
     }
   }
@@ -146,7 +146,7 @@ void esa_m::saiumidashi(const std::string& name_o, int s_score, const std::strin
 void esa_m::move_start() {
   q::score* s = record();
   PrefStore& store = world().store();
-  datetimeString = store.get_string("startDateTime_m");
+  datetimeString = store.get_string(key::startDateTime_m);
   std::optional<DateTime> old = parse_tick_string(datetimeString);
   if (!old) {
     log_line("esa_m", "stored fullness start \"" + datetimeString + "\" is not a tick count; the meal does not move it");
@@ -155,7 +155,7 @@ void esa_m::move_start() {
   oldDateTime = *old;
   ts2 = TimeSpan::from_ticks(static_cast<std::int64_t>(s->manpuku_time * 0.1) * kTicksPerSecond);
   startDateTime2 = oldDateTime + ts2;
-  store.set_string("startDateTime_m", to_tick_string(startDateTime2));
+  store.set_string(key::startDateTime_m, to_tick_string(startDateTime2));
 }
 
 // ---- bringing food back ----

@@ -7,7 +7,7 @@
 namespace q {
 
 void jinbei::on_start() {
-  if (Object* o = world().find("score")) score = ref_to(o->get<q::score>());
+  score = ref_to(q::score::of(world()));
   if (score) {
     // Before the growth clock has run once the feeding size is still unset; the
     // smallest size keeps the shark visible and able to eat.

@@ -22,7 +22,7 @@
 #include "cameras/CameraAxis.h"
 #include "cameras/camera_dor.h"
 #include "cameras/com_m.h"
-#include "capture/ad_display.h"
+#include "state/ad_display.h"
 #include "clocks/tes_timer3.h"
 #include "clocks/tes_timer4.h"
 #include "creatures/k_ai1.h"
@@ -81,14 +81,6 @@ void register_all_components() {
   r.add<CameraAxis>("CameraAxis");
   r.add<camera_dor>("camera_dor");
   r.add<com_m>("com_m");
-  // The tutorial's prompts.
-  r.add<tuto>("tuto");
-  r.add<yubisashi>("yubisashi");
-  r.add<ClickCall>("ClickCall");
-  // Menus and windows.
-  r.add<push_ui2>("push_ui2");
-  r.add<VideoAdPlacement>("VideoAdPlacement");
-  r.add<kansyou_modori>("kansyou_modori");
   // The feeding scene: food, the swimming food and crabs, the shark and its camera.
   r.add<esa_m>("esa_m");
   r.add<esa_m_c>("esa_m_c");
@@ -99,6 +91,16 @@ void register_all_components() {
   r.add<sakana_ai>("sakana_ai");
   r.add<sakana_ai2>("sakana_ai2");
   r.add<kani_ai>("kani_ai");
+
+  // Menus and windows.
+  r.add<push_ui2>("push_ui2");
+  r.add<VideoAdPlacement>("VideoAdPlacement");
+  r.add<kansyou_modori>("kansyou_modori");
+
+  // The tutorial's prompts.
+  r.add<tuto>("tuto");
+  r.add<yubisashi>("yubisashi");
+  r.add<ClickCall>("ClickCall");
 }
 
 }  // namespace q
