@@ -31,6 +31,7 @@ const char* const kScriptCommandsHelp = R"(commands, one a line; '#' starts a co
                                     a click on a text field focuses it
   tap X Y [HOLD]                    pointer down at pixel (X, Y) (origin bottom-left), up HOLD later (0.1s)
   tap-object NAME|tag:TAG           a tap where that active object projects through the main camera
+                                    (a UI element: at the centre of its rectangle)
   hold X Y DURATION                 a held pointer
   hold-object NAME|tag:TAG DURATION a finger held on that object, following it on the screen,
                                     lifted when it is gone or the time is up
@@ -636,6 +637,8 @@ bool Player::command(const std::string& line) {
     if (!need_app()) return false;
     Object* o = find_target(target);
     if (!o) return fail("no active object " + target);
+    // A UI element (a prompt's mark on the water) is tapped at its centre on the screen.
+    if (ui::Box b; ui::screen_rect(*o, b)) return cmd_tap(b.centre(), 0.1);
     Camera* cam = Camera::main(*world());
     if (!cam) return fail("there is no main camera to tap through");
     Vec3 s = cam->world_to_screen(o->position());

@@ -4,7 +4,6 @@
 #include "clocks/tes_timer3.h"
 #include "clocks/tes_timer4.h"
 #include "platform/anim/animator.h"
-#include "platform/store/store.h"
 #include "state/score.h"
 
 namespace q {
@@ -16,7 +15,7 @@ void tuto::on_start() { link(); }
 // name the scene's manager or fullness clock: then it takes the scene's own.
 q::score* tuto::link() {
   if (!score)
-    if (Object* o = world().find("score")) score = ref_to(o->get<q::score>());
+    score = ref_to(q::score::of(world()));
   if (!haichi)
     if (auto all = world().find_components<q::haichi>(); !all.empty()) haichi = ref_to(all.front());
   if (!tes_timer3)
@@ -48,8 +47,7 @@ void tuto::on_click() {
     if (s) s->faze = 0;
     world().load_scene("load");
   } else if (name == "ok_tutio11") {
-    if (s) s->tutorial = 100;
-    world().store().set_int("tutorial", 100);
+    if (s) s->finish_tutorial();
     // The tutorial built this visit's aquarium: the fullness clock must not build a
     // second background and shark when it sees the tutorial finished.
     if (tes_timer3) tes_timer3->umiok = true;
