@@ -24,7 +24,13 @@
 #include "clocks/tes_timer4.h"
 #include "creatures/k_ai1.h"
 #include "platform/content/content.h"
+#include "shop/bg_kounyu_b.h"
+#include "shop/label_m.h"
+#include "shop/n_kounyu.h"
 #include "shop/push_ui.h"
+#include "shop/store_c.h"
+#include "shop/store_mc.h"
+#include "shop/store_o.h"
 #include "state/auto_p.h"
 #include "state/label_onaka.h"
 #include "state/loadseane.h"
@@ -69,6 +75,13 @@ void register_all_components() {
   r.add<CameraAxis>("CameraAxis");
   r.add<camera_dor>("camera_dor");
   r.add<com_m>("com_m");
+  // shop: lists, purchases, price labels
+  r.add<store_o>("store_o");
+  r.add<store_c>("store_c");
+  r.add<store_mc>("store_mc");
+  r.add<n_kounyu>("n_kounyu");
+  r.add<label_m>("label_m");
+  r.add<bg_kounyu_b>("bg_kounyu_b");
 }
 
 }  // namespace q

@@ -50,6 +50,7 @@ void push_ui::describe(TypeBuilder<push_ui>& t) {
       .method("open_s", &push_ui::open_s)
       .method("close_s", &push_ui::close_s)
       .method("water_s", &push_ui::water_s);
+  describe_purchase(t);
 }
 
 }  // namespace q

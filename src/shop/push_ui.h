@@ -22,6 +22,16 @@ class push_ui : public Component {
 
   static void describe(TypeBuilder<push_ui>& t);
 
+  // ---- purchases from the item panels (push_ui_purchase.cpp) ----
+  Ref<Object> k_o_pane;      // the panel that holds this panel button
+  Ref<Object> k_o_pane2;     // the background button whose marks a purchase refreshes
+  Ref<Object> kura_tarinai;  // the panel telling that the points do not suffice
+  Ref<Object> kura_kounyu;   // the panel telling that the purchase is done
+  Ref<Object> sumi;          // the jellyfish button whose marks a purchase refreshes
+  void kurage_kounyu2(int price, int syurui);
+  void bg_kounyu(int price, int syurui);
+  static void describe_purchase(TypeBuilder<push_ui>& t);
+
  private:
   score* record();
   Ref<score> score_;
