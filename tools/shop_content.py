@@ -152,7 +152,7 @@ def shop_list(root, lname, kind, active):
         for k in range(1, 13):
             entry[f"oo{k}"] = f"{dp}/oo{k}"
         cards.append(node(f"{letter}{n}", (x, y), [{"type": "Button", "size": [156, 196], "color": CARD}, entry], [
-            node("pic", (0, 22), [{"type": "Image", "size": [96, 96], "color": tint,
+            node("pic", (0, 16), [{"type": "Image", "size": [86, 86], "color": tint,
                                   "sprite": ("jellyfish_" if jelly else "pool_") + str(n)}]),
             pill(f"mikou{n}", cp, (0, 80), "販売中", "For sale", SAND, "#0b3d6e"),
             pill(f"kou{n}", cp, (0, 80), "購入済み", "Owned", TURQ, "#0b3d6e", active=False),
@@ -185,7 +185,7 @@ def shop_list(root, lname, kind, active):
     ]
     confirm = "yes_o" if jelly else "yes_p"
     buy_panel = f"{root}/kounyu_o" if jelly else f"{root}/kounyu_p"
-    detail = node("soubi", (0, -30), [panel((760, 470), DEEP, 20), animator()], pictures + ask + [
+    detail = node("soubi", (0, -30), [panel((760, 470), [0.05, 0.26, 0.46, 1.0], 20), animator()], pictures + ask + [
         button(confirm, dp, (60, -170), (180, 64), "はい", "Yes",
                [sound({"type": "n_kounyu", "store_o": lp, "no_coin": f"{root}/coin_w", "kounyu": buy_panel,
                        "oya": dp, "kounyu_se": "kounyu_se"})]),
@@ -202,7 +202,10 @@ def shop_list(root, lname, kind, active):
         store[f"soubi{n}"] = f"{cp}/soubi{n}"
         store[f"kakaku{n}"] = f"{cp}/kakaku{n}"
         store[f"kakaku{n}_2"] = f"{dp}/oo{n}/kakaku{n}_2"
-    return node(lname, None, [store], [node("scroll", None, None, cards), detail], active=active)
+    hint = loc("hint", f"{lp}/scroll", "クラゲはジンベイザメのそばを泳ぎます" if jelly else "使用中のプールがジンベイザメの家になります",
+               "A jellyfish in use swims beside your shark" if jelly else "The pool in use is your shark's home",
+               20, (600, 30), SAND, (-60, -262))
+    return node(lname, None, [store], [node("scroll", None, None, cards + [hint]), detail], active=active)
 
 
 def shop_window():
@@ -213,7 +216,7 @@ def shop_window():
 
     def dialog(name, title_ja, title_en, body_ja, body_en, buttons):
         p = f"{r}/{name}"
-        return node(name, (0, -20), [panel(small_panel, [0.06, 0.29, 0.5, 0.97], 20), animator()], [
+        return node(name, (0, -20), [panel(small_panel, [0.07, 0.31, 0.53, 1.0], 20), animator()], [
             loc("title", p, title_ja, title_en, 32, (560, 48), GOLD, (0, 100)),
             loc("body", p, body_ja, body_en, 22, (540, 80), WHITE, (0, 30)),
         ] + [b(p) for b in buttons], active=False)
@@ -236,8 +239,6 @@ def shop_window():
         button("pool_f_r", r, (380, 255), (230, 56), "プールを見る", "See the pools", [switch], font=22),
         button("pool_f_l", r, (380, 255), (230, 56), "クラゲを見る", "See the jellyfish", [switch], font=22,
                active=False),
-        loc("hint_jelly", r, "クラゲはジンベイザメのそばを泳ぎます", "A jellyfish swims beside your shark",
-            20, (600, 30), SAND, (-60, -262)),
         button("shop", r, (400, -262), (230, 52), "ほかのお店へ", "More shops",
                [sound({"type": "push_ui"})], color=MUTED, font=22),
         shop_list(r, "obj_t", "jelly", True),
@@ -309,7 +310,7 @@ def shop_main():
 def jelly_panels(c, n):
     """Jellyfish n's item panel, its not-enough and purchase-done panels."""
     ja, en, tint, lj, le = JELLY[n - 1]
-    box = [0.06, 0.29, 0.5, 0.97]
+    box = [0.07, 0.31, 0.53, 1.0]
     pn = f"k_panel{n}"
     tn = f"k_tarinai{n}"
     dn = f"k_kounyu{n}"
@@ -398,7 +399,7 @@ def shop_kurage(first, title_ja, title_en):
 
 def shop_bg():
     c = "Canvas"
-    box = [0.06, 0.29, 0.5, 0.97]
+    box = [0.07, 0.31, 0.53, 1.0]
     kids = []
     panels = []
     for i, (ja, en, tint, price) in enumerate(BACKGROUNDS):

@@ -34,6 +34,9 @@ void store_o::on_start() {
   if (!score) score = ref_to(kounyu::record(world()));
 }
 
+// Whoever shows the list, it shows the record as it is now.
+void store_o::on_activate() { open_r(); }
+
 void store_o::seisa(int sou, Object* o1, Object* o2, Object* o3, Object* o4, Object* o5) {
   if (sou < 0 || sou > 2) return;
   auto set = [](Object* o, bool on) {

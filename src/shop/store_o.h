@@ -32,6 +32,7 @@ class store_o : public Component {
   Object* kakaku(int n, bool second) const;
 
   void on_start() override;
+  void on_activate() override;
   void open_r();
   // Shows the marks o1..o3 for state 0, 1, 2 and the price displays o4, o5 only for 0;
   // any other state leaves all five as they are. Null objects are skipped.
