@@ -106,6 +106,14 @@ def animator():
     return {"type": "Animator", "states": ["open", "close"], "default_state": "open"}
 
 
+def closing_panel():
+    """A panel's animator that ends its "close" hidden, and opens again when shown."""
+    return [{"type": "Animator", "states": ["open", "close"], "default_state": "open",
+             "transitions": [{"from": "close", "to": "open", "after": 0.55}],
+             "events": [{"state": "close", "time": 0.5, "call": "hide"}]},
+            {"type": "pane_off"}]
+
+
 def pill(name, path, pos, ja, en, color, text_color=WHITE, active=True):
     p = f"{path}/{name}"
     return node(name, pos, [panel((124, 30), color, 15)], [loc("text", p, ja, en, 18, (124, 30), text_color)],
@@ -204,7 +212,7 @@ def shop_list(root, lname, kind, active):
         store[f"kakaku{n}_2"] = f"{dp}/oo{n}/kakaku{n}_2"
     hint = loc("hint", f"{lp}/scroll", "クラゲはジンベイザメのそばを泳ぎます" if jelly else "使用中のプールがジンベイザメの家になります",
                "A jellyfish in use swims beside your shark" if jelly else "The pool in use is your shark's home",
-               20, (600, 30), SAND, (-60, -262))
+               20, (600, 30), SAND, (-170, -262))
     return node(lname, None, [store], [node("scroll", None, None, cards + [hint]), detail], active=active)
 
 
@@ -239,8 +247,9 @@ def shop_window():
         button("pool_f_r", r, (380, 255), (230, 56), "プールを見る", "See the pools", [switch], font=22),
         button("pool_f_l", r, (380, 255), (230, 56), "クラゲを見る", "See the jellyfish", [switch], font=22,
                active=False),
-        button("shop", r, (400, -262), (230, 52), "ほかのお店へ", "More shops",
+        button("shop", r, (250, -262), (220, 52), "ほかのお店へ", "More shops",
                [sound({"type": "push_ui"})], color=MUTED, font=22),
+        button("retun_store", r, (440, -262), (150, 52), "もどる", "Back", [sound({"type": "push_ui"})], font=22),
         shop_list(r, "obj_t", "jelly", True),
         shop_list(r, "obj_p", "pool", False),
         dialog("coin_w", "ポイントが足りません", "Not enough points",
@@ -254,7 +263,7 @@ def shop_window():
                "このプールにジンベイザメを引っこしさせますか？", "Move your shark to this pool now?",
                yes_no("seti_yes", f"{r}/obj_p", "引っこす", "Yes, move", "kounyu_p")),
     ]
-    return {"object": node(r, None, [panel((1100, 600), DEEP, 20)], children)}
+    return {"object": node(r, None, [panel((1100, 600), [0.043, 0.239, 0.431, 0.97], 20)], children)}
 
 
 # ---- the shop scenes ---------------------------------------------------------------
@@ -319,7 +328,7 @@ def jelly_panels(c, n):
     inn = f"k_name_in{n}"
     P = lambda x: f"{c}/{x}"
     def dlg(name, kids, size=(640, 380)):
-        return node(name, (0, -10), [panel(size, box, 20), animator()], kids, active=False)
+        return node(name, (0, -10), [panel(size, box, 20)] + closing_panel(), kids, active=False)
     item = dlg(pn, [
         node("pic", (-170, 30), [{"type": "Image", "size": [200, 200], "color": tint, "sprite": f"jellyfish_{n}"}]),
         loc("name", P(pn), ja, en, 30, (340, 48), GOLD, (130, 110)),
@@ -421,7 +430,7 @@ def shop_bg():
         ]))
         tn = f"{c}/bg_tarinai"
         dn = f"{c}/bg_kounyu{n}"
-        panels.append(node(f"bg_panel{n}", (0, -10), [panel((640, 380), box, 20), animator()], [
+        panels.append(node(f"bg_panel{n}", (0, -10), [panel((640, 380), box, 20)] + closing_panel(), [
             node("pic", (-170, 30), [{"type": "Image", "size": [180, 180], "color": tint, "sprite": "tile"}]),
             loc("name", pn, ja, en, 30, (340, 48), GOLD, (130, 110)),
             loc("line", pn, "飾って楽しむ絵はがきです。水そうの見た目は変わりません。",
@@ -436,14 +445,14 @@ def shop_bg():
             button("retun3", pn, (120, -140), (220, 64), "やめる", "Cancel",
                    [sound({"type": "push_ui", "k_o_pane": pn})], color=MUTED),
         ], active=False))
-        panels.append(node(f"bg_kounyu{n}", (0, -10), [panel((600, 320), box, 20), animator()], [
+        panels.append(node(f"bg_kounyu{n}", (0, -10), [panel((600, 320), box, 20)] + closing_panel(), [
             loc("title", dn, "買いました！", "It's yours!", 32, (560, 48), GOLD, (0, 90)),
             loc("body", dn, "絵はがきのコレクションに入りました。", "It is in your card collection now.", 22,
                 (540, 60), WHITE, (0, 20)),
             button("retun3", dn, (0, -100), (220, 64), "OK", "OK", [sound({"type": "push_ui", "k_o_pane": dn})]),
         ], active=False))
     tn = f"{c}/bg_tarinai"
-    panels.append(node("bg_tarinai", (0, -10), [panel((600, 320), box, 20), animator()], [
+    panels.append(node("bg_tarinai", (0, -10), [panel((600, 320), box, 20)] + closing_panel(), [
         loc("title", tn, "ポイントが足りません", "Not enough points", 32, (560, 48), GOLD, (0, 90)),
         loc("body", tn, "ジンベイザメと遊んでポイントを貯めよう。", "Play with your shark to earn more points.", 22,
             (540, 60), WHITE, (0, 20)),

@@ -24,10 +24,14 @@
 #include "clocks/tes_timer4.h"
 #include "creatures/k_ai1.h"
 #include "platform/content/content.h"
+#include "shop/VideoAdPlacement.h"
 #include "shop/bg_kounyu_b.h"
+#include "shop/kansyou_modori.h"
 #include "shop/label_m.h"
 #include "shop/n_kounyu.h"
+#include "shop/pane_off.h"
 #include "shop/push_ui.h"
+#include "shop/push_ui2.h"
 #include "shop/store_c.h"
 #include "shop/store_mc.h"
 #include "shop/store_o.h"
@@ -75,13 +79,20 @@ void register_all_components() {
   r.add<CameraAxis>("CameraAxis");
   r.add<camera_dor>("camera_dor");
   r.add<com_m>("com_m");
-  // shop: lists, purchases, price labels
+
+  // Menus and windows.
+  r.add<push_ui2>("push_ui2");
+  r.add<VideoAdPlacement>("VideoAdPlacement");
+  r.add<kansyou_modori>("kansyou_modori");
+
+  // Shop: lists, purchases, price labels.
   r.add<store_o>("store_o");
   r.add<store_c>("store_c");
   r.add<store_mc>("store_mc");
   r.add<n_kounyu>("n_kounyu");
   r.add<label_m>("label_m");
   r.add<bg_kounyu_b>("bg_kounyu_b");
+  r.add<pane_off>("pane_off");
 }
 
 }  // namespace q

@@ -5,7 +5,7 @@
 namespace q {
 
 void bg_kounyu_b::on_click() {
-  if (push_ui* p = object().get<push_ui>()) p->bg_kounyu(kakaku, syurui);
+  if (push_ui* p = object().get<push_ui>()) p->start_sequence("bg_kounyu", p->bg_kounyu(kakaku, syurui));
 }
 
 void bg_kounyu_b::describe(TypeBuilder<bg_kounyu_b>& t) {

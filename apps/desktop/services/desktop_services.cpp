@@ -346,6 +346,13 @@ struct DesktopServices::Impl {
     }
   } capture{*this};
 
+  // The links the game's buttons open, from the settings file.
+  struct Links final : BuildSettings {
+    Impl& d;
+    explicit Links(Impl& i) : d(i) {}
+    std::string get(const std::string& key) const override { return d.settings.get(key); }
+  } links{*this};
+
   explicit Impl(const Settings& s) : settings(s) {}
 
   void open_card(Card::Kind k) { cards.push_back({k, time}); }
@@ -411,6 +418,7 @@ DesktopServices::DesktopServices(const Settings& settings, std::string data_dir,
   s.reachability = &d.reach;
   s.multitouch = &d.touch;
   s.capture = &d.capture;
+  s.settings = &d.links;
 }
 
 DesktopServices::~DesktopServices() { impl_->close_share(); }

@@ -139,6 +139,14 @@ class CloudQuery {
   virtual void find(const CloudQueryRequest& query, Done done) = 0;
 };
 
+// Settings of the build that the game itself reads: the links its buttons open. A
+// key with no value reads as the empty string.
+class BuildSettings {
+ public:
+  virtual ~BuildSettings() = default;
+  virtual std::string get(const std::string& key) const = 0;
+};
+
 class SystemLanguage {
  public:
   virtual ~SystemLanguage() = default;
@@ -183,11 +191,12 @@ struct Services {
   Reachability* reachability = nullptr;
   MultiTouch* multitouch = nullptr;
   ScreenCapture* capture = nullptr;
+  BuildSettings* settings = nullptr;
 
   // True when every service is set.
   bool complete() const {
     return ads && ads2 && video && notifications && share && browser && fade && cloud && language &&
-           reachability && multitouch && capture;
+           reachability && multitouch && capture && settings;
   }
 };
 

@@ -292,7 +292,7 @@ TEST_F(Shop, PanelPurchasesOnlyBuy) {
   a.frames(1);
 
   rec().score_point = 9999;
-  p->kurage_kounyu2(rec().k_03nprice, 3);
+  p->start_sequence(p->kurage_kounyu2(rec().k_03nprice, 3));
   a.run(0.5);
   EXPECT_TRUE(short_of.active_self());
   EXPECT_FALSE(pane.active_self());
@@ -302,7 +302,7 @@ TEST_F(Shop, PanelPurchasesOnlyBuy) {
   pane.set_active(true);
   short_of.set_active(false);
   rec().score_point = 10000;
-  p->kurage_kounyu2(rec().k_03nprice, 3);
+  p->start_sequence(p->kurage_kounyu2(rec().k_03nprice, 3));
   a.run(0.5);
   EXPECT_TRUE(done.active_self());
   EXPECT_EQ(rec().score_point, 0);
@@ -315,9 +315,9 @@ TEST_F(Shop, PanelPurchasesOnlyBuy) {
   // A background: bought once, never paid for twice.
   pane.set_active(true);
   rec().score_point = 5000;
-  p->bg_kounyu(3000, 2);
+  p->start_sequence(p->bg_kounyu(3000, 2));
   a.run(0.5);
-  p->bg_kounyu(3000, 2);
+  p->start_sequence(p->bg_kounyu(3000, 2));
   a.run(0.5);
   EXPECT_EQ(rec().bg2, 1);
   EXPECT_EQ(a.store.get_int("bg2"), 1);
