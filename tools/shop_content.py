@@ -390,14 +390,14 @@ def shop_kurage(first, title_ja, title_en):
         row.append(node(f"kura{n}n", (-450 + i * 300, 20),
                         [{"type": "Button", "size": [260, 360], "color": CARD},
                          sound({"type": "push_ui", "k1_panel": f"{c}/k_panel{n}"}),
-                         {"type": "sumi", "nedan": f"{bp}/price", "sumi_g": f"{bp}/bought"}], [
+                         {"type": "sumi", "nedan": f"{bp}/price", "sumi_g": f"{bp}/kura{n}_sumi"}], [
             node("pic", (0, 60), [{"type": "Image", "size": [170, 170], "color": tint, "sprite": f"jellyfish_{n}"}]),
             loc("name", bp, ja, en, 24, (250, 40), WHITE, (0, -60)),
             node("price", (0, -120), None, [
                 node("coin", (-50, 0), [{"type": "Image", "size": [26, 26], "color": GOLD, "sprite": "coin"}]),
                 node(f"kakaku{n}n", (16, 0), [label("0", 28, (120, 40), GOLD), {"type": "label_m"}]),
             ]),
-            pill("bought", bp, (0, -120), "購入済み", "Owned", TURQ, "#0b3d6e", active=False),
+            pill(f"kura{n}_sumi", bp, (0, -120), "購入済み", "Owned", TURQ, "#0b3d6e", active=False),
         ]))
         panels += jelly_panels(c, n)
     kids = [node("row", None, None, row),
@@ -419,14 +419,14 @@ def shop_bg():
         pn = f"{c}/bg_panel{n}"
         kids.append(node(f"bgkou_{n}", (x, y), [
             {"type": "Button", "size": [330, 150], "color": CARD},
-            sound({"type": "push_ui", "k1_panel": pn, "kakaku": f"{bp}/price", "kakaku_n": f"{bp}/bought"})], [
+            sound({"type": "push_ui", "k1_panel": pn, "kakaku": f"{bp}/bg{n}_kakaku", "kakaku_n": f"{bp}/bg{n}_sumi"})], [
             node("pic", (-105, 0), [{"type": "Image", "size": [100, 100], "color": tint, "sprite": "tile"}]),
             loc("name", bp, ja, en, 24, (200, 40), WHITE, (55, 30)),
-            node("price", (55, -25), None, [
+            node(f"bg{n}_kakaku", (55, -25), None, [
                 node("coin", (-50, 0), [{"type": "Image", "size": [24, 24], "color": GOLD, "sprite": "coin"}]),
                 node("value", (16, 0), [label(str(price), 26, (130, 36), GOLD)]),
             ]),
-            pill("bought", bp, (55, -25), "購入済み", "Owned", TURQ, "#0b3d6e", active=False),
+            pill(f"bg{n}_sumi", bp, (55, -25), "購入済み", "Owned", TURQ, "#0b3d6e", active=False),
         ]))
         tn = f"{c}/bg_tarinai"
         dn = f"{c}/bg_kounyu{n}"
