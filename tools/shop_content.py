@@ -107,9 +107,8 @@ def animator():
 
 
 def closing_panel():
-    """A panel's animator that ends its "close" hidden, and opens again when shown."""
+    """A panel's animator whose "close" ends with the panel hidden."""
     return [{"type": "Animator", "states": ["open", "close"], "default_state": "open",
-             "transitions": [{"from": "close", "to": "open", "after": 0.55}],
              "events": [{"state": "close", "time": 0.5, "call": "hide"}]},
             {"type": "pane_off"}]
 
