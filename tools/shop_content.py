@@ -119,11 +119,11 @@ def pill(name, path, pos, ja, en, color, text_color=WHITE, active=True):
                 active=active)
 
 
-def coin_price(name, pos, label_name, font=24, active=True):
+def coin_price(name, pos, label_name, font=24, active=True, extra=None):
     """A gold coin and a price label beside it."""
     return node(name, pos, None, [
         node("coin", (-46, 0), [{"type": "Image", "size": [font, font], "color": GOLD, "sprite": "coin"}]),
-        node(label_name, (14, 0), [label("0", font, (110, font + 8), GOLD)]),
+        node(label_name, (14, 0), [label("0", font, (110, font + 8), GOLD)] + (extra or [])),
     ], active=active)
 
 
@@ -278,16 +278,16 @@ def scene_base(title_ja, title_en, children):
                                    {"type": "AudioListener"}], tag="MainCamera"),
         node(c, None, [{"type": "Canvas", "reference_height": 720}], [
             node("background", None, [panel((2560, 1440), "#0f4f86ff", 0)]),
-            node("glow", (0, 260), [panel((1800, 300), [0.37, 0.83, 0.88, 0.12], 150)]),
             loc("title", c, title_ja, title_en, 44, (700, 64), GOLD, (0, 300)),
             points,
         ] + children),
     ]}
 
 
-def back_button(name, path, pos, lock2=False):
-    return button(name, path, pos, (220, 64), "水そうへ戻る", "Back to the aquarium", [sound({"type": "push_ui"})],
-                  color=MUTED, font=22)
+def back_button(name, path):
+    """The way home, top right, clear of the banner at the bottom."""
+    return button(name, path, (450, 300), (300, 60), "水そうへ戻る", "Back to the aquarium",
+                  [sound({"type": "push_ui"})], color=CORAL, font=22)
 
 
 def shop_main():
@@ -310,8 +310,8 @@ def shop_main():
         ]))
     kids.append(loc("hint", c, "買ったクラゲは水そうのショップで泳がせられます",
                     "Jellyfish you buy here can join your shark from the aquarium's shop", 22, (1000, 36), SAND,
-                    (0, -210)))
-    kids.append(back_button("s_modori", c, (0, -290)))
+                    (0, -230)))
+    kids.append(back_button("s_modori", c))
     return scene_base("ショップの街", "Shop street", kids)
 
 
@@ -332,7 +332,7 @@ def jelly_panels(c, n):
         node("pic", (-170, 30), [{"type": "Image", "size": [200, 200], "color": tint, "sprite": f"jellyfish_{n}"}]),
         loc("name", P(pn), ja, en, 30, (340, 48), GOLD, (130, 110)),
         loc("line", P(pn), lj, le, 22, (340, 60), WHITE, (130, 55)),
-        coin_price(f"price", (130, 0), f"kakaku{n}n", 30),
+        coin_price("price", (130, 0), f"kakaku{n}n", 30, extra=[{"type": "label_m"}]),
         loc("ask", P(pn), "このクラゲを買いますか？", "Buy this jellyfish?", 24, (340, 40), WHITE, (130, -50)),
         button(f"kura{n}_yn", P(pn), (-120, -140), (220, 64), "買う", "Buy",
                [sound({"type": "push_ui", "k_o_pane": P(pn), "kura_tarinai": P(tn), "kura_kounyu": P(dn),
@@ -401,7 +401,7 @@ def shop_kurage(first, title_ja, title_en):
         panels += jelly_panels(c, n)
     kids = [node("row", None, None, row),
             loc("hint", c, "クラゲをえらんでね", "Choose a jellyfish", 24, (600, 40), SAND, (0, 240)),
-            back_button("s_modori", c, (0, -290))] + panels
+            back_button("s_modori", c)] + panels
     return scene_base(title_ja, title_en, kids)
 
 
@@ -413,7 +413,7 @@ def shop_bg():
     for i, (ja, en, tint, price) in enumerate(BACKGROUNDS):
         n = i + 1
         x = -360 + (i % 3) * 360
-        y = 160 - (i // 3) * 170
+        y = 180 - (i // 3) * 165
         bp = f"{c}/cards/bgkou_{n}"
         pn = f"{c}/bg_panel{n}"
         kids.append(node(f"bgkou_{n}", (x, y), [
@@ -459,8 +459,8 @@ def shop_bg():
     ], active=False))
     out = [node("cards", None, None, kids),
            loc("hint", c, "絵はがきは飾って楽しむだけのものです", "Picture cards are just for collecting", 22,
-               (700, 36), SAND, (0, -200)),
-           back_button("s_modori_bg", c, (0, -290))] + panels
+               (700, 36), SAND, (0, -245)),
+           back_button("s_modori_bg", c)] + panels
     return scene_base("背景のお店", "Backdrop shop", out)
 
 
