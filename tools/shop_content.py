@@ -122,8 +122,8 @@ def pill(name, path, pos, ja, en, color, text_color=WHITE, active=True):
 def coin_price(name, pos, label_name, font=24, active=True, extra=None):
     """A gold coin and a price label beside it."""
     return node(name, pos, None, [
-        node("coin", (-46, 0), [{"type": "Image", "size": [font, font], "color": GOLD, "sprite": "coin"}]),
-        node(label_name, (14, 0), [label("0", font, (110, font + 8), GOLD)] + (extra or [])),
+        node("coin", (-40 - font, 0), [{"type": "Image", "size": [font, font], "color": GOLD, "sprite": "coin"}]),
+        node(label_name, (12, 0), [label("0", font, (130, font + 8), GOLD)] + (extra or [])),
     ], active=active)
 
 
@@ -192,11 +192,11 @@ def shop_list(root, lname, kind, active):
     ]
     confirm = "yes_o" if jelly else "yes_p"
     buy_panel = f"{root}/kounyu_o" if jelly else f"{root}/kounyu_p"
-    detail = node("soubi", (0, -30), [panel((760, 470), [0.05, 0.26, 0.46, 1.0], 20), animator()], pictures + ask + [
-        button(confirm, dp, (60, -170), (180, 64), "はい", "Yes",
+    detail = node("soubi", (0, -10), [panel((760, 440), [0.05, 0.26, 0.46, 1.0], 20), animator()], pictures + ask + [
+        button(confirm, dp, (60, -155), (180, 64), "はい", "Yes",
                [sound({"type": "n_kounyu", "store_o": lp, "no_coin": f"{root}/coin_w", "kounyu": buy_panel,
                        "oya": dp, "kounyu_se": "kounyu_se"})]),
-        button("no_o", dp, (250, -170), (180, 64), "やめる", "Cancel",
+        button("no_o", dp, (250, -155), (180, 64), "やめる", "Cancel",
                [sound({"type": "n_kounyu", "store_o": lp, "oya": dp})], color=MUTED),
     ], active=False)
     store = {"type": "store_o", "scroll": f"{lp}/scroll", "soubi": dp}
