@@ -73,6 +73,9 @@ class Game {
   // A left-button mouse event through the real event queue: "down", "up" or "move"
   // at pixel px (origin bottom-left). False for another name.
   bool inject_mouse(const std::string& name, glm::vec2 px);
+  // A key press through the real event queue: "esc", "tab", "shift-tab", "enter" or
+  // "space". False for another name.
+  bool inject_key(const std::string& name);
   // The object serial of the camera the last frame was drawn through (0: none).
   uint64_t drawn_camera() const;
   bool paused() const { return paused_; }

@@ -8,7 +8,7 @@
 
 namespace q::desk {
 
-enum class Key { None, Escape, F11, F12, Backspace, Enter, Left, Right, Home, End, Delete, Paste };
+enum class Key { None, Escape, F11, F12, Backspace, Enter, Left, Right, Home, End, Delete, Paste, Tab, BackTab, Space };
 
 struct InputEvent {
   enum class Type {
@@ -59,6 +59,8 @@ class Window {
   // Puts a left-button mouse event (PointerDown, PointerUp or PointerMove) at pixel px
   // (origin bottom-left) in the queue, as the mouse would.
   void inject_mouse(InputEvent::Type type, glm::vec2 px);
+  // A key press through the real event queue: Escape, Tab, BackTab, Enter or Space.
+  void inject_key(Key key);
   double refresh_hz() const;
 
  private:

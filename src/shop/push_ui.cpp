@@ -622,6 +622,9 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
 // The shark died of hunger: both clocks start again, the aquarium goes back to the
 // first level with a new small shark, and the death window closes.
 void push_ui::revive() {
+  // A second click while the death window closes would spawn a second shark.
+  if (config)
+    if (Animator* a = config->get<Animator>(); a && config->active() && a->current_state() == "close") return;
   q::score* s = record();
   if (q::tes_timer3* t3 = fullness_clock()) t3->reset();
   if (q::tes_timer4* t4 = growth_clock()) t4->reset();

@@ -187,6 +187,13 @@ void UiPainter::draw(const UiRect& r, TextCache& text) {
       else if (r.hovered) col = lighten(col, 0.08f);
       float s = r.pressed ? 0.96f : 1.0f;
       glm::vec2 off = r.pressed ? glm::vec2(0, -1.5f * k) : glm::vec2(0);
+      if (r.focused) {
+        // The keyboard focus: a gold ring just outside the button.
+        const float g = 5.0f * k;
+        const glm::vec4 gold(1.0f, 0.835f, 0.31f, 0.0f);
+        box(c + off, half * s + glm::vec2(g), r.radius * k * s + g, gold, gold, glm::vec4(glm::vec3(gold), col.w),
+            3.0f * k, 1);
+      }
       box(c + off, half * s, r.radius * k * s, lighten(col, 0.1f), darken(col, 0.08f), lighten(col, 0.5f), 1.5f * k, 1);
       break;
     }
