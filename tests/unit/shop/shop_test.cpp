@@ -138,6 +138,17 @@ TEST_F(Shop, AfterBuyingTheNextStepPutsIntoUseOrKeepsTheOld) {
   EXPECT_EQ(marks("obj_t", 'o', 5), "-K--");
   EXPECT_TRUE(shown("obj_t/scroll"));  // back on the list
 
+  // A selection that no longer matches the record never charges twice.
+  rec().score_point = 20000;
+  jelly()->kou_n = 5;
+  jelly()->w_kirikae(true);
+  click("obj_t/soubi/yes_o");
+  EXPECT_EQ(rec().score_point, 20000);
+  EXPECT_FALSE(shown("kounyu_o"));
+  rec().score_point = 0;
+  EXPECT_EQ(*rec().kurage_pn(5), 1);
+  EXPECT_TRUE(shown("obj_t/scroll"));
+
   click("obj_t/scroll/o5");
   EXPECT_EQ(jelly()->kou_n, 105);
   EXPECT_TRUE(shown("obj_t/soubi/sou"));
