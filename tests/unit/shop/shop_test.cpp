@@ -8,6 +8,7 @@
 #include "platform/ui/ui.h"
 #include "shop/kounyu.h"
 #include "shop/label_m.h"
+#include "shop/menu_keys.h"
 #include "shop/push_ui.h"
 #include "shop/store_o.h"
 
@@ -115,10 +116,19 @@ TEST_F(Shop, BuyingAJellyfishByItsPoints) {
     if (c.bought) EXPECT_EQ(a.store.get_int("score_point"), left);
     EXPECT_EQ(jellyfish_with_shark(), 0);
   }
-  // Refused: "no_coin" closes the panel and frees the switch buttons.
+  // Refused: "no_coin" closes the panel and frees the switch buttons; so does Esc.
   click("coin_w/no_coin");
   EXPECT_FALSE(shown("coin_w"));
   EXPECT_FALSE(rec().b_rock2);
+  click("obj_t/soubi/yes_o");
+  ASSERT_TRUE(shown("coin_w"));
+  EXPECT_TRUE(menu_keys::escape(a.world()));
+  a.frames(1);
+  EXPECT_FALSE(shown("coin_w"));
+  EXPECT_FALSE(rec().b_rock2);
+  EXPECT_TRUE(menu_keys::escape(a.world()));  // then the detail window, back to the list
+  a.frames(1);
+  EXPECT_TRUE(shown("obj_t/scroll"));
 }
 
 TEST_F(Shop, AfterBuyingTheNextStepPutsIntoUseOrKeepsTheOld) {
