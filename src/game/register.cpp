@@ -31,9 +31,16 @@
 #include "feeding/jinbei.h"
 #include "platform/content/content.h"
 #include "shop/VideoAdPlacement.h"
+#include "shop/bg_kounyu_b.h"
 #include "shop/kansyou_modori.h"
+#include "shop/label_m.h"
+#include "shop/n_kounyu.h"
+#include "shop/pane_off.h"
 #include "shop/push_ui.h"
 #include "shop/push_ui2.h"
+#include "shop/store_c.h"
+#include "shop/store_mc.h"
+#include "shop/store_o.h"
 #include "state/auto_p.h"
 #include "state/label_onaka.h"
 #include "state/loadseane.h"
@@ -93,6 +100,15 @@ void register_all_components() {
   r.add<push_ui2>("push_ui2");
   r.add<VideoAdPlacement>("VideoAdPlacement");
   r.add<kansyou_modori>("kansyou_modori");
+
+  // Shop: lists, purchases, price labels.
+  r.add<store_o>("store_o");
+  r.add<store_c>("store_c");
+  r.add<store_mc>("store_mc");
+  r.add<n_kounyu>("n_kounyu");
+  r.add<label_m>("label_m");
+  r.add<bg_kounyu_b>("bg_kounyu_b");
+  r.add<pane_off>("pane_off");
 }
 
 }  // namespace q

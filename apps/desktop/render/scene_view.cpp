@@ -277,6 +277,7 @@ void SceneView::build(World& world, float dt, glm::vec2 pointer, DrawList& out) 
             r.colour = vec(b->color);
             r.pressed = b->pressed();
             r.disabled = !b->interactable;
+            r.focused = b == self->focus_;
             glm::vec2 d = glm::abs(pointer_canvas - centre);
             r.hovered = d.x <= r.size.x / 2 && d.y <= r.size.y / 2;
             r.radius = std::min(16.0f * scale, r.size.y / 2);
