@@ -19,10 +19,21 @@
 #include "cameras/CameraAxis.h"
 #include "cameras/camera_dor.h"
 #include "cameras/com_m.h"
+#include "audio/bgm_no.h"
+#include "audio/bgm_no2.h"
+#include "audio/ochi_sound_saisei.h"
+#include "audio/sound_h_onof.h"
+#include "audio/sound_onoff.h"
+#include "capture/CaptureAndShareImage.h"
 #include "capture/ad_display.h"
+#include "capture/cap_b.h"
 #include "clocks/tes_timer3.h"
 #include "clocks/tes_timer4.h"
 #include "creatures/k_ai1.h"
+#include "naming/f_name.h"
+#include "naming/k_name.h"
+#include "naming/name_d.h"
+#include "naming/name_p2.h"
 #include "platform/content/content.h"
 #include "shop/push_ui.h"
 #include "state/auto_p.h"
@@ -69,6 +80,18 @@ void register_all_components() {
   r.add<CameraAxis>("CameraAxis");
   r.add<camera_dor>("camera_dor");
   r.add<com_m>("com_m");
+  // Naming, ranking, music and sound, photos.
+  r.add<k_name>("k_name");
+  r.add<f_name>("f_name");
+  r.add<name_p2>("name_p2");
+  r.add<name_d>("name_d");
+  r.add<bgm_no>("bgm_no");
+  r.add<bgm_no2>("bgm_no2");
+  r.add<sound_h_onof>("sound_h_onof");
+  r.add<sound_onoff>("sound_onoff");
+  r.add<ochi_sound_saisei>("ochi_sound_saisei");
+  r.add<cap_b>("cap_b");
+  r.add<CaptureAndShareImage>("CaptureAndShareImage");
 }
 
 }  // namespace q

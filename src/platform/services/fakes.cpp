@@ -239,6 +239,11 @@ std::size_t FakeScreenCapture::land_waiting() {
   return n;
 }
 
+std::string FakeLinks::url(const std::string& name) const {
+  auto it = set.find(name);
+  return it != set.end() ? it->second : "https://example.test/" + name;
+}
+
 // --- the bundle ---
 
 FakeServices::FakeServices() {
@@ -254,6 +259,7 @@ FakeServices::FakeServices() {
   services.reachability = &reachability;
   services.multitouch = &multitouch;
   services.capture = &capture;
+  services.links = &links;
 }
 
 void FakeServices::pump() {

@@ -215,6 +215,9 @@ class FakeScreenCapture final : public ScreenCapture {
   explicit FakeScreenCapture(ServiceLog& log) : log_(log) {}
   void capture(const std::string& path) override;
   bool exists(const std::string& path) const override { return landed_.contains(path); }
+  std::string folder() const override { return data_folder; }
+
+  std::string data_folder = "/sim/data";
 
   // True: a capture exists at once. False: it waits for land_waiting().
   bool writes = true;
@@ -225,6 +228,13 @@ class FakeScreenCapture final : public ScreenCapture {
   ServiceLog& log_;
   std::set<std::string> landed_;
   std::vector<std::string> waiting_;
+};
+
+// Every link is "https://example.test/" followed by its name, unless set here.
+class FakeLinks final : public Links {
+ public:
+  std::string url(const std::string& name) const override;
+  std::map<std::string, std::string> set;
 };
 
 // One fake of each service sharing one log, and the bundle that points at them.
@@ -250,6 +260,7 @@ class FakeServices {
   FakeReachability reachability;
   FakeMultiTouch multitouch{log};
   FakeScreenCapture capture{log};
+  FakeLinks links;
 
   Services services;
 };

@@ -166,6 +166,17 @@ class ScreenCapture {
   virtual void capture(const std::string& path) = 0;
   // Whether a capture has landed at `path`.
   virtual bool exists(const std::string& path) const = 0;
+  // The game's persistent data folder, where captures are kept; no trailing '/'.
+  virtual std::string folder() const { return {}; }
+};
+
+// The links the game hands to the browser and the share sheet, by name
+// ("web_page", "developer", ...). They are settings, never literals in the game.
+class Links {
+ public:
+  virtual ~Links() = default;
+  // The link of that name; empty when none is set.
+  virtual std::string url(const std::string& name) const = 0;
 };
 
 // What the world carries. The pointers are not owned; whoever fills the bundle
@@ -183,11 +194,12 @@ struct Services {
   Reachability* reachability = nullptr;
   MultiTouch* multitouch = nullptr;
   ScreenCapture* capture = nullptr;
+  Links* links = nullptr;
 
   // True when every service is set.
   bool complete() const {
     return ads && ads2 && video && notifications && share && browser && fade && cloud && language &&
-           reachability && multitouch && capture;
+           reachability && multitouch && capture && links;
   }
 };
 

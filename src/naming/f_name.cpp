@@ -1,0 +1,18 @@
+#include "naming/f_name.h"
+
+#include "platform/store/store.h"
+
+namespace q {
+
+void f_name::name_v() {
+  name_input = ref_to(object().get<TextInput>());
+  names = world().store().get_string("k_name1_1");
+  if (TextInput* t = name_input.get()) t->set_text(names);
+}
+
+void f_name::describe(TypeBuilder<f_name>& t) {
+  t.field("names", &f_name::names);
+  t.method("name_v", &f_name::name_v);
+}
+
+}  // namespace q
