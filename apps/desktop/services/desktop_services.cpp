@@ -294,6 +294,7 @@ struct DesktopServices::Impl {
     struct Answer {
       std::vector<CloudRecord> records;
       bool error = false;
+      std::string why;  // logged on the main thread
     };
     struct Asked {
       std::future<Answer> answer;
@@ -309,7 +310,7 @@ struct DesktopServices::Impl {
       if (in) {
         auto j = nlohmann::json::parse(in, nullptr, false);
         if (!j.is_object()) {
-          log_line("cloud", file + " is damaged; the ranking shows nothing");
+          a.why = file + " is damaged; the ranking shows nothing";
           a.error = true;
         } else if (j.contains(q.class_name) && j[q.class_name].is_array()) {
           for (auto& rec : j[q.class_name]) {
@@ -346,6 +347,7 @@ struct DesktopServices::Impl {
       }
       for (auto& r : ready) {
         Answer a = r.answer.get();
+        if (!a.why.empty()) log_line("cloud", a.why);
         if (r.done) r.done(a.records, a.error);
       }
     }
