@@ -58,7 +58,7 @@ Task CaptureAndShareImage::CaptureImageWriteWaiting() {
     }
     co_await end_of_frame();
   }
-  if (s && s->share) s->share->open("Quellory", s->links ? s->links->url("web_page") : std::string(), path);
+  if (s && s->share) s->share->open("Quellory", s->settings ? s->settings->get("link_web_page") : std::string(), path);
   finish();
 }
 

@@ -35,7 +35,10 @@
 #include "naming/name_d.h"
 #include "naming/name_p2.h"
 #include "platform/content/content.h"
+#include "shop/VideoAdPlacement.h"
+#include "shop/kansyou_modori.h"
 #include "shop/push_ui.h"
+#include "shop/push_ui2.h"
 #include "state/auto_p.h"
 #include "state/label_onaka.h"
 #include "state/loadseane.h"
@@ -92,6 +95,11 @@ void register_all_components() {
   r.add<ochi_sound_saisei>("ochi_sound_saisei");
   r.add<cap_b>("cap_b");
   r.add<CaptureAndShareImage>("CaptureAndShareImage");
+
+  // Menus and windows.
+  r.add<push_ui2>("push_ui2");
+  r.add<VideoAdPlacement>("VideoAdPlacement");
+  r.add<kansyou_modori>("kansyou_modori");
 }
 
 }  // namespace q

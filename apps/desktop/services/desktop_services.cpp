@@ -353,11 +353,6 @@ struct DesktopServices::Impl {
     }
   } cloud{*this};
 
-  struct LinkBook final : Links {
-    Impl& d;
-    explicit LinkBook(Impl& i) : d(i) {}
-    std::string url(const std::string& name) const override { return d.settings.get("link_" + name); }
-  } links{*this};
 
   struct Lang final : SystemLanguage {
     std::string n;
@@ -385,6 +380,13 @@ struct DesktopServices::Impl {
     }
     std::string folder() const override { return d.data_dir; }
   } capture{*this};
+
+  // The links the game's buttons open, from the settings file.
+  struct Links final : BuildSettings {
+    Impl& d;
+    explicit Links(Impl& i) : d(i) {}
+    std::string get(const std::string& key) const override { return d.settings.get(key); }
+  } links{*this};
 
   explicit Impl(const Settings& s) : settings(s) {}
 
@@ -451,7 +453,7 @@ DesktopServices::DesktopServices(const Settings& settings, std::string data_dir,
   s.reachability = &d.reach;
   s.multitouch = &d.touch;
   s.capture = &d.capture;
-  s.links = &d.links;
+  s.settings = &d.links;
 }
 
 DesktopServices::~DesktopServices() { impl_->close_share(); }

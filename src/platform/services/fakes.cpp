@@ -239,12 +239,12 @@ std::size_t FakeScreenCapture::land_waiting() {
   return n;
 }
 
-std::string FakeLinks::url(const std::string& name) const {
-  auto it = set.find(name);
-  return it != set.end() ? it->second : "https://example.test/" + name;
-}
-
 // --- the bundle ---
+
+std::string FakeBuildSettings::get(const std::string& key) const {
+  auto it = values_.find(key);
+  return it != values_.end() ? it->second : "https://links.test/" + key;
+}
 
 FakeServices::FakeServices() {
   services.ads = &ads;
@@ -259,7 +259,7 @@ FakeServices::FakeServices() {
   services.reachability = &reachability;
   services.multitouch = &multitouch;
   services.capture = &capture;
-  services.links = &links;
+  services.settings = &settings;
 }
 
 void FakeServices::pump() {

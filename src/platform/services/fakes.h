@@ -21,6 +21,7 @@
 //   fade.load scene seconds             cloud.query class order_desc limit
 //   multitouch.set enabled              capture.screen path
 #include <cstddef>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -180,6 +181,17 @@ class FakeCloudQuery final : public CloudQuery {
   std::vector<Asked> queries_;
 };
 
+// Answers "https://links.test/<key>" for a key that was not set, so a test can tell
+// which setting a button read.
+class FakeBuildSettings final : public BuildSettings {
+ public:
+  std::string get(const std::string& key) const override;
+  void set(const std::string& key, std::string value) { values_[key] = std::move(value); }
+
+ private:
+  std::map<std::string, std::string> values_;
+};
+
 class FakeSystemLanguage final : public SystemLanguage {
  public:
   std::string name() const override { return name_; }
@@ -230,13 +242,6 @@ class FakeScreenCapture final : public ScreenCapture {
   std::vector<std::string> waiting_;
 };
 
-// Every link is "https://example.test/" followed by its name, unless set here.
-class FakeLinks final : public Links {
- public:
-  std::string url(const std::string& name) const override;
-  std::map<std::string, std::string> set;
-};
-
 // One fake of each service sharing one log, and the bundle that points at them.
 class FakeServices {
  public:
@@ -260,7 +265,7 @@ class FakeServices {
   FakeReachability reachability;
   FakeMultiTouch multitouch{log};
   FakeScreenCapture capture{log};
-  FakeLinks links;
+  FakeBuildSettings settings;
 
   Services services;
 };

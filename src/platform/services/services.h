@@ -139,6 +139,14 @@ class CloudQuery {
   virtual void find(const CloudQueryRequest& query, Done done) = 0;
 };
 
+// Settings of the build that the game itself reads: the links its buttons open. A
+// key with no value reads as the empty string.
+class BuildSettings {
+ public:
+  virtual ~BuildSettings() = default;
+  virtual std::string get(const std::string& key) const = 0;
+};
+
 class SystemLanguage {
  public:
   virtual ~SystemLanguage() = default;
@@ -170,15 +178,6 @@ class ScreenCapture {
   virtual std::string folder() const { return {}; }
 };
 
-// The links the game hands to the browser and the share sheet, by name
-// ("web_page", "developer", ...). They are settings, never literals in the game.
-class Links {
- public:
-  virtual ~Links() = default;
-  // The link of that name; empty when none is set.
-  virtual std::string url(const std::string& name) const = 0;
-};
-
 // What the world carries. The pointers are not owned; whoever fills the bundle
 // keeps the services alive for the world's lifetime.
 struct Services {
@@ -194,12 +193,12 @@ struct Services {
   Reachability* reachability = nullptr;
   MultiTouch* multitouch = nullptr;
   ScreenCapture* capture = nullptr;
-  Links* links = nullptr;
+  BuildSettings* settings = nullptr;
 
   // True when every service is set.
   bool complete() const {
     return ads && ads2 && video && notifications && share && browser && fade && cloud && language &&
-           reachability && multitouch && capture && links;
+           reachability && multitouch && capture && settings;
   }
 };
 

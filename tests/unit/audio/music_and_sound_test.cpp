@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "aquarium/aquarium_fixture.h"
-#include "audio/bgm_no.h"
 #include "platform/media/audio.h"
 
 namespace q::test {
@@ -19,22 +18,17 @@ class Music : public ::testing::Test {
   void TearDown() override { AudioListener::volume = 1; }
 
   void enter() {
+    a.grown_save();  // the menu opens once the tutorial is over
     a.enter();
     a.frames(1);
     show_page();
   }
-  // The music page, opened, with the scene's player pointing at its marks.
+  // The menu, then its music page.
   void show_page() {
-    page = a.world().spawn(TemplateRef{"w_music"}, a.world().find("Canvas"));
+    click("config");
+    click("ongaku");
+    page = a.world().find("music");
     ASSERT_NE(page, nullptr);
-    bgm_no& player = *a.world().find("bgm")->get<bgm_no>();
-    Ref<Object>* n[] = {&player.bgm1n, &player.bgm2n, &player.bgm3n, &player.bgm4n};
-    Ref<Object>* s[] = {&player.bgm1s, &player.bgm2s, &player.bgm3s, &player.bgm4s};
-    for (int i = 0; i < 4; ++i) {
-      *n[i] = mark(i, "n")->ref();
-      *s[i] = mark(i, "s")->ref();
-    }
-    a.frames(1);
   }
   Object* mark(int track, const std::string& which) {
     for (Object* b : page->children())
@@ -44,7 +38,9 @@ class Music : public ::testing::Test {
     return nullptr;
   }
   void click(const std::string& name) {
-    a.world().find(name)->get<Button>()->click();
+    Object* o = a.world().find(name);
+    ASSERT_NE(o, nullptr) << name << " is not there";
+    o->get<Button>()->click();
     a.frames(1);
   }
   std::vector<std::string> playing() {
@@ -84,6 +80,8 @@ TEST_F(Music, NoMusicKeepsTheTrackNowAndPlaysNoneInTheNextScene) {
   EXPECT_EQ(playing(), std::vector<std::string>{"bgm3(Clone)"});
   EXPECT_TRUE(mark(2, "s")->active_self());
 
+  click("k_retun1");
+  click("retun");
   ASSERT_TRUE(a.world().load_scene_now("main_s"));
   a.frames(2);
   EXPECT_TRUE(playing().empty());
@@ -128,7 +126,6 @@ TEST_F(Music, SoundSwitchSilencesEverythingAndSurvivesARestart) {
 }
 
 TEST_F(Music, AStoredSwitchOfTwoChangesNothing) {
-  a.grown_save();
   a.store.set_int("sound_sw", 2);
   AudioListener::volume = 0.5f;
   enter();
@@ -143,6 +140,7 @@ TEST_F(Music, AStoredSwitchOfTwoChangesNothing) {
 
 TEST_F(Music, OneShotSoundsRemoveThemselvesWhenTheyEnd) {
   enter();
+  a.run(0.6);
   click("sound");  // spawns the click sound
   EXPECT_EQ(a.count("open_se(Clone)"), 1);
   EXPECT_TRUE(a.world().find("open_se(Clone)")->get<AudioSource>()->is_playing());

@@ -48,7 +48,7 @@ TEST_F(Photo, OnePressOneShotSharedWithCaptionLinkAndPicture) {
   a.frames(2);
   auto shared = calls("share.open");
   ASSERT_EQ(shared.size(), 1u);
-  EXPECT_EQ(shared[0].to_string(), "share.open caption=Quellory link=https://example.test/web_page image=" + path);
+  EXPECT_EQ(shared[0].to_string(), "share.open caption=Quellory link=https://links.test/link_web_page image=" + path);
   EXPECT_TRUE(a.active("cap_b"));
   EXPECT_FALSE(shooter().isShoot);
 }
