@@ -7,7 +7,7 @@ namespace q {
 void f_name::name_v() {
   name_input = ref_to(object().get<TextInput>());
   names = world().store().get_string("k_name1_1");
-  if (TextInput* t = name_input.get()) t->set_text(names);
+  if (TextInput* t = name_input.get()) t->fill(names);
 }
 
 void f_name::describe(TypeBuilder<f_name>& t) {

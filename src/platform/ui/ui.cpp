@@ -131,13 +131,21 @@ void TextInput::set_text(const std::string& typed) {
   if (Label* l = label.get()) l->text = text_;
 }
 
-void TextInput::insert(const std::string& typed) { set_text(text_ + typed); }
+void TextInput::fill(const std::string& s) {
+  text_ = without_controls(s);
+  if (Label* l = label.get()) l->text = text_;
+}
+
+void TextInput::insert(const std::string& typed) {
+  if (character_limit > 0 && utf8_prefix(text_, static_cast<size_t>(character_limit)) < text_.size()) return;
+  set_text(text_ + typed);
+}
 
 void TextInput::erase_last() {
   if (text_.empty()) return;
   size_t i = text_.size() - 1;
   while (i > 0 && (static_cast<unsigned char>(text_[i]) & 0xC0) == 0x80) --i;
-  set_text(text_.substr(0, i));
+  fill(text_.substr(0, i));
 }
 
 // ---- hit testing ----

@@ -111,6 +111,9 @@ class TextInput : public Component {
 
   const std::string& text() const { return text_; }
   void set_text(const std::string& s);
+  // A stored text shown whole, even past the limit, so nothing of it is lost by
+  // showing it; typing then adds nothing until erasing brings it within the limit.
+  void fill(const std::string& s);
   void insert(const std::string& typed);  // at the end, as typing does
   void erase_last();                      // one character, as backspace does
   void on_create() override { set_text(text_); }

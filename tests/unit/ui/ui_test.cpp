@@ -110,6 +110,16 @@ TEST(TextInput, RefusesControlCharactersAndCountsCodePoints) {
   in->set_text(sixteen);
   in->insert("é");
   EXPECT_EQ(in->text(), sixteen);
+  // A longer stored name is shown whole; typing adds nothing until it is erased
+  // within the limit, one character at a time.
+  in->fill("Nameless Whale shark");
+  in->insert("!");
+  EXPECT_EQ(in->text(), "Nameless Whale shark");
+  in->erase_last();
+  EXPECT_EQ(in->text(), "Nameless Whale shar");
+  for (int i = 0; i < 3; ++i) in->erase_last();
+  in->insert("e!!");
+  EXPECT_EQ(in->text(), "Nameless Whale s");
 }
 
 class HitTest : public ::testing::Test {
