@@ -133,7 +133,8 @@ void UiPainter::draw(const std::vector<UiRect>& rects, TextCache& text) {
 
 void UiPainter::draw(const UiRect& r, TextCache& text) {
   const float k = r.scale;
-  glm::vec2 c = glm::vec2(w_ * 0.5f, h_ * 0.5f) + r.centre * k;
+  // The canvas origin is the screen centre in whole pixels, as the layout has it.
+  glm::vec2 c = glm::floor(glm::vec2(w_, h_) * 0.5f) + r.centre * k;
   glm::vec2 half = r.size * k * 0.5f;
   float a = r.colour.w;
   // A fully clear element is a hit area only (a catcher over the screen): nothing to draw.
