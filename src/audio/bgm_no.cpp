@@ -6,7 +6,7 @@ namespace q {
 
 score* bgm_no::record() {
   if (!score_)
-    if (Object* o = world().find("score")) score_ = ref_to(o->get<score>());
+    score_ = ref_to(score::of(world()));
   return score_.get();
 }
 

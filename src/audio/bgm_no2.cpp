@@ -2,13 +2,14 @@
 
 #include "audio/bgm_no.h"
 #include "platform/store/store.h"
+#include "state/save_keys.h"
 #include "state/score.h"
 
 namespace q {
 
 score* bgm_no2::record() {
   if (!score_)
-    if (Object* o = world().find("score")) score_ = ref_to(o->get<score>());
+    score_ = ref_to(score::of(world()));
   return score_.get();
 }
 
@@ -22,7 +23,7 @@ void bgm_no2::on_click() {
   score* s = record();
   if (value < 0 || !s) return;
   s->bgm_no = value;
-  world().store().set_int("bgm_no", value);
+  world().store().set_int(key::bgm_no, value);
   // A button built from a template cannot point outside it: then the scene's player.
   if (!bgm_no) bgm_no = ref_to(world().find_component<class bgm_no>());
   if (class bgm_no* player = bgm_no.get()) player->keisan();

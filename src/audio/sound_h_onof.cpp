@@ -2,13 +2,14 @@
 
 #include "audio/sound_onoff.h"
 #include "platform/store/store.h"
+#include "state/save_keys.h"
 #include "state/score.h"
 
 namespace q {
 
 score* sound_h_onof::record() {
   if (!score_)
-    if (Object* o = world().find("score")) score_ = ref_to(o->get<score>());
+    score_ = ref_to(score::of(world()));
   return score_.get();
 }
 
@@ -31,7 +32,7 @@ void sound_h_onof::on_click() {
   if (!s || (s->sound_sw != 0 && s->sound_sw != 1)) return;
   s->sound_sw = s->sound_sw == 1 ? 0 : 1;
   marks(s->sound_sw == 0);
-  world().store().set_int("sound_sw", s->sound_sw);
+  world().store().set_int(key::sound_sw, s->sound_sw);
   if (!sound_onoff_)
     if (Object* cam = world().find("Main Camera")) sound_onoff_ = ref_to(cam->get<sound_onoff>());
   if (sound_onoff* v = sound_onoff_.get()) v->s_onoff();

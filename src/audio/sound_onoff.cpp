@@ -6,7 +6,7 @@
 namespace q {
 
 void sound_onoff::s_onoff() {
-  if (Object* o = world().find("score")) score_ = ref_to(o->get<score>());
+  score_ = ref_to(score::of(world()));
   const score* s = score_.get();
   if (!s) return;
   if (s->sound_sw == 1) s_off();

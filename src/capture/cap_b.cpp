@@ -8,7 +8,7 @@ namespace q {
 
 score* cap_b::record() {
   if (!score_)
-    if (Object* o = world().find("score")) score_ = ref_to(o->get<score>());
+    score_ = ref_to(score::of(world()));
   return score_.get();
 }
 

@@ -1,14 +1,15 @@
 #include "naming/k_name.h"
 
 #include "platform/store/store.h"
+#include "state/save_keys.h"
 #include "state/score.h"
 
 namespace q {
 
 void k_name::name_henkou() {
-  if (Object* o = world().find("score")) score_ = ref_to(o->get<score>());
+  score_ = ref_to(score::of(world()));
   label = ref_to(object().get<Label>());
-  const std::string name = world().store().get_string("k_name1_1");
+  const std::string name = world().store().get_string(key::k_name1_1);
   if (score* s = score_.get()) s->k_name1_1 = name;
   if (Label* l = label.get()) l->set_text(name);
 }

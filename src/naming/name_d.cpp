@@ -1,12 +1,13 @@
 #include "naming/name_d.h"
 
 #include "platform/store/store.h"
+#include "state/save_keys.h"
 #include "state/score.h"
 
 namespace q {
 
 void name_d::on_start() {
-  if (Object* o = world().find("score")) score_ = ref_to(o->get<score>());
+  score_ = ref_to(score::of(world()));
   r_name();
 }
 
@@ -29,7 +30,7 @@ void name_d::done(const std::vector<CloudRecord>& records, bool error) {
   if (!s || s->name_f == 0)
     l->set_text("player" + std::to_string(jyuni));
   else
-    l->set_text(world().store().get_string("name"));
+    l->set_text(world().store().get_string(key::name));
 }
 
 void name_d::describe(TypeBuilder<name_d>& t) {

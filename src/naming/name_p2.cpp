@@ -10,7 +10,7 @@ void name_p2::on_start() { record(); }
 // A click can come in the frame the button appeared, before its first frame.
 score* name_p2::record() {
   if (!score_)
-    if (Object* o = world().find("score")) score_ = ref_to(o->get<score>());
+    score_ = ref_to(score::of(world()));
   return score_.get();
 }
 
