@@ -275,7 +275,8 @@ def scene_base(title_ja, title_en, children):
     ])
     return {"objects": [
         node("Main Camera", None, [{"type": "Camera", "fov": 60, "near": 0.3, "far": 1000, "background": "#0b3d6e"},
-                                   {"type": "AudioListener"}], tag="MainCamera"),
+                                   {"type": "AudioListener"}, {"type": "sound_onoff"}], tag="MainCamera"),
+        {"instance": "bgm_player", "name": "bgm"},
         node(c, None, [{"type": "Canvas", "reference_height": 720}], [
             node("background", None, [panel((2560, 1440), "#0f4f86ff", 0)]),
             loc("title", c, title_ja, title_en, 44, (700, 64), GOLD, (0, 300)),

@@ -288,7 +288,7 @@ void Game::handle_events() {
           b->click();
         } else if (w) {
           for (TextInput* t : w->find_components<TextInput>()) {
-            if (!t->focused || !t->live()) continue;
+            if (!t->focused || !t->live() || !t->composing.empty()) continue;  // the input method has the keys
             if (e.key == Key::Backspace) t->erase_last();
             if (e.key == Key::Paste) t->insert(p.window.clipboard());
             if (e.key == Key::Enter) {
@@ -301,7 +301,16 @@ void Game::handle_events() {
       case InputEvent::Type::Text:
         if (w)
           for (TextInput* t : w->find_components<TextInput>())
-            if (t->focused && t->live()) t->insert(e.text);
+            if (t->focused && t->live()) {
+              t->composing.clear();
+              t->insert(e.text);
+            }
+        break;
+      case InputEvent::Type::TextEdit:
+        // IME composition: shown in the field until the input method commits it.
+        if (w)
+          for (TextInput* t : w->find_components<TextInput>())
+            if (t->focused && t->live()) t->composing = e.text;
         break;
       default: break;
     }

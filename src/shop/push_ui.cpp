@@ -111,6 +111,7 @@ void push_ui::link_by_name() {
   fill(obj_t2, "obj_p", false);
   fill(pool_f_r, "pool_f_r", false);
   fill(pool_f_l, "pool_f_l", false);
+  fill(k_name, "k_name", false);  // the shark's name in the aquarium
 }
 
 // Components of other areas are reached through the methods they register.
