@@ -646,6 +646,8 @@ void haichi::tuto_back_early() {
   q::score* s = score.get();
   s->tutorial = 6;
   s->taicyou_esa = s->taicyou_esa_s;
+  // The fullness clock fills the gauge only at the start and the end of the tutorial.
+  if (gauge_bar) gauge_bar->set_size(static_cast<float>(s->manpuku_dosu) * 0.01f);
   bg_henkou();
   umidashi();
   invoke("tuto6m2", 0.7f);

@@ -122,10 +122,12 @@ TEST(TutorialPrompt, BackFromFeedingBeforeTheFillBuildsTheAquariumAndAsksAgain) 
     a.launch();
     a.frames(1);
     a.rec().tutorial = step;
+    a.rec().manpuku_dosu = 80;  // two pellets eaten
     ASSERT_TRUE(a.world().load_scene_now("main_s"));
     a.frames(1);
     haichi& h = a.manager();
     EXPECT_EQ(a.rec().tutorial, 6);
+    EXPECT_FLOAT_EQ(h.gauge_bar->value(), 0.8f);
     EXPECT_EQ(a.world().find_all_with_tag("Player").size(), 1u);
     EXPECT_FALSE(h.tuto6->active());
     a.run(0.7);
