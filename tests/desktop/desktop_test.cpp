@@ -25,6 +25,7 @@
 #include "pointer_router.h"
 #include "scene_view.h"
 #include "settings.h"
+#include "wrap.h"
 
 namespace q::desk {
 namespace {
@@ -79,6 +80,61 @@ TEST(Models, FamiliesDifferFromEachOther) {
       int colour_key = static_cast<int>(col.x * 20) * 400 + static_cast<int>(col.y * 20) * 20 + static_cast<int>(col.z * 20);
       EXPECT_TRUE(seen.insert({verts, colour_key}).second) << family << k << " looks like an earlier one";
     }
+  }
+}
+
+// ---- text ----
+
+// A stand-in font: Latin characters and spaces 10 px, Japanese ones 20 px.
+int fake_width(const std::string& s) {
+  int w = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) w += 10;
+    else if (c >= 0xc0) w += 20;
+  }
+  return w;
+}
+
+TEST(TextWrap, BreaksEnglishBetweenWordsJapaneseBetweenCharacters) {
+  struct Case {
+    std::string text;
+    int width;
+    std::vector<std::string> lines;
+  } cases[] = {
+      // The break lands on the space after "a": the space goes, "a" stays with its line.
+      {"moves into a bigger home.", 120, {"moves into a", "bigger home."}},
+      // Every space inside a line survives, doubled ones too.
+      {"one two  three four", 140, {"one two  three", "four"}},
+      // A word longer than a line is split between its characters.
+      {"a tremendously long", 80, {"a", "tremendo", "usly", "long"}},
+      {"first line\nsecond", 200, {"first line", "second"}},
+      // Japanese breaks between any two characters...
+      {"ジンベエザメが大きくなりました", 100, {"ジンベエザ", "メが大きく", "なりました"}},
+      // ...but a closing mark or small kana never starts a line, and an opening
+      // bracket never ends one.
+      {"大きくなって、新しい家へ。", 140, {"大きくなって、", "新しい家へ。"}},
+      {"あいうえおかき「ジンベエ」", 160, {"あいうえおかき", "「ジンベエ」"}},
+      {"ちょっとまって", 80, {"ちょっと", "まって"}},
+      // Latin words inside Japanese stay whole.
+      {"ランキングTOP10です", 120, {"ランキング", "TOP10です"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(wrap_lines(c.text, c.width, fake_width), c.lines) << c.text;
+  }
+}
+
+TEST(TextWrap, LinesFitAndOnlyBreakingSpacesAreDropped) {
+  const std::string text = "Your whale shark has grown, and moves into a bigger home. Feed it well!";
+  for (int width = 60; width <= 400; width += 10) {
+    std::vector<std::string> lines = wrap_lines(text, width, fake_width);
+    std::string joined;
+    for (const std::string& l : lines) {
+      EXPECT_LE(fake_width(l), width) << width << ": " << l;
+      EXPECT_FALSE(l.empty() || l.front() == ' ' || l.back() == ' ') << width << ": [" << l << "]";
+      joined += (joined.empty() ? "" : " ") + l;
+    }
+    EXPECT_EQ(joined, text) << width;
   }
 }
 
