@@ -23,6 +23,7 @@
 #include "clocks/tes_timer3.h"
 #include "clocks/tes_timer4.h"
 #include "creatures/k_ai1.h"
+#include "creatures/title_swim.h"
 #include "platform/content/content.h"
 #include "shop/push_ui.h"
 #include "state/auto_p.h"
@@ -69,6 +70,8 @@ void register_all_components() {
   r.add<CameraAxis>("CameraAxis");
   r.add<camera_dor>("camera_dor");
   r.add<com_m>("com_m");
+  // Scenery.
+  r.add<title_swim>("title_swim");
 }
 
 }  // namespace q
