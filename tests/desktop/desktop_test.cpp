@@ -83,6 +83,35 @@ TEST(Models, FamiliesDifferFromEachOther) {
   }
 }
 
+// Pools sunk in a floor (y = 0.35 around a hole of radius 5.6) must not lie flat in
+// it, where the two would flicker; and no place may push ground up into a pool,
+// whose floor is at y = -3 inside radius 5.
+TEST(Models, PoolsAndPlacesKeepClearOfEachOther) {
+  ModelLibrary lib;
+  lib.build_all();
+  auto radius = [](const glm::vec3& p) { return glm::length(glm::vec2(p.x, p.z)); };
+  for (int k = 1; k <= 12; ++k) {
+    const Model* m = lib.find("pool_" + std::to_string(k));
+    ASSERT_NE(m, nullptr);
+    for (const Part& part : m->parts)
+      for (size_t t = 0; t + 2 < part.mesh.i.size(); t += 3) {
+        bool flat_in_floor = true;
+        for (size_t c = 0; c < 3; ++c) {
+          const glm::vec3& p = part.mesh.v[part.mesh.i[t + c]].pos;
+          flat_in_floor = flat_in_floor && radius(p) > 5.6f && std::abs(p.y - 0.35f) < 0.03f;
+        }
+        ASSERT_FALSE(flat_in_floor) << "pool_" << k << " lies in the floor";
+      }
+  }
+  for (int k = 1; k <= 4; ++k) {
+    const Model* m = lib.find("place_" + std::to_string(k));
+    ASSERT_NE(m, nullptr);
+    for (const Part& part : m->parts)
+      for (const Vertex& v : part.mesh.v)
+        if (radius(v.pos) < 5.0f) ASSERT_LT(v.pos.y, -3.05f) << "place_" << k << " rises into the pool";
+  }
+}
+
 // ---- text ----
 
 // A stand-in font: Latin characters and spaces 10 px, Japanese ones 20 px.

@@ -127,8 +127,8 @@ Model place_aquarium_hall() {
   // windows, a curved glass wall all round with deep water behind it, a rope
   // barrier around the pool, a few benches and a soft ring of ceiling light.
   Model m;
-  const float floor_y = 0.35f, glass_r = 27.0f;
-  Part fl = part(floor_ring(5.6f, glass_r + 1, floor_y, hex(0xb4c3cc)), 0.9f);
+  const float floor_y = 0.35f, glass_r = 15.5f;
+  Part fl = part(floor_ring(5.6f, glass_r - 0.1f, floor_y, hex(0xb4c3cc)), 0.9f);  // ends under the sill
   fl.pattern = Pattern::Tiles;
   fl.pattern_colour = hex(0x9eafba);  // grout just darker than the stone: soft lines
   fl.pattern_scale = 3.4f;
@@ -202,7 +202,7 @@ Model place_aquarium_hall() {
                                glm::vec3(0, 1, 0)));
     frame.append(post);
   }
-  Mesh sill = lathe({{glass_r + 0.5f, floor_y}, {glass_r - 0.3f, floor_y}, {glass_r - 0.3f, floor_y + 0.9f},
+  Mesh sill = lathe({{glass_r + 0.5f, floor_y - 0.1f}, {glass_r - 0.3f, floor_y - 0.1f}, {glass_r - 0.3f, floor_y + 0.9f},
                      {glass_r + 0.5f, floor_y + 0.9f}},
                     72, hex(0x4a5f6d));
   frame.append(sill);
@@ -217,8 +217,8 @@ Model place_aquarium_hall() {
     float a = 2 * kPi * (k + 0.5f) / panes;
     Mesh g = disc(4.2f, 20, hex(0x7fd6ea, 0.16f));
     for (auto& v : g.v) v.col.w = 0.16f * (1.0f - glm::length(glm::vec2(v.pos.x, v.pos.z)) / 4.2f);
-    g.transform(glm::scale(at({std::cos(a) * (glass_r - 3.5f), floor_y + 0.03f, std::sin(a) * (glass_r - 3.5f)}),
-                           glm::vec3(1.0f, 1.0f, 1.0f)));
+    g.transform(glm::scale(at({std::cos(a) * (glass_r - 2.6f), floor_y + 0.03f, std::sin(a) * (glass_r - 2.6f)}),
+                           glm::vec3(1.0f, 1.0f, 0.7f)));
     glow.append(g);
   }
   Part gp = part(std::move(glow), 0.0f);
@@ -253,7 +253,7 @@ Model place_aquarium_hall() {
   Mesh fittings;
   for (int k = 0; k < 6; ++k) {
     float a = 2 * kPi * k / 6 + kPi / 6;
-    glm::mat4 place = glm::rotate(at({std::cos(a) * 18, floor_y, std::sin(a) * 18}), -a + kPi / 2, glm::vec3(0, 1, 0));
+    glm::mat4 place = glm::rotate(at({std::cos(a) * 12.2f, floor_y, std::sin(a) * 12.2f}), -a + kPi / 2, glm::vec3(0, 1, 0));
     Mesh seat = rounded_box({2.2f, 0.12f, 0.55f}, 0.1f, 3, hex(0xc49a6c));
     seat.transform(place * at({0, 0.95f, 0}));
     fittings.append(seat);
@@ -263,7 +263,7 @@ Model place_aquarium_hall() {
       fittings.append(leg);
     }
     float a2 = a + kPi / 6;
-    glm::vec3 pp(std::cos(a2) * 20, floor_y, std::sin(a2) * 20);
+    glm::vec3 pp(std::cos(a2) * 13.2f, floor_y, std::sin(a2) * 13.2f);
     Mesh pot = lathe({{0.9f, 0}, {1.1f, 1.2f}, {1.2f, 1.3f}}, 16, hex(0xe4ddd2), false, true);
     pot.transform(at(pp));
     fittings.append(pot);
@@ -275,7 +275,7 @@ Model place_aquarium_hall() {
   }
   m.parts.push_back(part(std::move(fittings), 0.3f));
   // A soft ring of light in the ceiling.
-  Mesh ring = annulus(14, 16, 64, hex(0xfff4d8));
+  Mesh ring = annulus(9, 10.5f, 64, hex(0xfff4d8));
   ring.flip();
   ring.transform(at({0, floor_y + 17.0f, 0}));
   Part rp = part(std::move(ring));

@@ -172,7 +172,7 @@ Model pool_glass_tank(Fit fit) {
     sp.pattern_scale = 6;
     m.parts.push_back(std::move(sp));
   }
-  const float top = fit.sunk ? kDeck + 0.05f : 0.5f;  // the frame's top bar
+  const float top = fit.sunk ? kDeck + 0.12f : 0.5f;  // the frame's top bar, clear of the floor
   const float half_h = (top - kFloor) / 2;
   Mesh frame;
   for (int c = 0; c < 4; ++c) {
@@ -250,7 +250,7 @@ Model pool_rock(Fit) {
   return m;
 }
 
-Model pool_coral_reef(Fit) {
+Model pool_coral_reef(Fit fit) {
   Model m;
   const uint32_t cols[] = {0xff8a65, 0xf48fb1, 0xffcc80, 0xce93d8, 0x80deea, 0xffab91};
   Mesh reef;
@@ -263,6 +263,15 @@ Model pool_coral_reef(Fit) {
   }
   for (int k = 0; k < 6; ++k)
     reef.append(coral({-2.5f + k, kFloor, -2.0f + 1.5f * std::sin(k * 2.0f)}, 0.7f, hex(cols[(k + 2) % 6]), k * 5.1f));
+  if (fit.sunk)
+    // Branches that would lean out over the floor are drawn in to hug the wall.
+    for (auto& v : reef.v) {
+      float r = glm::length(glm::vec2(v.pos.x, v.pos.z));
+      if (r > kHole - 0.15f && v.pos.y > kDeck - 0.4f) {
+        v.pos.x *= (kHole - 0.15f) / r;
+        v.pos.z *= (kHole - 0.15f) / r;
+      }
+    }
   m.parts.push_back(part(std::move(reef), 0.15f));
   m.parts.push_back(floor_disc(kR + 1.5f, hex(0xf6d7a7)));
   return m;
@@ -272,7 +281,9 @@ Model pool_sandy_lagoon(Fit fit) {
   Model m;
   // A gentle sand bowl rising to a beach, with shells and a few stones. Sunk in a
   // floor, the beach ends at the floor's edge just under it.
-  const float reach = fit.sunk ? kHole - 0.02f : kR + 3, crest = fit.sunk ? kDeck - 0.04f : 0.6f;
+  // In open water the bowl comes up just past the water's edge to a low crest, and the
+  // sandbank slopes away outside down to the sea floor.
+  const float reach = fit.sunk ? kHole - 0.02f : kR + 0.35f, crest = fit.sunk ? kDeck - 0.04f : 0.05f;
   std::vector<glm::vec2> prof;
   for (int k = 0; k <= 16; ++k) {
     float u = k / 16.0f;
@@ -280,6 +291,10 @@ Model pool_sandy_lagoon(Fit fit) {
     float y = kFloor + (crest - kFloor) * std::pow(std::max(0.0f, u - 0.3f) / 0.7f, 1.6f);
     prof.push_back({r, y});
   }
+  if (!fit.sunk)
+    for (glm::vec2 p : {glm::vec2(6.1f, 0.28f), glm::vec2(6.9f, 0.2f), glm::vec2(8.0f, -0.45f), glm::vec2(9.6f, -1.9f),
+                        glm::vec2(11.2f, -3.3f)})
+      prof.push_back(p);
   Mesh sand = lathe(prof, 64, hex(0xf6d7a7));
   for (auto& v : sand.v) {
     // Ripples in the sand, none at the very edge where it meets the floor.
@@ -328,7 +343,8 @@ Model pool_ice(Fit fit) {
   // A snow bank around the rim: a thick slab with a soft, uneven outer edge, its top
   // clear of any floor and its foot under it.
   std::vector<glm::vec2> bank = {{kR + 0.35f, rim + 0.06f}, {kR + 1.6f, rim + 0.1f}, {kR + 2.1f, rim + 0.02f},
-                                 {kR + 2.3f, rim - 0.25f}, {kR + 2.3f, kDeck - 0.6f}};
+                                 {kR + 2.3f, rim - 0.25f}, {kR + 2.4f, fit.sunk ? kDeck - 0.6f : -1.0f},
+                                 {kR + 3.0f, fit.sunk ? kDeck - 0.6f : -3.3f}};
   Mesh snow = lathe(bank, 64, hex(0xf4f9fc));
   for (auto& v : snow.v) {
     glm::vec2 d(v.pos.x, v.pos.z);
