@@ -66,7 +66,9 @@ Part pool_pit(float hole, float floor_y, glm::vec4 col) {
   bottom.transform(at({0, -3.4f, 0}));
   wall.append(bottom);
   for (auto& v : wall.v) v.par = {0, 0};
-  return part(std::move(wall), 0.05f);
+  Part p = part(std::move(wall), 0.05f);
+  p.emissive = 0.4f;  // in the floor's shade, yet never a black hole
+  return p;
 }
 
 Model place_indoor_tank() {

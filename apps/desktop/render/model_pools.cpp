@@ -198,6 +198,26 @@ Model pool_glass_tank(Fit fit) {
   g.transparent = true;
   g.rim = 0.6f;
   m.parts.push_back(std::move(g));
+  // The round water surface leaves the tank's corners dry: fill them with still
+  // water just under it, from the surface's edge out to the glass.
+  Mesh corners;
+  const int seg = 64;
+  for (int k = 0; k <= seg; ++k) {
+    float a = 2 * kPi * k / seg;
+    glm::vec2 d(std::cos(a), std::sin(a));
+    float to_glass = (h - 0.03f) / std::max(std::abs(d.x), std::abs(d.y));
+    for (float r : {5.15f, to_glass}) {
+      Vertex v{};
+      v.pos = {d.x * r, -0.03f, d.y * r};
+      v.nrm = {0, 1, 0};
+      v.col = hex(0x4fc3d8, 0.38f);
+      corners.v.push_back(v);
+    }
+  }
+  corners.strip(0, seg, true);
+  Part cp = part(std::move(corners), 1.0f);
+  cp.transparent = true;
+  m.parts.push_back(std::move(cp));
   Mesh gravel = grid(h, 24, hex(0xe6dccb));
   for (auto& v : gravel.v) {
     v.pos.y = kFloor + 0.15f * noise2(v.pos.x * 0.8f, v.pos.z * 0.8f);
