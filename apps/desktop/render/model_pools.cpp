@@ -206,7 +206,7 @@ Model pool_glass_tank(Fit fit) {
     float a = 2 * kPi * k / seg;
     glm::vec2 d(std::cos(a), std::sin(a));
     float to_glass = (h - 0.03f) / std::max(std::abs(d.x), std::abs(d.y));
-    for (float r : {5.15f, to_glass}) {
+    for (float r : {5.25f, to_glass}) {
       Vertex v{};
       v.pos = {d.x * r, -0.03f, d.y * r};
       v.nrm = {0, 1, 0};
@@ -215,8 +215,12 @@ Model pool_glass_tank(Fit fit) {
     }
   }
   corners.strip(0, seg, true);
+  // Lit as the surface is, so the seam between the two does not show.
   Part cp = part(std::move(corners), 1.0f);
   cp.transparent = true;
+  cp.rim = 0.5f;
+  cp.emissive = 0.1f;
+  cp.caustic = true;
   m.parts.push_back(std::move(cp));
   Mesh gravel = grid(h, 24, hex(0xe6dccb));
   for (auto& v : gravel.v) {
