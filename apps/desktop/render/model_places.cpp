@@ -137,8 +137,7 @@ Model place_aquarium_hall() {
   m.parts.push_back(std::move(fl));
   m.parts.push_back(pool_pit(5.6f, floor_y, hex(0x7a8e9c)));
 
-  // The glass: a tall ring of panes, the water behind it deep blue below and lighter
-  // toward its surface far above, with slow bands of light.
+  // Behind the glass, the water: deep blue below, lighter toward its surface far above.
   const int panes = 18;
   Mesh water;
   for (int k = 0; k < panes; ++k) {
@@ -162,9 +161,6 @@ Model place_aquarium_hall() {
   }
   Part wp = part(std::move(water), 0.0f);
   wp.emissive = 0.85f;
-  wp.pattern = Pattern::Stripes;
-  wp.pattern_colour = hex(0x6fcfe0);
-  wp.pattern_scale = 0.7f;
   m.parts.push_back(std::move(wp));
   // Far shapes in the water: a reef ridge along the bottom and a few slow fish.
   Mesh deep;
