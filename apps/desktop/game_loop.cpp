@@ -191,6 +191,10 @@ bool Game::inject_mouse(const std::string& name, glm::vec2 px) {
   return true;
 }
 
+void Game::request_window_size(int w, int h) { p_->window.request_size(w, h); }
+
+glm::ivec2 Game::window_pixels() const { return {p_->window.pixel_width(), p_->window.pixel_height()}; }
+
 uint64_t Game::drawn_camera() const { return p_->list.cameras.empty() ? 0 : p_->list.cameras.front().id; }
 
 void Game::set_paused(bool paused) {
@@ -258,7 +262,7 @@ void Game::handle_events() {
         } else if (e.key == Key::F12) {
           std::string name = "screenshots/" + format_compact(clock_.now()) + ".png";
           screenshot_next(p.services->data_dir() + "/" + name);
-          p.services->notice((p.services->services().language->name() == "Japanese" ? "スクリーンショットを保存しました: "
+          p.services->notice((p.services->services().language->is_japanese() ? "スクリーンショットを保存しました: "
                                                                                         : "Screenshot saved: ") + name, 4);
         } else if (e.key == Key::Escape) {
           // Esc closes an overlay; it never quits. The game's menu takes it once it exists.
@@ -269,7 +273,7 @@ void Game::handle_events() {
             // The window in front closes through its own close button; with none
             // open, Esc leaves viewing mode or opens the menu.
             if (!field && !menu_keys::escape(*w)) {
-              p.services->notice(p.services->services().language->name() == "Japanese"
+              p.services->notice(p.services->services().language->is_japanese()
                                      ? "終了するにはウィンドウを閉じてください"
                                      : "To quit, close the window", 3);
             }

@@ -73,6 +73,9 @@ class Game {
   // A left-button mouse event through the real event queue: "down", "up" or "move"
   // at pixel px (origin bottom-left). False for another name.
   bool inject_mouse(const std::string& name, glm::vec2 px);
+  // Asks the window for w x h points (scripts); the drawable size in pixels.
+  void request_window_size(int w, int h);
+  glm::ivec2 window_pixels() const;
   // A key press through the real event queue: "esc", "tab", "shift-tab", "enter" or
   // "space". False for another name.
   bool inject_key(const std::string& name);

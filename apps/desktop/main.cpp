@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
       std::cout << kHelp << "\nscript " << q::kScriptCommandsHelp << "\ncommands only the window has:\n"
                 << "  screenshot FILE                   the next drawn frame as a PNG\n"
                  "  window minimise|restore|focus-lost|focus-gained   a window event, as the desktop sends it\n"
+                 "  window size W H                   a resize to W x H points (the window manager decides)\n"
                  "  mouse down|move|up X Y            a left-button mouse event at pixel (X, Y), as the desktop sends it\n"
                  "  key esc|tab|shift-tab|enter|space a key press, as the desktop sends it\n"
                  "  expect-paused true|false          whether the app is in the background\n"

@@ -48,7 +48,8 @@ bool Window::open(const WindowOptions& o, std::string* why) {
     return false;
   }
   window_ = w;
-  SDL_SetWindowMinimumSize(w, 480, 320);
+  // The interface is laid out for 800x600 and up.
+  SDL_SetWindowMinimumSize(w, 800, 600);
   SDL_GLContext ctx = SDL_GL_CreateContext(w);
   if (!ctx) {
     *why = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
@@ -244,6 +245,15 @@ void Window::inject_mouse(InputEvent::Type type, glm::vec2 at) {
     default: return;
   }
   SDL_PushEvent(&e);
+}
+
+void Window::request_size(int w, int h) {
+  auto* win = static_cast<SDL_Window*>(window_);
+  if (fullscreen_) {
+    SDL_SetWindowFullscreen(win, 0);
+    fullscreen_ = false;
+  }
+  SDL_SetWindowSize(win, w, h);
 }
 
 std::string Window::clipboard() const {

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "capture/ad_display.h"
+#include "state/ad_display.h"
 #include "clocks/tes_timer3.h"
 #include "clocks/tes_timer4.h"
 #include "platform/anim/animator.h"
@@ -16,6 +16,7 @@
 #include "platform/services/services.h"
 #include "platform/store/store.h"
 #include "shop/VideoAdPlacement.h"
+#include "state/save_keys.h"
 #include "state/score.h"
 
 namespace q {
@@ -50,11 +51,10 @@ Ref<Object> play(World& w, const TemplateRef& t) {
 
 // A click can come before this button's first frame (the same frame it appeared).
 score* push_ui::record() {
-  if (!score_)
-    if (Object* o = world().find("score")) {
-      score_ = ref_to(o->get<q::score>());
-      AdDisplayScript_ = ref_to(o->get<AdDisplayScript>());
-    }
+  if (!score_) {
+    score_ = ref_to(q::score::of(world()));
+    if (score_) AdDisplayScript_ = ref_to(score_->object().get<AdDisplayScript>());
+  }
   return score_.get();
 }
 
@@ -105,6 +105,12 @@ void push_ui::link_by_name() {
   fill(c_push2, "c_push2", false);
   fill(c_push3, "c_push3", false);
   fill(c_push4, "c_push4", false);
+  // The shop window's lists and switches (a template of their own).
+  fill(store_o, "obj_t", false);
+  fill(obj_t, "obj_t", false);
+  fill(obj_t2, "obj_p", false);
+  fill(pool_f_r, "pool_f_r", false);
+  fill(pool_f_l, "pool_f_l", false);
 }
 
 // Components of other areas are reached through the methods they register.
@@ -625,11 +631,9 @@ void push_ui::revive() {
   AquariumControl* h = manager();
   if (h) h->camera_start();
   if (s) {
-    s->j_lv = 0;
-    s->old_j_lv = 0;
+    s->save_level(0);
+    s->save_built_level();
   }
-  world().store().set_int("j_lv", 0);
-  world().store().set_int("old_j_lv", 0);
   if (h) h->spawn_shark();
   close_animate(config);
   close_s();
@@ -646,8 +650,8 @@ void push_ui::revive() {
 void push_ui::shift_fullness_clock() {
   PrefStore& st = world().store();
   now_ = world().clock().now();
-  std::optional<DateTime> start = parse_tick_string(st.get_string("startDateTime_m"));
-  std::optional<DateTime> middle = parse_tick_string(st.get_string("midleDateTime"));
+  std::optional<DateTime> start = parse_tick_string(st.get_string(key::startDateTime_m));
+  std::optional<DateTime> middle = parse_tick_string(st.get_string(key::midleDateTime));
   if (!start || !middle) {
     log_line("push_ui", std::string("the fullness clock keeps its start: ") +
                             (!start ? "\"startDateTime_m\"" : "\"midleDateTime\"") + " is not a stored date-time");
@@ -656,12 +660,12 @@ void push_ui::shift_fullness_clock() {
   startDateTime_m = *start;
   midleDateTime = *middle;
   startDateTime_m = startDateTime_m + (now_ - midleDateTime);
-  st.set_string("startDateTime_m", to_tick_string(startDateTime_m));
+  st.set_string(key::startDateTime_m, to_tick_string(startDateTime_m));
 }
 
 void push_ui::name_keisan2() {
   std::string text = name_input ? name_input->text() : std::string();
-  world().store().set_string("k_name1_1", text);
+  world().store().set_string(key::k_name1_1, text);
   call_on(k_name, "name_henkou");
   show(c_push2, false);
   show(c_push1, true);

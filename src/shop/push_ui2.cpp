@@ -8,7 +8,7 @@ void push_ui2::on_start() { record(); }
 
 q::score* push_ui2::record() {
   if (!score_)
-    if (Object* o = world().find("score")) score_ = ref_to(o->get<q::score>());
+    score_ = ref_to(q::score::of(world()));
   return score_.get();
 }
 

@@ -1,16 +1,20 @@
 // Checks that a screenshot shows something: it reads, has the expected size, and
-// holds enough distinct colours that it is not a blank or a flat fill.
-//   png_check FILE WIDTH HEIGHT MIN_COLOURS
+// holds enough distinct colours that it is not a blank or a flat fill. With
+// no-black, it also fails when any 16x16 block is pure black: a part of the window
+// the game left undrawn.
+//   png_check FILE WIDTH HEIGHT MIN_COLOURS [no-black]
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <string>
 
 #define STB_IMAGE_IMPLEMENTATION
 #include "stb.h"
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: png_check FILE WIDTH HEIGHT MIN_COLOURS\n");
+  const bool no_black = argc == 6 && std::string(argv[5]) == "no-black";
+  if (argc != 5 && !no_black) {
+    std::fprintf(stderr, "usage: png_check FILE WIDTH HEIGHT MIN_COLOURS [no-black]\n");
     return 2;
   }
   int w = 0, h = 0, n = 0;
@@ -26,6 +30,24 @@ int main(int argc, char** argv) {
   std::set<unsigned> colours;
   for (long i = 0; i < static_cast<long>(w) * h; ++i)
     colours.insert(px[3 * i] << 16 | px[3 * i + 1] << 8 | px[3 * i + 2]);
+  if (no_black) {
+    const int b = 16;
+    for (int by = 0; by + b <= h; by += b)
+      for (int bx = 0; bx + b <= w; bx += b) {
+        bool black = true;
+        for (int y = by; y < by + b && black; ++y)
+          for (int x = bx; x < bx + b && black; ++x) {
+            const unsigned char* p = px + 3 * (static_cast<long>(y) * w + x);
+            black = p[0] == 0 && p[1] == 0 && p[2] == 0;
+          }
+        if (black) {
+          std::fprintf(stderr, "png_check: %s is pure black at %d,%d (from the top-left): an undrawn area\n", argv[1],
+                       bx, by);
+          stbi_image_free(px);
+          return 1;
+        }
+      }
+  }
   stbi_image_free(px);
   std::printf("png_check: %s has %zu colours\n", argv[1], colours.size());
   return static_cast<long>(colours.size()) >= std::atol(argv[4]) ? 0 : 1;

@@ -507,9 +507,10 @@ void DesktopServices::set_reachable_override(int s) { impl_->reach_override = s;
 void DesktopServices::draw(UiPainter& ui, TextCache& text, int w, int h) {
   Impl& d = *impl_;
   d.hits.clear();
-  const float k = h / 720.0f;
+  // The same fit as the game's canvas: the 1280x720 layout inside both the width and the height.
+  const float k = std::min(w / 1280.0f, h / 720.0f);
   const glm::vec2 mid(w * 0.5f, h * 0.5f);
-  bool ja = d.lang.n == "Japanese";
+  bool ja = d.lang.is_japanese();
   auto button = [&](glm::vec2 c, glm::vec2 half, const std::string& label, glm::vec4 col, std::function<void()> act) {
     bool down = d.pressed == static_cast<int>(d.hits.size());
     glm::vec4 top = down ? glm::vec4(glm::vec3(col) * 0.82f, col.w) : col;
@@ -523,7 +524,7 @@ void DesktopServices::draw(UiPainter& ui, TextCache& text, int w, int h) {
     // The house banner: a slim card at the bottom edge.
     glm::vec2 c(mid.x, 30 * k);
     ui.box(c, {234 * k, 25 * k}, 12 * k, {0.08f, 0.33f, 0.52f, 0.9f}, {0.05f, 0.26f, 0.45f, 0.9f}, {0.7f, 0.9f, 1, 0.6f}, 1.2f * k);
-    ui.text_at(ja ? "ジンベイザメと、ゆったり。" : "Quellory: a calm sea, always open", c, static_cast<int>(18 * k),
+    ui.text_at(ja ? "ジンベイザメと、ゆったり。" : "Quellory: a calm sea, always open", c, static_cast<int>(22 * k),
                {0.96f, 0.95f, 0.91f, 0.95f}, 4, text);
   }
 
@@ -564,7 +565,7 @@ void DesktopServices::draw(UiPainter& ui, TextCache& text, int w, int h) {
              {0.9f, 0.95f, 0.96f, 1}, 0);
       ui.image(d.share.tex, mid + glm::vec2(0, 50 * k), {pw, ph});
     }
-    ui.text_at(d.share.link, mid + glm::vec2(0, -150 * k), static_cast<int>(20 * k), {0.85f, 0.93f, 1, 1}, 4, text);
+    ui.text_at(d.share.link, mid + glm::vec2(0, -150 * k), static_cast<int>(22 * k), {0.85f, 0.93f, 1, 1}, 4, text);
     std::string folder = std::filesystem::path(d.share.image).parent_path().string();
     std::string link = d.share.link;
     button(mid + glm::vec2(-290 * k, -230 * k), {130 * k, 32 * k}, ja ? "フォルダを開く" : "Open folder", {0.16f, 0.5f, 0.7f, 1},

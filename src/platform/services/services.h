@@ -152,6 +152,9 @@ class SystemLanguage {
   virtual ~SystemLanguage() = default;
   // The language's English name, e.g. "English" or "Japanese".
   virtual std::string name() const = 0;
+  // The game's texts come in Japanese and English: an exact "Japanese" picks
+  // Japanese, any other language English.
+  bool is_japanese() const { return name() == "Japanese"; }
 };
 
 class Reachability {
