@@ -35,6 +35,10 @@ options:
   --help, --version
 
 keys: F11 full screen, F12 screenshot, Esc closes a dialog.
+
+Closing the window leaves the shark for now: the day-one and later reminders are handed
+to the desktop's user service manager (systemd-run --user), or shown by the game while
+it runs where there is none. "reminders": "off" in settings.json turns them off.
 )";
 
 std::string language_from_locale() {
@@ -72,7 +76,7 @@ int main(int argc, char** argv) {
     if (a == "--help" || a == "-h") {
       std::cout << kHelp << "\nscript " << q::kScriptCommandsHelp << "\ncommands only the window has:\n"
                 << "  screenshot FILE                   the next drawn frame as a PNG\n"
-                 "  window minimise|restore|focus-lost|focus-gained   a window event, as the desktop sends it\n"
+                 "  window minimise|restore|focus-lost|focus-gained|close   a window event, as the desktop sends it\n"
                  "  window size W H                   a resize to W x H points (the window manager decides)\n"
                  "  mouse down|move|up X Y            a left-button mouse event at pixel (X, Y), as the desktop sends it\n"
                  "  expect-paused true|false          whether the app is in the background\n"
@@ -148,7 +152,11 @@ int main(int argc, char** argv) {
   if (bench > 0) {
     game.bench(static_cast<int>(bench));
     std::cerr << "first_frame_ms " << game.first_frame_ms() << " first_game_frame_ms " << game.first_game_frame_ms() << "\n";
-    game.end_app(true);
+    // A signal during the run is the player leaving; otherwise the run just ends.
+    if (game.quit_requested())
+      game.leave();
+    else
+      game.end_app(true);
     return 0;
   }
   return game.run_interactive();

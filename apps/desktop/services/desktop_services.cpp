@@ -27,6 +27,7 @@
 #include "settings.h"
 #include "text.h"
 #include "ui_draw.h"
+#include "user_timers.h"
 
 extern char** environ;
 
@@ -220,8 +221,18 @@ struct DesktopServices::Impl {
     };
     std::vector<Pending> pending;
     bool ready = false, failed = false;
-    void schedule(const Notification& n) override { pending.push_back({n, d.time + n.delay_seconds}); }
-    void cancel_all() override { pending.clear(); }
+    UserTimers timers;
+    // Reminders go to the desktop's service manager, so they come also after the game
+    // has closed; without one the game holds them while it runs.
+    void schedule(const Notification& n) override {
+      if (!d.settings.reminders_on()) return;
+      if (timers.schedule(n.id, n.delay_seconds, n.title, n.message)) return;
+      pending.push_back({n, d.time + n.delay_seconds});
+    }
+    void cancel_all() override {
+      pending.clear();
+      timers.cancel_all();
+    }
     void update() {
       for (auto it = pending.begin(); it != pending.end();) {
         if (it->due > d.time) {

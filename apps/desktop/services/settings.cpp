@@ -1,5 +1,6 @@
 #include "settings.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +42,8 @@ std::map<std::string, std::string> Settings::defaults() {
       {"link_store_10", "https://example.org/apps/10"},
       {"cloud_application_key", ""},
       {"cloud_client_key", ""},
+      // "off" stops the two reminders of a shark left alone.
+      {"reminders", "on"},
   };
 }
 
@@ -50,6 +53,12 @@ std::string Settings::get(const std::string& key) const {
   auto d = defaults();
   auto jt = d.find(key);
   return jt != d.end() ? jt->second : std::string();
+}
+
+bool Settings::reminders_on() const {
+  std::string v = get("reminders");
+  for (char& c : v) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return !(v == "off" || v == "false" || v == "no" || v == "0");
 }
 
 Settings Settings::load() {
