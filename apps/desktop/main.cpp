@@ -27,8 +27,8 @@ options:
   --lang NAME                 Japanese or English (default: from the locale)
   --script FILE               play a script of the runner's commands in the window, then go
                               on playing unless the script quits; adds the commands
-                              screenshot, window, mouse, expect-paused and
-                              expect-view (listed below)
+                              screenshot, window, mouse, expect-paused,
+                              expect-held-reminders and expect-view (listed below)
   --content DIR               play the scenes of another content folder
   --bench-frames N            after the script, run N frames and print one timing line:
                               frames N median_ms X p99_ms Y max_ms Z peak_rss_mb M
@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
                  "  window size W H                   a resize to W x H points (the window manager decides)\n"
                  "  mouse down|move|up X Y            a left-button mouse event at pixel (X, Y), as the desktop sends it\n"
                  "  expect-paused true|false          whether the app is in the background\n"
+                 "  expect-held-reminders N           the game itself holds N reminders (no service manager)\n"
                  "  expect-view OBJECT                the last frame was drawn through that object's camera\n";
       return 0;
     } else if (a == "--version") {

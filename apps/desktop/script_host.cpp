@@ -98,6 +98,12 @@ class DesktopHost final : public ScriptHost {
                                                                      : "no active object named \"" + name + "\"";
       return true;
     }
+    if (!w.empty() && w[0] == "expect-held-reminders") {
+      float n = -1;
+      *ok = w.size() == 2 && number(w[1], n) && g_.services().held_reminders() == static_cast<int>(n);
+      if (!*ok) *why = "the game holds " + std::to_string(g_.services().held_reminders()) + " reminders";
+      return true;
+    }
     if (!w.empty() && w[0] == "expect-paused") {
       *ok = w.size() == 2 && (w[1] == "true" || w[1] == "false") && g_.paused() == (w[1] == "true");
       if (!*ok) *why = std::string("the app is ") + (g_.paused() ? "paused" : "not paused");

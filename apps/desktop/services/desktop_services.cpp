@@ -512,6 +512,7 @@ bool DesktopServices::take_capture_request(std::string* path) {
 bool DesktopServices::emit_ad2(const std::string& event) { return impl_->ads2.emit(event); }
 bool DesktopServices::finish_interstitial_load(bool ok) { return impl_->ads.finish(ok); }
 void DesktopServices::set_reachable_override(int s) { impl_->reach_override = s; }
+int DesktopServices::held_reminders() const { return static_cast<int>(impl_->notifications.pending.size()); }
 
 // ---- 3. overlays ----
 

@@ -58,6 +58,8 @@ class DesktopServices {
   bool emit_ad2(const std::string& event);
   bool finish_interstitial_load(bool ok);
   void set_reachable_override(int state);  // -1 real, 0 off, 1 on
+  // Reminders the game itself holds (none while the service manager has them).
+  int held_reminders() const;
   const std::string& data_dir() const;
 
  private:

@@ -81,13 +81,18 @@ void UserTimers::give_up(const std::string& why) {
 bool UserTimers::schedule(int id, double delay_seconds, const std::string& title, const std::string& message) {
   if (!usable_) return false;
   finish();
+  const std::string run = find_on_path("systemd-run");
+  if (run.empty()) {
+    give_up("there is no user service manager here (no systemd-run)");
+    return false;
+  }
   // notify-send by its full path: the service manager's own PATH may not have it.
   const std::string notify = find_on_path("notify-send");
   if (notify.empty()) {
     give_up("notify-send is missing (make deps installs libnotify-bin)");
     return false;
   }
-  std::vector<std::string> args = {"systemd-run",
+  std::vector<std::string> args = {run,
                                    "--user",
                                    "--collect",
                                    "--on-active=" + std::to_string(static_cast<long long>(std::ceil(delay_seconds))),
@@ -100,7 +105,7 @@ bool UserTimers::schedule(int id, double delay_seconds, const std::string& title
     args.push_back(std::move(a));
   pid_t pid = start(args);
   if (pid < 0) {
-    give_up("systemd-run is missing, so there is no user service manager to hold reminders");
+    give_up("systemd-run could not be started");
     return false;
   }
   if (int rc = wait_for(pid); rc != 0) {
