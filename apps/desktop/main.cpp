@@ -27,14 +27,15 @@ options:
   --lang NAME                 Japanese or English (default: from the locale)
   --script FILE               play a script of the runner's commands in the window, then go
                               on playing unless the script quits; adds the commands
-                              screenshot, window, mouse, expect-paused,
+                              screenshot, window, mouse, key, expect-paused,
                               expect-held-reminders and expect-view (listed below)
   --content DIR               play the scenes of another content folder
   --bench-frames N            after the script, run N frames and print one timing line:
                               frames N median_ms X p99_ms Y max_ms Z peak_rss_mb M
   --help, --version
 
-keys: F11 full screen, F12 screenshot, Esc closes a dialog.
+keys: F11 full screen, F12 screenshot, Esc closes the window in front (or opens the menu),
+      Tab and Shift+Tab move between buttons, Enter or Space presses the focused one.
 
 Closing the window leaves the shark for now: the day-one and later reminders are handed
 to the desktop's user service manager (systemd-run --user), or shown by the game while
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
                  "  window minimise|restore|focus-lost|focus-gained|close   a window event, as the desktop sends it\n"
                  "  window size W H                   a resize to W x H points (the window manager decides)\n"
                  "  mouse down|move|up X Y            a left-button mouse event at pixel (X, Y), as the desktop sends it\n"
+                 "  key esc|tab|shift-tab|enter|space a key press, as the desktop sends it\n"
                  "  expect-paused true|false          whether the app is in the background\n"
                  "  expect-held-reminders N           the game itself holds N reminders (no service manager)\n"
                  "  expect-view OBJECT                the last frame was drawn through that object's camera\n";

@@ -76,6 +76,16 @@ class DesktopHost final : public ScriptHost {
       frame(1.0f / 60.0f);
       return true;
     }
+    if (!w.empty() && w[0] == "key") {
+      // The key goes through the real event queue, then one frame runs.
+      *ok = w.size() == 2 && g_.app() && g_.inject_key(w[1]);
+      if (!*ok) {
+        *why = g_.app() ? "usage: key esc|tab|shift-tab|enter|space" : "the app is not running";
+        return true;
+      }
+      g_.frame(1.0f / 60.0f);
+      return true;
+    }
     if (!w.empty() && w[0] == "mouse") {
       // The mouse event goes through the real event queue, then one frame runs.
       float x = 0, y = 0;

@@ -227,6 +227,9 @@ class FakeScreenCapture final : public ScreenCapture {
   explicit FakeScreenCapture(ServiceLog& log) : log_(log) {}
   void capture(const std::string& path) override;
   bool exists(const std::string& path) const override { return landed_.contains(path); }
+  std::string folder() const override { return data_folder; }
+
+  std::string data_folder = "/sim/data";
 
   // True: a capture exists at once. False: it waits for land_waiting().
   bool writes = true;

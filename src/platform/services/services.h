@@ -177,6 +177,8 @@ class ScreenCapture {
   virtual void capture(const std::string& path) = 0;
   // Whether a capture has landed at `path`.
   virtual bool exists(const std::string& path) const = 0;
+  // The game's persistent data folder, where captures are kept; no trailing '/'.
+  virtual std::string folder() const { return {}; }
 };
 
 // What the world carries. The pointers are not owned; whoever fills the bundle
