@@ -56,6 +56,7 @@
 #include "state/label_onaka.h"
 #include "state/loadseane.h"
 #include "state/notification_scheduler.h"
+#include "state/reminders_onoff.h"
 #include "state/score.h"
 #include "state/score_label.h"
 #include "state/score_label3.h"
@@ -132,6 +133,9 @@ void register_all_components() {
   r.add<label_m>("label_m");
   r.add<bg_kounyu_b>("bg_kounyu_b");
   r.add<pane_off>("pane_off");
+
+  // Reminders: the switch on the music page.
+  r.add<reminders_onoff>("reminders_onoff");
 }
 
 }  // namespace q

@@ -104,6 +104,13 @@ echo '{"reminders": "off"}' > "$out/off.settings"
 scene off 'launch' 'wait 1s' 'window close' > "$out/off.sim"
 play off "$stand:$PATH"
 expect_calls off "$stop"
+# The switch on the menu's music page turns them off, and the settings file keeps that.
+scene switch 'launch' 'wait 1s' 'click start' 'wait 4s' 'click config' 'wait 0.5s' 'click ongaku' 'wait 0.5s' \
+  'expect remind.reminders_onoff.on == true' 'click remind' 'expect remind.reminders_onoff.on == false' \
+  'window close' > "$out/switch.sim"
+play switch "$stand:$PATH"
+expect_calls switch "$stop"
+grep -q '"reminders": "off"' "$out/switch/config/quellory/settings.json" || fail "switch: the settings file was not written"
 
 # SIGTERM and SIGINT are a close: the pause first, then the quit.
 for sig in TERM INT; do

@@ -397,6 +397,10 @@ struct DesktopServices::Impl {
     Impl& d;
     explicit Links(Impl& i) : d(i) {}
     std::string get(const std::string& key) const override { return d.settings.get(key); }
+    void put(const std::string& key, const std::string& value) override {
+      d.settings.values[key] = value;
+      d.settings.save();
+    }
   } links{*this};
 
   explicit Impl(const Settings& s) : settings(s) {}

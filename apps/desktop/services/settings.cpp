@@ -1,6 +1,5 @@
 #include "settings.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
+#include "platform/services/services.h"
 
 namespace q::desk {
 
@@ -55,10 +55,24 @@ std::string Settings::get(const std::string& key) const {
   return jt != d.end() ? jt->second : std::string();
 }
 
-bool Settings::reminders_on() const {
-  std::string v = get("reminders");
-  for (char& c : v) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return !(v == "off" || v == "false" || v == "no" || v == "0");
+bool Settings::reminders_on() const { return !setting_off(get("reminders")); }
+
+void Settings::save() const {
+  if (path.empty()) return;
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  // A whole new file, then a rename, so a crash never leaves half a settings file.
+  const std::string tmp = path + ".new";
+  {
+    std::ofstream out(tmp, std::ios::trunc);
+    out << nlohmann::json(values).dump(2) << "\n";
+    if (!out.flush()) {
+      log_line("settings", "could not write " + path + "; the change holds for this run only");
+      return;
+    }
+  }
+  std::filesystem::rename(tmp, path, ec);
+  if (ec) log_line("settings", "could not write " + path + "; the change holds for this run only");
 }
 
 Settings Settings::load() {

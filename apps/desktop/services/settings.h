@@ -18,6 +18,8 @@ struct Settings {
   // "reminders": on unless "off" (or false, no, 0).
   bool reminders_on() const;
   static Settings load();
+  // Writes every value to the file it was read from; a failure logs one line.
+  void save() const;
   static std::map<std::string, std::string> defaults();
 };
 
