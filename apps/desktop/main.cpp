@@ -37,9 +37,11 @@ options:
 keys: F11 full screen, F12 screenshot, Esc closes the window in front (or opens the menu),
       Tab and Shift+Tab move between buttons, Enter or Space presses the focused one.
 
-Closing the window leaves the shark for now: the day-one and later reminders are handed
-to the desktop's user service manager (systemd-run --user), or shown by the game while
-it runs where there is none. "reminders": "off" in settings.json turns them off.
+Closing the window sends the game to the background, then quits: the reminders after one
+day and after two and a half days are handed to the desktop's user service manager
+(systemd-run --user), or shown by the game while it runs where there is none. The
+"Reminders" switch on the menu's music page, or "reminders": "off" in settings.json,
+turns them off.
 )";
 
 std::string language_from_locale() {
