@@ -60,6 +60,7 @@
 #include "state/label_onaka.h"
 #include "state/loadseane.h"
 #include "state/notification_scheduler.h"
+#include "state/reminders_onoff.h"
 #include "state/score.h"
 #include "state/score_label.h"
 #include "state/score_label3.h"
@@ -138,6 +139,9 @@ void register_all_components() {
   r.add<pane_off>("pane_off");
   // Scenery.
   r.add<title_swim>("title_swim");
+
+  // Reminders: the switch on the music page.
+  r.add<reminders_onoff>("reminders_onoff");
 
   // The tutorial's prompts.
   r.add<tuto>("tuto");
