@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN   = cmake -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps build play test test-asan bench clean install
+.PHONY: all deps build play test test-asan bench clean install contact-sheet
 
 all: build
 
@@ -31,6 +31,10 @@ bench: deps
 	@$(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DQUELLORY_BENCH=ON -S . -B build-bench >/dev/null
 	@cmake --build build-bench -j $(JOBS) --target quellory_bench
 	@./build-bench/bench/quellory_bench
+
+# Every place, pool, jellyfish and window of the game, shot under Xvfb: build/contact/.
+contact-sheet: build
+	@./tools/contact-sheet $(BUILD)
 
 install: build
 	@cmake --install $(BUILD)

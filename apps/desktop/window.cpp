@@ -141,6 +141,8 @@ std::vector<InputEvent> Window::poll() {
                  : k == SDLK_END       ? Key::End
                  : k == SDLK_DELETE    ? Key::Delete
                  : (ctrl && k == SDLK_v) ? Key::Paste
+                 : k == SDLK_TAB       ? ((e.key.keysym.mod & KMOD_SHIFT) ? Key::BackTab : Key::Tab)
+                 : k == SDLK_SPACE     ? Key::Space
                                          : Key::None;
         if (k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)) ev.key = Key::F11;
         if (ev.key != Key::None) out.push_back(ev);
@@ -196,6 +198,23 @@ void Window::inject(InputEvent::Type type) {
     case InputEvent::Type::Restored: e.window.event = SDL_WINDOWEVENT_RESTORED; break;
     case InputEvent::Type::FocusLost: e.window.event = SDL_WINDOWEVENT_FOCUS_LOST; break;
     case InputEvent::Type::FocusGained: e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED; break;
+    case InputEvent::Type::Close: e.window.event = SDL_WINDOWEVENT_CLOSE; break;
+    default: return;
+  }
+  SDL_PushEvent(&e);
+}
+
+void Window::inject_key(Key key) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(window_));
+  e.key.state = SDL_PRESSED;
+  switch (key) {
+    case Key::Escape: e.key.keysym.sym = SDLK_ESCAPE; break;
+    case Key::Tab: e.key.keysym.sym = SDLK_TAB; break;
+    case Key::BackTab: e.key.keysym.sym = SDLK_TAB; e.key.keysym.mod = KMOD_LSHIFT; break;
+    case Key::Enter: e.key.keysym.sym = SDLK_RETURN; break;
+    case Key::Space: e.key.keysym.sym = SDLK_SPACE; break;
     default: return;
   }
   SDL_PushEvent(&e);

@@ -8,7 +8,7 @@
 
 namespace q::desk {
 
-enum class Key { None, Escape, F11, F12, Backspace, Enter, Left, Right, Home, End, Delete, Paste };
+enum class Key { None, Escape, F11, F12, Backspace, Enter, Left, Right, Home, End, Delete, Paste, Tab, BackTab, Space };
 
 struct InputEvent {
   enum class Type {
@@ -62,6 +62,8 @@ class Window {
   // Asks for a window of w x h points, out of full screen; the window manager and the
   // smallest size have the last word, and the change arrives as a Resized event.
   void request_size(int w, int h);
+  // A key press through the real event queue: Escape, Tab, BackTab, Enter or Space.
+  void inject_key(Key key);
   double refresh_hz() const;
 
  private:

@@ -105,6 +105,13 @@ void push_ui::link_by_name() {
   fill(c_push2, "c_push2", false);
   fill(c_push3, "c_push3", false);
   fill(c_push4, "c_push4", false);
+  // The shop window's lists and switches (a template of their own).
+  fill(store_o, "obj_t", false);
+  fill(obj_t, "obj_t", false);
+  fill(obj_t2, "obj_p", false);
+  fill(pool_f_r, "pool_f_r", false);
+  fill(pool_f_l, "pool_f_l", false);
+  fill(k_name, "k_name", false);  // the shark's name in the aquarium
 }
 
 // Components of other areas are reached through the methods they register.
@@ -239,7 +246,7 @@ void push_ui::on_click() {
 
 bool push_ui::run_row(q::score& sc, const std::string& name) {
   using R = Row;
-  Ctx c{*this, sc, name, world()};
+  Ctx ctx{*this, sc, name, world()};
   AquariumControl* h = manager();
   auto set_start_cam = [&](bool on) {
     if (h) h->set_start_cam(on);
@@ -604,8 +611,8 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
 
   for (const R& r : table) {
     if (!r.matches(name)) continue;
-    if (!r.accepted(c)) return false;
-    r.run(c);
+    if (!r.accepted(ctx)) return false;
+    r.run(ctx);
     return true;
   }
   return false;
@@ -616,6 +623,9 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
 // The shark died of hunger: both clocks start again, the aquarium goes back to the
 // first level with a new small shark, and the death window closes.
 void push_ui::revive() {
+  // A second click while the death window closes would spawn a second shark.
+  if (config)
+    if (Animator* a = config->get<Animator>(); a && config->active() && a->current_state() == "close") return;
   q::score* s = record();
   if (q::tes_timer3* t3 = fullness_clock()) t3->reset();
   if (q::tes_timer4* t4 = growth_clock()) t4->reset();

@@ -296,6 +296,7 @@ void SceneView::build(World& world, float dt, glm::vec2 pointer, DrawList& out) 
             r.colour = vec(b->color);
             r.pressed = b->pressed();
             r.disabled = !b->interactable;
+            r.focused = b == self->focus_;
             glm::vec2 d = glm::abs(pointer_canvas - centre);
             r.hovered = d.x <= r.size.x / 2 && d.y <= r.size.y / 2;
             r.radius = std::min(16.0f * scale, r.size.y / 2);
@@ -310,8 +311,9 @@ void SceneView::build(World& world, float dt, glm::vec2 pointer, DrawList& out) 
             r.kind = UiRect::Kind::Field;
             r.size = ui::component_size(o, at, ti->size);
             r.colour = vec(ti->color);
-            r.text = ti->label ? std::string() : ti->text();
-            r.placeholder = ti->text().empty() ? ti->placeholder : std::string();
+            // What an input method is still composing shows after the text.
+            r.text = ti->label ? std::string() : ti->text() + (ti->focused ? ti->composing : std::string());
+            r.placeholder = ti->text().empty() && ti->composing.empty() ? ti->placeholder : std::string();
             r.focused = ti->focused;
             r.radius = std::min(12.0f * scale, r.size.y / 2);
             r.font_px = std::min(28.0f, ti->size.y * 0.5f) * scale;

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 
 #include <nlohmann/json.hpp>
 
@@ -27,6 +28,7 @@
 #include "settings.h"
 #include "text.h"
 #include "ui_draw.h"
+#include "user_timers.h"
 
 extern char** environ;
 
@@ -220,8 +222,18 @@ struct DesktopServices::Impl {
     };
     std::vector<Pending> pending;
     bool ready = false, failed = false;
-    void schedule(const Notification& n) override { pending.push_back({n, d.time + n.delay_seconds}); }
-    void cancel_all() override { pending.clear(); }
+    UserTimers timers;
+    // Reminders go to the desktop's service manager, so they come also after the game
+    // has closed; without one the game holds them while it runs.
+    void schedule(const Notification& n) override {
+      if (!d.settings.reminders_on()) return;
+      if (timers.schedule(n.id, n.delay_seconds, n.title, n.message)) return;
+      pending.push_back({n, d.time + n.delay_seconds});
+    }
+    void cancel_all() override {
+      pending.clear();
+      timers.cancel_all();
+    }
     void update() {
       for (auto it = pending.begin(); it != pending.end();) {
         if (it->due > d.time) {
@@ -285,40 +297,73 @@ struct DesktopServices::Impl {
     }
   } fade_svc{*this};
 
+  // The store is read on a worker thread so a large or slow file never stalls a
+  // frame; the answer is handed to the game from update(), on the main thread.
   struct Cloud final : CloudQuery {
     Impl& d;
     explicit Cloud(Impl& i) : d(i) {}
-    void find(const CloudQueryRequest& q, Done done) override {
-      d.due.push_back([this, q, done] {
-        std::vector<CloudRecord> out;
-        bool error = false;
-        std::ifstream in(d.data_dir + "/cloud.json");
-        if (in) {
-          auto j = nlohmann::json::parse(in, nullptr, false);
-          if (!j.is_object()) {
-            log_line("cloud", d.data_dir + "/cloud.json is damaged; the ranking shows nothing");
-            error = true;
-          } else if (j.contains(q.class_name) && j[q.class_name].is_array()) {
-            for (auto& rec : j[q.class_name]) {
-              if (!rec.is_object()) continue;
-              CloudRecord r;
-              for (auto& [k, v] : rec.items()) r[k] = v.is_string() ? v.get<std::string>() : v.dump();
-              out.push_back(std::move(r));
-            }
+    struct Answer {
+      std::vector<CloudRecord> records;
+      bool error = false;
+      std::string why;  // logged on the main thread
+    };
+    struct Asked {
+      std::future<Answer> answer;
+      Done done;
+    };
+    std::vector<Asked> asked;
+    ~Cloud() override {
+      for (auto& a : asked) a.answer.wait();
+    }
+    static Answer read(const std::string& file, const CloudQueryRequest& q) {
+      Answer a;
+      std::ifstream in(file);
+      if (in) {
+        auto j = nlohmann::json::parse(in, nullptr, false);
+        if (!j.is_object()) {
+          a.why = file + " is damaged; the ranking shows nothing";
+          a.error = true;
+        } else if (j.contains(q.class_name) && j[q.class_name].is_array()) {
+          for (auto& rec : j[q.class_name]) {
+            if (!rec.is_object()) continue;
+            CloudRecord r;
+            for (auto& [k, v] : rec.items()) r[k] = v.is_string() ? v.get<std::string>() : v.dump();
+            a.records.push_back(std::move(r));
           }
         }
-        if (!q.descending_by.empty()) {
-          auto key = [&](const CloudRecord& r) {
-            auto it = r.find(q.descending_by);
-            return it == r.end() ? -1e300 : std::strtod(it->second.c_str(), nullptr);
-          };
-          std::stable_sort(out.begin(), out.end(), [&](auto& a, auto& b) { return key(a) > key(b); });
+      }
+      if (!q.descending_by.empty()) {
+        auto key = [&](const CloudRecord& r) {
+          auto it = r.find(q.descending_by);
+          return it == r.end() ? -1e300 : std::strtod(it->second.c_str(), nullptr);
+        };
+        std::stable_sort(a.records.begin(), a.records.end(), [&](auto& x, auto& y) { return key(x) > key(y); });
+      }
+      if (q.limit > 0 && static_cast<int>(a.records.size()) > q.limit) a.records.resize(static_cast<size_t>(q.limit));
+      return a;
+    }
+    void find(const CloudQueryRequest& q, Done done) override {
+      asked.push_back({std::async(std::launch::async, read, d.data_dir + "/cloud.json", q), std::move(done)});
+    }
+    // Answers that are ready, in the order asked; a handler's new query waits for a later frame.
+    void update() {
+      std::vector<Asked> ready;
+      for (auto it = asked.begin(); it != asked.end();) {
+        if (it->answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+          ready.push_back(std::move(*it));
+          it = asked.erase(it);
+        } else {
+          ++it;
         }
-        if (q.limit > 0 && static_cast<int>(out.size()) > q.limit) out.resize(static_cast<size_t>(q.limit));
-        done(out, error);
-      });
+      }
+      for (auto& r : ready) {
+        Answer a = r.answer.get();
+        if (!a.why.empty()) log_line("cloud", a.why);
+        if (r.done) r.done(a.records, a.error);
+      }
     }
   } cloud{*this};
+
 
   struct Lang final : SystemLanguage {
     std::string n;
@@ -344,6 +389,7 @@ struct DesktopServices::Impl {
       std::error_code ec;
       return std::filesystem::exists(d.resolve(path), ec);
     }
+    std::string folder() const override { return d.data_dir; }
   } capture{*this};
 
   // The links the game's buttons open, from the settings file.
@@ -351,6 +397,10 @@ struct DesktopServices::Impl {
     Impl& d;
     explicit Links(Impl& i) : d(i) {}
     std::string get(const std::string& key) const override { return d.settings.get(key); }
+    void put(const std::string& key, const std::string& value) override {
+      d.settings.values[key] = value;
+      d.settings.save();
+    }
   } links{*this};
 
   explicit Impl(const Settings& s) : settings(s) {}
@@ -434,6 +484,7 @@ void DesktopServices::update(float dt) {
   auto now = std::move(d.due);
   d.due.clear();
   for (auto& f : now) f();
+  d.cloud.update();
   d.notifications.update();
   // The fade: out, then the load, then back in.
   if (!d.fade_scene.empty()) {
@@ -501,6 +552,7 @@ bool DesktopServices::take_capture_request(std::string* path) {
 bool DesktopServices::emit_ad2(const std::string& event) { return impl_->ads2.emit(event); }
 bool DesktopServices::finish_interstitial_load(bool ok) { return impl_->ads.finish(ok); }
 void DesktopServices::set_reachable_override(int s) { impl_->reach_override = s; }
+int DesktopServices::held_reminders() const { return static_cast<int>(impl_->notifications.pending.size()); }
 
 // ---- 3. overlays ----
 

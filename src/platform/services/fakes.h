@@ -186,6 +186,7 @@ class FakeCloudQuery final : public CloudQuery {
 class FakeBuildSettings final : public BuildSettings {
  public:
   std::string get(const std::string& key) const override;
+  void put(const std::string& key, const std::string& value) override { values_[key] = value; }
   void set(const std::string& key, std::string value) { values_[key] = std::move(value); }
 
  private:
@@ -227,6 +228,9 @@ class FakeScreenCapture final : public ScreenCapture {
   explicit FakeScreenCapture(ServiceLog& log) : log_(log) {}
   void capture(const std::string& path) override;
   bool exists(const std::string& path) const override { return landed_.contains(path); }
+  std::string folder() const override { return data_folder; }
+
+  std::string data_folder = "/sim/data";
 
   // True: a capture exists at once. False: it waits for land_waiting().
   bool writes = true;

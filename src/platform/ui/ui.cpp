@@ -109,20 +109,47 @@ size_t utf8_prefix(const std::string& s, size_t chars) {
   }
   return s.size();
 }
+
+// The text without control characters (U+0000..U+001F, U+007F, U+0080..U+009F): a
+// one-line field has no use for tabs, line breaks or escapes, pasted or typed.
+std::string without_controls(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x20 || b == 0x7F) continue;
+    if (b == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) >= 0x80 &&
+        static_cast<unsigned char>(s[i + 1]) <= 0x9F) {
+      ++i;
+      continue;
+    }
+    out += s[i];
+  }
+  return out;
+}
 }  // namespace
 
-void TextInput::set_text(const std::string& s) {
+void TextInput::set_text(const std::string& typed) {
+  const std::string s = without_controls(typed);
   text_ = character_limit > 0 ? s.substr(0, utf8_prefix(s, static_cast<size_t>(character_limit))) : s;
   if (Label* l = label.get()) l->text = text_;
 }
 
-void TextInput::insert(const std::string& typed) { set_text(text_ + typed); }
+void TextInput::fill(const std::string& s) {
+  text_ = without_controls(s);
+  if (Label* l = label.get()) l->text = text_;
+}
+
+void TextInput::insert(const std::string& typed) {
+  if (character_limit > 0 && utf8_prefix(text_, static_cast<size_t>(character_limit)) < text_.size()) return;
+  set_text(text_ + typed);
+}
 
 void TextInput::erase_last() {
   if (text_.empty()) return;
   size_t i = text_.size() - 1;
   while (i > 0 && (static_cast<unsigned char>(text_[i]) & 0xC0) == 0x80) --i;
-  set_text(text_.substr(0, i));
+  fill(text_.substr(0, i));
 }
 
 // ---- layout ----

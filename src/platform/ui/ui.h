@@ -126,7 +126,9 @@ class Bar : public Component {
 };
 
 // A one-line text entry. The text is kept within character_limit UTF-8 characters
-// (0 = no limit) and mirrored into `label` when one is set.
+// (0 = no limit; a cut never splits a character), holds no control characters, and
+// is mirrored into `label` when one is set. `composing` is what an input method is
+// still composing: shown after the text, not part of it.
 class TextInput : public Component {
  public:
   Vec2 size{400, 56};
@@ -135,12 +137,17 @@ class TextInput : public Component {
   std::string placeholder;
   bool focused = false;
   Ref<Label> label;
+  std::string composing;
 
   const std::string& text() const { return text_; }
   void set_text(const std::string& s);
+  // A stored text shown whole, even past the limit, so nothing of it is lost by
+  // showing it; typing then adds nothing until erasing brings it within the limit.
+  void fill(const std::string& s);
   void insert(const std::string& typed);  // at the end, as typing does
   void erase_last();                      // one character, as backspace does
   void on_create() override { set_text(text_); }
+  void on_deactivate() override { composing.clear(); }
   static void describe(TypeBuilder<TextInput>& t);
 
  private:

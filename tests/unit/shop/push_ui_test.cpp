@@ -19,6 +19,35 @@ namespace {
 
 using test::GameFixture;
 
+// The manager's face as the dispatcher sees it, recording what it is asked.
+class FakeManager : public AquariumControl {
+ public:
+  bool esa_tyu = false, start_cam = false;
+  int tezema_f = 0, level_ups = 0, sharks = 0, cam_starts = 0;
+  void lock_taps(bool) override {}
+  bool near_view() const override { return false; }
+  bool toggle_view() override { return false; }
+  Object* water_surface() override { return nullptr; }
+  bool shark_follows_scale() const override { return false; }
+  int wake_count() const override { return 0; }
+  void build_for_visit() override {}
+  void spawn_shark() override { ++sharks; }
+  void stage_death() override {}
+  void open_level_up() override { ++level_ups; }
+  int level_up_state() const override { return tezema_f; }
+  void set_level_up_state(int s) override { tezema_f = s; }
+  void camera_start() override {
+    ++cam_starts;
+    start_cam = true;
+  }
+  void set_start_cam(bool on) override { start_cam = on; }
+  bool feeding_menu_open() const override { return esa_tyu; }
+  void close_feeding_menu() override { esa_tyu = false; }
+  void prompt_after_drag() override {}
+  void prompt_after_view_switch() override {}
+  void prompt_close_shop_pointer() override {}
+};
+
 struct Menus : GameFixture {
   void SetUp() override {
     GameFixture::SetUp();
@@ -113,6 +142,48 @@ TEST_F(Menus, RefusedClicksDoNothingAtAll) {
     for (Object* o : {&menu, &panel, &rank, &u.object()}) world().destroy(o);
     run(0.05);
   }
+}
+
+// With the feeding menu open the menu button works even though the lock is set, and
+// puts the feeding controls away.
+TEST_F(Menus, MenuButtonUnderTheLockOnlyFromTheFeedingMenu) {
+  FakeManager* h = world().create("manager").add<FakeManager>();
+  Object& menu = window("menu_w");
+  Object& page = world().create("page", &menu);
+  Object& feeding = world().create("feeding_ui");
+  push_ui& u = button("config");
+  u.config = menu.ref();
+  u.c_push1 = page.ref();
+  u.esa_ui = feeding.ref();
+  u.haichi = ref_to<AquariumControl>(h);
+  run(0.05);
+  rec().b_rock = true;
+  click(u);
+  EXPECT_FALSE(menu.active());
+  h->esa_tyu = true;
+  click(u);
+  EXPECT_TRUE(menu.active());
+  EXPECT_TRUE(page.active());
+  EXPECT_FALSE(h->esa_tyu);
+  EXPECT_FALSE(feeding.active());
+  EXPECT_FALSE(h->start_cam);
+}
+
+TEST_F(Menus, RewardNoticeClosedOpensTheOwedLevelUp) {
+  FakeManager* h = world().create("manager").add<FakeManager>();
+  Object& notice = window("notice_w", true);
+  push_ui& ok = button("ok_poi", &notice);
+  ok.k_o_pane = notice.ref();
+  ok.haichi = ref_to<AquariumControl>(h);
+  run(0.05);
+  rec().b_rock = rec().b_rock2 = true;
+  h->tezema_f = 3;
+  click(ok);
+  EXPECT_EQ(h->level_ups, 1);
+  EXPECT_EQ(h->cam_starts, 1);
+  EXPECT_FALSE(rec().b_rock || rec().b_rock2);
+  run(0.55);
+  EXPECT_FALSE(notice.active());
 }
 
 TEST_F(Menus, ASwapOpensAfterAThirdOfASecondAndClosesAfterFourTenths) {

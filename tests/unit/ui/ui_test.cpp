@@ -85,6 +85,43 @@ TEST(TextInput, KeepsWithinItsLimitByCharacters) {
   EXPECT_EQ(in->text(), "ジ");
 }
 
+// The name field: 16 characters, never 16 bytes; control characters never get in,
+// typed or pasted, and everything else stays exactly as typed.
+TEST(TextInput, RefusesControlCharactersAndCountsCodePoints) {
+  q::World world;
+  q::TextInput* in = world.create("name").add<q::TextInput>();
+  in->character_limit = 16;
+  const std::string sixteen = "ジンベイザメのじんちゃんだよ！！";  // 16 characters, 48 bytes
+  struct Case {
+    std::string typed, kept;
+  };
+  for (const Case& c : std::vector<Case>{{sixteen, sixteen},
+                                         {sixteen + "ね", sixteen},
+                                         {"abcdefghijklmnopq", "abcdefghijklmnop"},
+                                         {"a\tb\nc\r", "abc"},
+                                         {"\x1b[2Jred\x7f", "[2Jred"},
+                                         {"x\u0085y\u009f", "xy"},
+                                         {"  Zoë 🐋 ", "  Zoë 🐋 "}}) {
+    in->set_text("");
+    in->insert(c.typed);
+    EXPECT_EQ(in->text(), c.kept) << c.typed;
+  }
+  // Typing on at the limit adds nothing and never leaves half a character.
+  in->set_text(sixteen);
+  in->insert("é");
+  EXPECT_EQ(in->text(), sixteen);
+  // A longer stored name is shown whole; typing adds nothing until it is erased
+  // within the limit, one character at a time.
+  in->fill("Nameless Whale shark");
+  in->insert("!");
+  EXPECT_EQ(in->text(), "Nameless Whale shark");
+  in->erase_last();
+  EXPECT_EQ(in->text(), "Nameless Whale shar");
+  for (int i = 0; i < 3; ++i) in->erase_last();
+  in->insert("e!!");
+  EXPECT_EQ(in->text(), "Nameless Whale s");
+}
+
 class HitTest : public ::testing::Test {
  protected:
   // A canvas with a window panel holding a button, and a second button outside it.
