@@ -61,7 +61,7 @@ void Game::install_signal_handlers() {
 struct Game::Parts {
   Window window;
   ModelLibrary models;
-  Renderer renderer;
+  GlRenderer renderer;
   TextCache text;
   UiPainter ui;
   AudioOut audio;
@@ -126,7 +126,7 @@ bool Game::launch(std::string* why) {
   cfg.world.screen_width = p.window.pixel_width();
   cfg.world.screen_height = p.window.pixel_height();
   cfg.content_dir = p.options.content_dir;
-  Platform plat;
+  WorldLinks plat;
   plat.store = p.store.get();
   plat.clock = &clock_;
   plat.services = &p.services->services();

@@ -88,7 +88,7 @@ glm::mat4 pose_matrix(const Model& m, const Pose& p) {
 
 }  // namespace
 
-struct Renderer::Impl {
+struct GlRenderer::Impl {
   Program back, sprite;
   // The mesh shader, one variant per deformation, pattern and floor light, so a
   // software rasteriser runs only the code a part needs.
@@ -115,9 +115,9 @@ struct Renderer::Impl {
   std::vector<Vertex> dyn;
 };
 
-Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 
-Renderer::~Renderer() {
+GlRenderer::~GlRenderer() {
   if (!impl_->vao) return;
   glDeleteVertexArrays(1, &impl_->vao);
   glDeleteBuffers(1, &impl_->vbo);
@@ -130,7 +130,7 @@ Renderer::~Renderer() {
 
 // ---- 1. upload ----
 
-bool Renderer::init(const ModelLibrary& lib, std::string* why) {
+bool GlRenderer::init(const ModelLibrary& lib, std::string* why) {
   Impl& d = *impl_;
   if (!d.back.build(kBackVS, kBackFS, why) || !d.sprite.build(kSpriteVS, kSpriteFS, why)) return false;
   // Variants are compiled when first drawn; one now proves the mesh shader builds here.
@@ -196,14 +196,14 @@ bool Renderer::init(const ModelLibrary& lib, std::string* why) {
 
 // ---- 3. cameras ----
 
-glm::mat4 Renderer::view_of(const DrawCamera& c) {
+glm::mat4 GlRenderer::view_of(const DrawCamera& c) {
   // Left-handed: the camera looks along its own +Z with +Y up; the view matrix is
   // the inverse of its pose, and the projection is left-handed to match.
   glm::mat4 pose = glm::translate(glm::mat4(1), c.position) * glm::mat4_cast(c.rotation);
   return glm::inverse(pose);
 }
 
-glm::mat4 Renderer::projection_of(const DrawCamera& c, int w, int h) {
+glm::mat4 GlRenderer::projection_of(const DrawCamera& c, int w, int h) {
   float vw = std::max(1.0f, w * c.viewport.z), vh = std::max(1.0f, h * c.viewport.w);
   float aspect = vw / vh;
   float n = std::max(0.01f, c.near), f = std::max(n + 0.01f, c.far);
@@ -214,7 +214,7 @@ glm::mat4 Renderer::projection_of(const DrawCamera& c, int w, int h) {
 
 // ---- 4. drawing ----
 
-void Renderer::draw(const DrawList& list, int w, int h, TextCache& text) {
+void GlRenderer::draw(const DrawList& list, int w, int h, TextCache& text) {
   Impl& d = *impl_;
   stats_ = {};
   glDisable(GL_CULL_FACE);

@@ -17,12 +17,12 @@ struct RenderStats {
   int triangles = 0;
 };
 
-class Renderer {
+class GlRenderer {
  public:
-  Renderer();
-  ~Renderer();
-  Renderer(const Renderer&) = delete;
-  Renderer& operator=(const Renderer&) = delete;
+  GlRenderer();
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
 
   // Compiles the shaders and uploads every model; false with *why set.
   bool init(const ModelLibrary& models, std::string* why);
