@@ -297,11 +297,16 @@ void Game::render() {
     p.list = {};
   }
   p.renderer.draw(p.list, w, h, p.text);
+  auto ui_start = Clock::now();
   p.ui.begin(w, h, p.list.time);
   p.ui.draw(p.list.ui, p.text);
   p.services->draw(p.ui, p.text, w, h);
   p.ui.end();
   p.text.end_frame();
+  if (timing_) {
+    glFinish();
+    ui_ms_ = ms_since(ui_start);
+  }
   // The game's own capture, or F12 and the script's screenshot: this frame, before the swap.
   std::string path;
   if (p.services->take_capture_request(&path)) write_framebuffer_png(path, w, h);
@@ -357,23 +362,72 @@ int Game::run_interactive() {
   return 0;
 }
 
-void Game::bench(int n) {
-  std::vector<double> ms;
-  ms.reserve(static_cast<size_t>(n));
-  for (int i = 0; i < n && !quit_; ++i) {
-    auto start = Clock::now();
+void Game::blank_frame() {
+  handle_events();
+  glViewport(0, 0, p_->window.pixel_width(), p_->window.pixel_height());
+  glClearColor(0.043f, 0.239f, 0.431f, 1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  p_->window.swap();
+}
+
+void Game::bench(int n, bool blank) {
+  struct Passes {
+    double opaque, water, particles, ui;
+  };
+  std::vector<double> total, floor;
+  std::vector<Passes> passes;
+  total.reserve(static_cast<size_t>(n));
+  // In turns of a few frames each, so a change in the machine's load falls on both
+  // kinds. One extra frame in each turn times its passes: waiting for the GPU between
+  // passes slows a frame, so those frames stay out of the totals.
+  const int turn = 10;
+  for (int i = 0; i < n && !quit_; i += turn) {
+    const int end = std::min(n, i + turn);
+    for (int k = i; k < end && !quit_; ++k) {
+      auto start = Clock::now();
+      frame(1.0f / 60.0f);
+      glFinish();
+      total.push_back(ms_since(start));
+    }
+    timing_ = true;
+    p_->renderer.set_timing(true);
     frame(1.0f / 60.0f);
     glFinish();
-    ms.push_back(ms_since(start));
+    timing_ = false;
+    p_->renderer.set_timing(false);
+    const RenderStats& st = p_->renderer.stats();
+    passes.push_back({st.opaque_ms, st.water_ms, st.particles_ms, ui_ms_});
+    for (int k = i; blank && k < end && !quit_; ++k) {
+      auto start = Clock::now();
+      blank_frame();
+      glFinish();
+      floor.push_back(ms_since(start));
+    }
   }
-  if (ms.empty()) ms.push_back(0);
-  std::vector<double> s = ms;
+  if (total.empty()) total.push_back(0);
+  auto median_of = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
+  std::vector<double> s = total;
   std::sort(s.begin(), s.end());
   auto at = [&](double q) { return s[std::min(s.size() - 1, static_cast<size_t>(q * (s.size() - 1) + 0.5))]; };
+  auto pass = [&](double Passes::*m) {
+    std::vector<double> v;
+    for (const Passes& g : passes) v.push_back(g.*m);
+    return median_of(v);
+  };
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
-  std::printf("frames %zu median_ms %.2f p99_ms %.2f max_ms %.2f peak_rss_mb %.1f\n", ms.size(), at(0.5), at(0.99),
+  std::printf("frames %zu median_ms %.2f p99_ms %.2f max_ms %.2f peak_rss_mb %.1f\n", s.size(), at(0.5), at(0.99),
               s.back(), ru.ru_maxrss / 1024.0);
+  std::printf("passes_ms opaque %.2f water %.2f particles %.2f ui %.2f draw_calls %d\n", pass(&Passes::opaque),
+              pass(&Passes::water), pass(&Passes::particles), pass(&Passes::ui), p_->renderer.stats().draw_calls);
+  if (blank) {
+    const double b = median_of(floor);
+    std::printf("blank_median_ms %.2f ratio %.2f\n", b, b > 0 ? at(0.5) / b : 0.0);
+  }
   std::fflush(stdout);
 }
 

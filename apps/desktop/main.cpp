@@ -30,8 +30,11 @@ options:
                               screenshot, window, mouse, expect-paused and
                               expect-view (listed below)
   --content DIR               play the scenes of another content folder
-  --bench-frames N            after the script, run N frames and print one timing line:
+  --bench-frames N            after the script, run N frames and print the timing lines:
                               frames N median_ms X p99_ms Y max_ms Z peak_rss_mb M
+                              passes_ms opaque A water B particles C ui D draw_calls K
+  --bench-blank               with --bench-frames: also N frames that only clear and
+                              swap, in turns with them; prints blank_median_ms and ratio
   --help, --version
 
 keys: F11 full screen, F12 screenshot, Esc closes a dialog.
@@ -58,6 +61,7 @@ int main(int argc, char** argv) {
   q::desk::GameOptions opt;
   std::string script, lang;
   long bench = 0;
+  bool bench_blank = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](std::string& out) {
@@ -92,6 +96,8 @@ int main(int argc, char** argv) {
       if (!value(opt.content_dir)) return 2;
     } else if (a == "--script") {
       if (!value(script)) return 2;
+    } else if (a == "--bench-blank") {
+      bench_blank = true;
     } else if (a == "--bench-frames") {
       if (!value(v)) return 2;
       char* end = nullptr;
@@ -136,7 +142,7 @@ int main(int argc, char** argv) {
     status = q::desk::play_desktop_script(game, script_in);
     // A script that ended the app (or failed) ends the run; otherwise play on.
     if (status != 0 || !game.app()) {
-      if (bench > 0 && status == 0) game.bench(static_cast<int>(bench));
+      if (bench > 0 && status == 0) game.bench(static_cast<int>(bench), bench_blank);
       game.end_app(false);
       return status;
     }
@@ -145,7 +151,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (bench > 0) {
-    game.bench(static_cast<int>(bench));
+    game.bench(static_cast<int>(bench), bench_blank);
     std::cerr << "first_frame_ms " << game.first_frame_ms() << " first_game_frame_ms " << game.first_game_frame_ms() << "\n";
     game.end_app(true);
     return 0;

@@ -7,6 +7,7 @@
 #include "renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -187,7 +188,9 @@ bool GlRenderer::init(const ModelLibrary& lib, std::string* why) {
       }
     img = std::move(half);
   }
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  // Bilinear from the nearest level: half the texel reads of trilinear, and the web
+  // of lines looks the same.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -217,6 +220,15 @@ glm::mat4 GlRenderer::projection_of(const DrawCamera& c, int w, int h) {
 void GlRenderer::draw(const DrawList& list, int w, int h, TextCache& text) {
   Impl& d = *impl_;
   stats_ = {};
+  // Bench timing: finish the GPU's work at each pass boundary and charge it to the pass.
+  auto mark = std::chrono::steady_clock::now();
+  auto charge = [&](double& to) {
+    if (!timing_) return;
+    glFinish();
+    auto now = std::chrono::steady_clock::now();
+    to += std::chrono::duration<double, std::milli>(now - mark).count();
+    mark = now;
+  };
   glDisable(GL_CULL_FACE);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -334,6 +346,7 @@ void GlRenderer::draw(const DrawList& list, int w, int h, TextCache& text) {
       glDepthMask(GL_TRUE);
       glBindVertexArray(d.vao);
     }
+    charge(stats_.opaque_ms);
     std::stable_sort(later.begin(), later.end(), [](const Pending& a, const Pending& b) { return a.dist > b.dist; });
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
@@ -345,6 +358,7 @@ void GlRenderer::draw(const DrawList& list, int w, int h, TextCache& text) {
       draw_part(*p.item, *p.model, *p.part);
     }
 
+    charge(stats_.water_ms);
     // Billboards: particles, then 3D texts on top of them.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     d.sprite.use();
@@ -385,6 +399,7 @@ void GlRenderer::draw(const DrawList& list, int w, int h, TextCache& text) {
     }
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
+    charge(stats_.particles_ms);
   }
   glBindVertexArray(0);
   glViewport(0, 0, w, h);
