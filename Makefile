@@ -29,8 +29,10 @@ test-asan: deps
 
 bench: deps
 	@$(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DQUELLORY_BENCH=ON -S . -B build-bench >/dev/null
-	@cmake --build build-bench -j $(JOBS) --target quellory_bench
+	@cmake --build build-bench -j $(JOBS) --target quellory_bench quellory
 	@./build-bench/bench/quellory_bench
+	@./bench/desktop/frames.sh build-bench/apps/desktop/quellory
+	@./bench/desktop/minimised_cpu.sh build-bench/apps/desktop/quellory
 
 install: build
 	@cmake --install $(BUILD)

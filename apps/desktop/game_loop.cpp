@@ -285,6 +285,7 @@ void Game::handle_events() {
 
 void Game::render() {
   Parts& p = *p_;
+  if (minimised_) return;  // nobody would see it; a screenshot waits for the next drawn frame
   int w = p.window.pixel_width(), h = p.window.pixel_height();
   if (p.app) {
     World& world = p.app->world();
@@ -330,7 +331,7 @@ void Game::frame(float dt) {
   } else {
     render();
   }
-  p.window.swap();
+  if (!minimised_) p.window.swap();
   if (first_game_frame_ms_ < 0) {
     first_game_frame_ms_ = ms_since(g_start);
     // Sound opens after the first frame is up, so the window shows at once.
@@ -353,8 +354,15 @@ int Game::run_interactive() {
     last = start;
     dt = std::clamp(dt, 0.0001f, 0.1f);
     frame(dt);
+    if (minimised_) {
+      // Hidden: nothing is drawn, and the game steps once a second, which is all its
+      // clocks need; any event (a restore, a click, a quit) wakes it at once.
+      const double spent = ms_since(start);
+      if (spent < 1000.0 && !quit_) p.window.wait_event(static_cast<int>(1000.0 - spent));
+      continue;
+    }
     // A frame cap when vsync does not pace us; slower while in the background.
-    double budget = 1000.0 / (minimised_ ? 4.0 : focused_ ? hz : 30.0);
+    double budget = 1000.0 / (focused_ ? hz : 30.0);
     double spent = ms_since(start);
     if (spent < budget - 0.5) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(budget - spent - 0.3));
   }
