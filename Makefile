@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN   = cmake -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps build play test test-asan bench clean install
+.PHONY: all deps build play test test-asan bench clean install package
 
 all: build
 
@@ -36,6 +36,10 @@ bench: deps
 
 install: build
 	@cmake --install $(BUILD)
+
+package: build
+	@cd $(BUILD) && cpack -G DEB
+	@ls $(BUILD)/quellory_*.deb
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-bench

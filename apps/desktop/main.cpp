@@ -111,12 +111,13 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  // Content: the build's folder, else the installed one beside the binary.
-  if (opt.content_dir.empty() && !std::filesystem::exists(std::filesystem::path(QUELLORY_CONTENT_DIR) / "scenes")) {
+  // Content: the installed folder beside the binary (bin/../share/quellory/content),
+  // else the build's own folder.
+  if (opt.content_dir.empty()) {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     auto installed = exe.parent_path().parent_path() / "share/quellory/content";
-    if (!ec && std::filesystem::exists(installed / "scenes")) opt.content_dir = installed.string();
+    if (!ec && std::filesystem::exists(installed / "scenes", ec)) opt.content_dir = installed.string();
   }
   if (opt.data_dir.empty()) opt.data_dir = std::filesystem::path(q::default_save_path()).parent_path().string();
   opt.language = lang.empty() ? language_from_locale() : language_name(lang);
