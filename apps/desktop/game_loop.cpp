@@ -32,6 +32,7 @@
 #include "scene_view.h"
 #include "settings.h"
 #include "text.h"
+#include "texts.h"
 #include "ui_draw.h"
 #include "window.h"
 
@@ -67,6 +68,7 @@ struct Game::Parts {
   AudioOut audio;
   Settings settings;
   std::unique_ptr<DesktopServices> services;
+  DesktopTexts texts;
   std::unique_ptr<PrefStore> store;
   std::unique_ptr<GameApp> app;
   SceneView view;
@@ -109,6 +111,11 @@ bool Game::open(const GameOptions& o, std::string* why) {
   std::string notice;
   p.store = SqliteStore::open(o.data_dir + "/save.sqlite3", &notice);
   p.services = std::make_unique<DesktopServices>(p.settings, o.data_dir, o.language);
+  // The desktop's own texts, from the content folder the game plays.
+  std::string text_why;
+  const std::string content = o.content_dir.empty() ? std::string(QUELLORY_CONTENT_DIR) : o.content_dir;
+  if (!p.texts.load(content + "/text/desktop.json", &text_why)) log_line("text", text_why);
+  p.services->set_texts(&p.texts);
   if (!notice.empty()) p.services->notice(notice, 12);
   return true;
 }
@@ -243,8 +250,7 @@ void Game::handle_events() {
         } else if (e.key == Key::F12) {
           std::string name = "screenshots/" + format_compact(clock_.now()) + ".png";
           screenshot_next(p.services->data_dir() + "/" + name);
-          p.services->notice((p.services->services().language->name() == "Japanese" ? "スクリーンショットを保存しました: "
-                                                                                        : "Screenshot saved: ") + name, 4);
+          p.services->notice(p.services->say("screenshot_saved") + name, 4);
         } else if (e.key == Key::Escape) {
           // Esc closes an overlay; it never quits. The game's menu takes it once it exists.
           if (!p.services->escape() && w) {
@@ -253,9 +259,7 @@ void Game::handle_events() {
               if (t->focused) field = true, t->focused = false;
             if (!field) {
               // TODO(menu): send Esc to the game's menu button once the menu exists.
-              p.services->notice(p.services->services().language->name() == "Japanese"
-                                     ? "終了するにはウィンドウを閉じてください"
-                                     : "To quit, close the window", 3);
+              p.services->notice(p.services->say("quit_hint"), 3);
             }
             p.window.text_input(false);
           }
