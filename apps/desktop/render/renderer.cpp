@@ -320,11 +320,14 @@ void GlRenderer::draw(const DrawList& list, int w, int h, TextCache& text) {
       float along = glm::dot(centre - cam.position, fwd);
       if (!cam.orthographic && along < -gm.model->radius * scale * 1.5f) continue;
       bool fading = it.colour.w < 0.999f;
+      // Solid parts sort by their nearest reach, so a floor round everything goes first
+      // and hides what lies under it; see-through parts by their centre.
+      const float nearest = along - gm.model->radius * scale;
       for (const GpuPart& gp : gm.parts) {
         if (gp.part->transparent || fading)
           later.push_back({&it, &gm, &gp, along});
         else
-          solid.push_back({&it, &gm, &gp, along});
+          solid.push_back({&it, &gm, &gp, nearest});
       }
     }
     // Near to far, so hidden pixels are dropped before they are shaded.
