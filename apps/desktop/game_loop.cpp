@@ -389,6 +389,14 @@ void Game::bench(int n, bool blank) {
   };
   std::vector<double> total, floor;
   std::vector<Passes> passes;
+  // CPU time of the whole process (the software rasteriser's threads too) per kind of
+  // frame: on a busy machine it moves much less than the wall time does.
+  auto cpu_ms = [] {
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e3 + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e3;
+  };
+  double game_cpu = 0, blank_cpu = 0;
   total.reserve(static_cast<size_t>(n));
   // In turns of a few frames each, so a change in the machine's load falls on both
   // kinds. One extra frame in each turn times its passes: waiting for the GPU between
@@ -396,12 +404,14 @@ void Game::bench(int n, bool blank) {
   const int turn = 10;
   for (int i = 0; i < n && !quit_; i += turn) {
     const int end = std::min(n, i + turn);
+    double c0 = cpu_ms();
     for (int k = i; k < end && !quit_; ++k) {
       auto start = Clock::now();
       frame(1.0f / 60.0f);
       glFinish();
       total.push_back(ms_since(start));
     }
+    game_cpu += cpu_ms() - c0;
     timing_ = true;
     p_->renderer.set_timing(true);
     frame(1.0f / 60.0f);
@@ -410,12 +420,14 @@ void Game::bench(int n, bool blank) {
     p_->renderer.set_timing(false);
     const RenderStats& st = p_->renderer.stats();
     passes.push_back({st.opaque_ms, st.water_ms, st.particles_ms, ui_ms_});
+    c0 = cpu_ms();
     for (int k = i; blank && k < end && !quit_; ++k) {
       auto start = Clock::now();
       blank_frame();
       glFinish();
       floor.push_back(ms_since(start));
     }
+    blank_cpu += cpu_ms() - c0;
   }
   if (total.empty()) total.push_back(0);
   auto median_of = [](std::vector<double> v) {
@@ -439,6 +451,8 @@ void Game::bench(int n, bool blank) {
   if (blank) {
     const double b = median_of(floor);
     std::printf("blank_median_ms %.2f ratio %.2f\n", b, b > 0 ? at(0.5) / b : 0.0);
+    const double gc = game_cpu / std::max<size_t>(1, total.size()), bc = blank_cpu / std::max<size_t>(1, floor.size());
+    std::printf("cpu_ms_per_frame aquarium %.2f blank %.2f cpu_ratio %.2f\n", gc, bc, bc > 0 ? gc / bc : 0.0);
   }
   std::fflush(stdout);
 }

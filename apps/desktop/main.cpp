@@ -34,7 +34,8 @@ options:
                               frames N median_ms X p99_ms Y max_ms Z peak_rss_mb M
                               passes_ms opaque A water B particles C ui D draw_calls K
   --bench-blank               with --bench-frames: also N frames that only clear and
-                              swap, in turns with them; prints blank_median_ms and ratio
+                              swap, in turns with them; prints blank_median_ms and ratio,
+                              and the CPU time per frame of each kind
   --help, --version
 
 keys: F11 full screen, F12 screenshot, Esc closes a dialog.

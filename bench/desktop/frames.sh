@@ -14,4 +14,4 @@ trap 'rm -rf "$tmp"' EXIT
 export SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data"
 out=$(xvfb-run -a -s '-screen 0 1280x720x24' "$bin" --windowed --data-dir "$tmp/data" --lang English \
   --script "$here/aquarium.sim" --bench-frames "$frames" --bench-blank 2>&1) || { echo "$out"; exit 1; }
-echo "$out" | grep -E '^(frames|passes_ms|blank_median_ms) ' | sed 's/^/desktop aquarium 1280x720: /'
+echo "$out" | grep -E '^(frames|passes_ms|blank_median_ms|cpu_ms_per_frame) ' | sed 's/^/desktop aquarium 1280x720: /'
