@@ -31,6 +31,7 @@
 #include "renderer.h"
 #include "scene_view.h"
 #include "settings.h"
+#include "shop/menu_keys.h"
 #include "text.h"
 #include "texts.h"
 #include "ui_draw.h"
@@ -75,6 +76,7 @@ struct Game::Parts {
   DrawList list;
   GameOptions options;
   PointerRouter pointers;
+  Ref<Button> focus;  // the keyboard focus: Tab moves it, Enter or Space presses it
   std::string scene;
   bool audio_tried = false;
 };
@@ -174,6 +176,18 @@ bool Game::inject_window_event(const std::string& name) {
   return true;
 }
 
+bool Game::inject_key(const std::string& name) {
+  Key k = name == "esc"         ? Key::Escape
+          : name == "tab"       ? Key::Tab
+          : name == "shift-tab" ? Key::BackTab
+          : name == "enter"     ? Key::Enter
+          : name == "space"     ? Key::Space
+                                : Key::None;
+  if (k == Key::None) return false;
+  p_->window.inject_key(k);
+  return true;
+}
+
 bool Game::inject_mouse(const std::string& name, glm::vec2 px) {
   InputEvent::Type t = name == "down"   ? InputEvent::Type::PointerDown
                        : name == "up"   ? InputEvent::Type::PointerUp
@@ -183,6 +197,10 @@ bool Game::inject_mouse(const std::string& name, glm::vec2 px) {
   p_->window.inject_mouse(t, px);
   return true;
 }
+
+void Game::request_window_size(int w, int h) { p_->window.request_size(w, h); }
+
+glm::ivec2 Game::window_pixels() const { return {p_->window.pixel_width(), p_->window.pixel_height()}; }
 
 uint64_t Game::drawn_camera() const { return p_->list.cameras.empty() ? 0 : p_->list.cameras.front().id; }
 
@@ -205,6 +223,7 @@ void Game::pointer(bool down, glm::vec2 px, int touch) {
   if (!p.app) return;
   World& w = p.app->world();
   if (down) {
+    p.focus = {};  // the pointer takes over from the keyboard
     if (overlay) return;
     const bool typing = p.pointers.press(w, id, px);
     p.window.text_input(typing, p.ui.caret());
@@ -257,15 +276,23 @@ void Game::handle_events() {
             bool field = false;
             for (TextInput* t : w->find_components<TextInput>())
               if (t->focused) field = true, t->focused = false;
-            if (!field) {
-              // TODO(menu): send Esc to the game's menu button once the menu exists.
+            // The window in front closes through its own close button; with none
+            // open, Esc leaves viewing mode or opens the menu.
+            if (!field && !menu_keys::escape(*w)) {
               p.services->notice(p.services->say("quit_hint"), 3);
             }
             p.window.text_input(false);
           }
+        } else if (w && !typing && (e.key == Key::Tab || e.key == Key::BackTab)) {
+          p.focus = ref_to(menu_keys::next_focus(*w, p.focus.get(), e.key == Key::BackTab));
+        } else if (w && !typing && (e.key == Key::Enter || e.key == Key::Space) && p.focus && p.focus->live()) {
+          Button* b = p.focus.get();
+          b->press(true);
+          b->press(false);
+          b->click();
         } else if (w) {
           for (TextInput* t : w->find_components<TextInput>()) {
-            if (!t->focused || !t->live()) continue;
+            if (!t->focused || !t->live() || !t->composing.empty()) continue;  // the input method has the keys
             if (e.key == Key::Backspace) t->erase_last();
             if (e.key == Key::Paste) t->insert(p.window.clipboard());
             if (e.key == Key::Enter) {
@@ -278,7 +305,16 @@ void Game::handle_events() {
       case InputEvent::Type::Text:
         if (w)
           for (TextInput* t : w->find_components<TextInput>())
-            if (t->focused && t->live()) t->insert(e.text);
+            if (t->focused && t->live()) {
+              t->composing.clear();
+              t->insert(e.text);
+            }
+        break;
+      case InputEvent::Type::TextEdit:
+        // IME composition: shown in the field until the input method commits it.
+        if (w)
+          for (TextInput* t : w->find_components<TextInput>())
+            if (t->focused && t->live()) t->composing = e.text;
         break;
       default: break;
     }
@@ -297,6 +333,12 @@ void Game::render() {
       p.scene = world.scene_name();
       p.view.forget();
     }
+    // A focus whose button went away or is behind a window is dropped.
+    if (p.focus) {
+      const std::vector<Button*> order = menu_keys::focus_order(world);
+      if (std::find(order.begin(), order.end(), p.focus.get()) == order.end()) p.focus = {};
+    }
+    p.view.set_focus(p.focus.get());
     p.view.build(world, last_dt_, pointer_, p.list);
   } else {
     p.list = {};

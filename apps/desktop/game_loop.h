@@ -75,6 +75,12 @@ class Game {
   // A left-button mouse event through the real event queue: "down", "up" or "move"
   // at pixel px (origin bottom-left). False for another name.
   bool inject_mouse(const std::string& name, glm::vec2 px);
+  // Asks the window for w x h points (scripts); the drawable size in pixels.
+  void request_window_size(int w, int h);
+  glm::ivec2 window_pixels() const;
+  // A key press through the real event queue: "esc", "tab", "shift-tab", "enter" or
+  // "space". False for another name.
+  bool inject_key(const std::string& name);
   // The object serial of the camera the last frame was drawn through (0: none).
   uint64_t drawn_camera() const;
   bool paused() const { return paused_; }

@@ -27,7 +27,7 @@ options:
   --lang NAME                 Japanese or English (default: from the locale)
   --script FILE               play a script of the runner's commands in the window, then go
                               on playing unless the script quits; adds the commands
-                              screenshot, window, mouse, expect-paused and
+                              screenshot, window, mouse, key, expect-paused and
                               expect-view (listed below)
   --content DIR               play the scenes of another content folder
   --bench-frames N            after the script, run N frames and print the timing lines:
@@ -38,7 +38,8 @@ options:
                               and the CPU time per frame of each kind
   --help, --version
 
-keys: F11 full screen, F12 screenshot, Esc closes a dialog.
+keys: F11 full screen, F12 screenshot, Esc closes the window in front (or opens the menu),
+      Tab and Shift+Tab move between buttons, Enter or Space presses the focused one.
 )";
 
 std::string language_from_locale() {
@@ -78,7 +79,9 @@ int main(int argc, char** argv) {
       std::cout << kHelp << "\nscript " << q::kScriptCommandsHelp << "\ncommands only the window has:\n"
                 << "  screenshot FILE                   the next drawn frame as a PNG\n"
                  "  window minimise|restore|focus-lost|focus-gained   a window event, as the desktop sends it\n"
+                 "  window size W H                   a resize to W x H points (the window manager decides)\n"
                  "  mouse down|move|up X Y            a left-button mouse event at pixel (X, Y), as the desktop sends it\n"
+                 "  key esc|tab|shift-tab|enter|space a key press, as the desktop sends it\n"
                  "  expect-paused true|false          whether the app is in the background\n"
                  "  expect-view OBJECT                the last frame was drawn through that object's camera\n";
       return 0;

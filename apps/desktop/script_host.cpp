@@ -51,11 +51,36 @@ class DesktopHost final : public ScriptHost {
     return true;
   }
   bool extra_command(const std::vector<std::string>& w, bool* ok, std::string* why) override {
+    if (w.size() == 4 && w[0] == "window" && w[1] == "size") {
+      // A resize as a player's drag would make it: frames run until the window manager
+      // has answered (or a second has passed), then one more.
+      float ww = 0, wh = 0;
+      *ok = number(w[2], ww) && number(w[3], wh) && ww > 0 && wh > 0;
+      if (!*ok) {
+        *why = "usage: window size W H";
+        return true;
+      }
+      const glm::ivec2 before = g_.window_pixels();
+      g_.request_window_size(static_cast<int>(ww), static_cast<int>(wh));
+      for (int i = 0; i < 60 && g_.window_pixels() == before; ++i) g_.frame(1.0f / 60.0f);
+      g_.frame(1.0f / 60.0f);
+      return true;
+    }
     if (!w.empty() && w[0] == "window") {
       // The window event goes through the real event queue, then one frame runs.
       *ok = w.size() == 2 && g_.inject_window_event(w[1]);
       if (!*ok) {
-        *why = "usage: window minimise|restore|focus-lost|focus-gained";
+        *why = "usage: window minimise|restore|focus-lost|focus-gained | window size W H";
+        return true;
+      }
+      g_.frame(1.0f / 60.0f);
+      return true;
+    }
+    if (!w.empty() && w[0] == "key") {
+      // The key goes through the real event queue, then one frame runs.
+      *ok = w.size() == 2 && g_.app() && g_.inject_key(w[1]);
+      if (!*ok) {
+        *why = g_.app() ? "usage: key esc|tab|shift-tab|enter|space" : "the app is not running";
         return true;
       }
       g_.frame(1.0f / 60.0f);

@@ -48,7 +48,8 @@ bool Window::open(const WindowOptions& o, std::string* why) {
     return false;
   }
   window_ = w;
-  SDL_SetWindowMinimumSize(w, 480, 320);
+  // The interface is laid out for 800x600 and up.
+  SDL_SetWindowMinimumSize(w, 800, 600);
   SDL_GLContext ctx = SDL_GL_CreateContext(w);
   if (!ctx) {
     *why = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
@@ -143,6 +144,8 @@ std::vector<InputEvent> Window::poll() {
                  : k == SDLK_END       ? Key::End
                  : k == SDLK_DELETE    ? Key::Delete
                  : (ctrl && k == SDLK_v) ? Key::Paste
+                 : k == SDLK_TAB       ? ((e.key.keysym.mod & KMOD_SHIFT) ? Key::BackTab : Key::Tab)
+                 : k == SDLK_SPACE     ? Key::Space
                                          : Key::None;
         if (k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)) ev.key = Key::F11;
         if (ev.key != Key::None) out.push_back(ev);
@@ -205,6 +208,22 @@ void Window::inject(InputEvent::Type type) {
   SDL_PushEvent(&e);
 }
 
+void Window::inject_key(Key key) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(window_));
+  e.key.state = SDL_PRESSED;
+  switch (key) {
+    case Key::Escape: e.key.keysym.sym = SDLK_ESCAPE; break;
+    case Key::Tab: e.key.keysym.sym = SDLK_TAB; break;
+    case Key::BackTab: e.key.keysym.sym = SDLK_TAB; e.key.keysym.mod = KMOD_LSHIFT; break;
+    case Key::Enter: e.key.keysym.sym = SDLK_RETURN; break;
+    case Key::Space: e.key.keysym.sym = SDLK_SPACE; break;
+    default: return;
+  }
+  SDL_PushEvent(&e);
+}
+
 void Window::inject_mouse(InputEvent::Type type, glm::vec2 at) {
   SDL_Event e{};
   const Uint32 id = SDL_GetWindowID(static_cast<SDL_Window*>(window_));
@@ -231,6 +250,15 @@ void Window::inject_mouse(InputEvent::Type type, glm::vec2 at) {
     default: return;
   }
   SDL_PushEvent(&e);
+}
+
+void Window::request_size(int w, int h) {
+  auto* win = static_cast<SDL_Window*>(window_);
+  if (fullscreen_) {
+    SDL_SetWindowFullscreen(win, 0);
+    fullscreen_ = false;
+  }
+  SDL_SetWindowSize(win, w, h);
 }
 
 std::string Window::clipboard() const {

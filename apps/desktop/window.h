@@ -8,7 +8,7 @@
 
 namespace q::desk {
 
-enum class Key { None, Escape, F11, F12, Backspace, Enter, Left, Right, Home, End, Delete, Paste };
+enum class Key { None, Escape, F11, F12, Backspace, Enter, Left, Right, Home, End, Delete, Paste, Tab, BackTab, Space };
 
 struct InputEvent {
   enum class Type {
@@ -61,6 +61,11 @@ class Window {
   // Puts a left-button mouse event (PointerDown, PointerUp or PointerMove) at pixel px
   // (origin bottom-left) in the queue, as the mouse would.
   void inject_mouse(InputEvent::Type type, glm::vec2 px);
+  // Asks for a window of w x h points, out of full screen; the window manager and the
+  // smallest size have the last word, and the change arrives as a Resized event.
+  void request_size(int w, int h);
+  // A key press through the real event queue: Escape, Tab, BackTab, Enter or Space.
+  void inject_key(Key key);
   double refresh_hz() const;
 
  private:

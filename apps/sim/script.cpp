@@ -21,6 +21,7 @@ namespace q {
 const char* const kScriptCommandsHelp = R"(commands, one a line; '#' starts a comment; durations carry a unit (250ms, 0.5s, 3m, 2h, 4d):
   pref int|float|string KEY VALUE   set a store value, before or after launch
   launch                            start the app: load the first scene, "title"
+  scene NAME                        load that scene directly (at the end of one frame)
   wait DURATION | frames N          run frames; the wall clock moves with game time
   clock +DURATION | clock -DURATION move the wall clock without running frames
   pause | resume                    the app goes to the background / comes back
@@ -39,10 +40,15 @@ const char* const kScriptCommandsHelp = R"(commands, one a line; '#' starts a co
   expect PATH OP VALUE              OP is == != < <= > >=; exits 1 unless it holds
   remember PATH                     note the current number at PATH
   expect-delta PATH OP VALUE        compare the change of PATH since it was remembered
+  expect-layout NAME...             each named active UI element lies wholly on the screen
+                                    and no two of them overlap
+  expect-layout                     every active UI element with a box lies wholly on the screen
   dump                              one JSON object: scene, time, clock, record, store, objects, calls
 
 paths: score.FIELD  pref.KEY  scene  time  clock  active.NAME  count.NAME  count.tag:TAG
        OBJECT.COMPONENT.FIELD (OBJECT a name or tag:TAG)  service.OPERATION
+       OBJECT.position.x|y|z  OBJECT.rotation.x|y|z (world, Euler degrees)
+       OBJECT.rect.x0|y0|x1|y1 (a UI element's rectangle in screen pixels, origin bottom-left)
 A path with no value compares equal only to "none".
 )";
 
@@ -223,6 +229,7 @@ class Player {
   Object* find_target(const std::string& name_or_tag);
   const Component* record();
   Value read(const std::string& path);
+  bool cmd_expect_layout(const std::vector<std::string>& names);
   void dump();
 
   ScriptHost& host_;
@@ -360,6 +367,20 @@ Value Player::read(const std::string& path) {
   std::string comp = head.substr(mid + 1);
   Object* o = find_target(head.substr(0, mid));
   if (!o) return {};
+  if ((comp == "position" || comp == "rotation") && field.size() == 1 && field.find_first_of("xyz") == 0) {
+    const Vec3 v = comp == "position" ? o->position() : o->euler_angles();
+    const float f = field == "x" ? v.x : field == "y" ? v.y : v.z;
+    return Value::number_of(float_for_display(f));
+  }
+  if (comp == "rect") {
+    ui::Box b;
+    if (!ui::screen_rect(*o, b)) return {};
+    if (field == "x0") return Value::number_of(float_for_display(b.lo.x));
+    if (field == "y0") return Value::number_of(float_for_display(b.lo.y));
+    if (field == "x1") return Value::number_of(float_for_display(b.hi.x));
+    if (field == "y1") return Value::number_of(float_for_display(b.hi.y));
+    return {};
+  }
   for (auto& c : o->components()) {
     if (!c->type() || c->doomed()) continue;
     for (const TypeInfo* t = c->type(); t; t = t->base)
@@ -369,6 +390,45 @@ Value Player::read(const std::string& path) {
       }
   }
   return {};
+}
+
+bool Player::cmd_expect_layout(const std::vector<std::string>& names) {
+  auto show = [](const ui::Box& b) {
+    return "(" + format_double(float_for_display(b.lo.x)) + ", " + format_double(float_for_display(b.lo.y)) + ")-(" +
+           format_double(float_for_display(b.hi.x)) + ", " + format_double(float_for_display(b.hi.y)) + ")";
+  };
+  const float sw = static_cast<float>(world()->screen_width()), sh = static_cast<float>(world()->screen_height());
+  // Half a pixel of slack: edges that touch are neither off screen nor overlapping.
+  const float e = 0.5f;
+  if (names.empty()) {
+    // Every element that shows or takes something, on every canvas.
+    for (Object* o : world()->objects()) {
+      ui::Box b;
+      q::Vec2 size;
+      if (!o->active() || !ui::element_size(*o, size) || !ui::screen_rect(*o, b)) continue;
+      if (b.lo.x < -e || b.lo.y < -e || b.hi.x > sw + e || b.hi.y > sh + e)
+        return fail("expect-layout: " + o->name() + " at " + show(b) + " leaves the " + format_double(sw) + "x" +
+                    format_double(sh) + " screen");
+    }
+    return true;
+  }
+  std::vector<ui::Box> boxes;
+  for (const std::string& n : names) {
+    Object* o = find_target(n);
+    if (!o) return fail("expect-layout: no active object " + n);
+    ui::Box b;
+    if (!ui::screen_rect(*o, b)) return fail("expect-layout: " + n + " is not on a canvas");
+    if (b.lo.x < -e || b.lo.y < -e || b.hi.x > sw + e || b.hi.y > sh + e)
+      return fail("expect-layout: " + n + " at " + show(b) + " leaves the " + format_double(sw) + "x" +
+                  format_double(sh) + " screen");
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      const ui::Box& a = boxes[i];
+      if (a.lo.x < b.hi.x - e && b.lo.x < a.hi.x - e && a.lo.y < b.hi.y - e && b.lo.y < a.hi.y - e)
+        return fail("expect-layout: " + n + " at " + show(b) + " overlaps " + names[i] + " at " + show(a));
+    }
+    boxes.push_back(b);
+  }
+  return true;
 }
 
 bool Player::cmd_expect(const std::string& rest, bool delta) {
@@ -472,6 +532,13 @@ bool Player::command(const std::string& line) {
     if (host_.app()) return fail("the app is already running");
     return host_result(host_.launch(&why), why);
   }
+  if (c == "scene") {
+    if (!need(2, "scene NAME") || !need_app()) return false;
+    if (!world()->scene_source() || !world()->scene_source()->has_scene(w[1])) return fail("no scene named \"" + w[1] + "\"");
+    world()->load_scene(w[1]);
+    host_.step();
+    return true;
+  }
   if (c == "wait") {
     double s;
     return need(2, "wait DURATION") && duration(w[1], s) && run_for(s);
@@ -560,6 +627,10 @@ bool Player::command(const std::string& line) {
   }
   if (c == "expect") return cmd_expect(rest_after(1), false);
   if (c == "expect-delta") return cmd_expect(rest_after(1), true);
+  if (c == "expect-layout") {
+    if (!need_app()) return false;
+    return cmd_expect_layout(std::vector<std::string>(w.begin() + 1, w.end()));
+  }
   if (c == "remember") {
     std::string path = rest_after(1);
     Value v = read(path);

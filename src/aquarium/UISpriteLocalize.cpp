@@ -5,7 +5,7 @@
 namespace q {
 
 void UISpriteLocalize::on_activate() {
-  const bool japanese = world().services().language->name() == "Japanese";
+  const bool japanese = world().services().language->is_japanese();
   if (objJPN) objJPN->set_active(japanese);
   if (objENG) objENG->set_active(!japanese);
 }

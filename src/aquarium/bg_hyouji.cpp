@@ -3,7 +3,7 @@
 #include <string>
 
 #include "state/score.h"
-#include "state/numbered.h"
+#include "platform/core/numbered.h"
 
 namespace q {
 
@@ -16,7 +16,7 @@ constexpr Pair kOther[] = {&bg_hyouji::k_1_2, &bg_hyouji::k_2_2, &bg_hyouji::k_3
 }  // namespace
 
 void bg_hyouji::on_start() {
-  if (Object* o = world().find("score")) score = ref_to(o->get<q::score>());
+  score = ref_to(q::score::of(world()));
   if (!score) return;
   for (int n = 1; n <= 9; ++n) keisan(*score->bg(n), this->*kShown[n - 1], this->*kOther[n - 1]);
 }

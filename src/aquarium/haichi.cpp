@@ -10,9 +10,9 @@
 //   9. timed sequences and registration
 #include "aquarium/haichi.h"
 
-#include "aquarium/overlay.h"
+#include "platform/ui/overlay.h"
 #include "aquarium/suimen.h"
-#include "capture/ad_display.h"
+#include "state/ad_display.h"
 #include "clocks/tes_timer3.h"
 #include "creatures/k_ai1.h"
 #include "platform/anim/animator.h"
@@ -21,6 +21,7 @@
 #include "platform/physics/physics.h"
 #include "platform/services/services.h"
 #include "platform/store/store.h"
+#include "state/save_keys.h"
 #include "state/score.h"
 #include "state/score_label3.h"
 
@@ -56,12 +57,10 @@ k_ai1* shark_of(Object* o) {
 
 void haichi::on_start() {
   world().services().multitouch->set_enabled(false);
-  if (Object* o = world().find("score")) {
-    score = ref_to(o->get<q::score>());
-    AdDisplayScript = ref_to(o->get<q::AdDisplayScript>());
-  }
+  score = ref_to(q::score::of(world()));
+  if (score) AdDisplayScript = ref_to(score->object().get<q::AdDisplayScript>());
   q::score* s = score.get();
-  if (s) s->timmer_on = world().store().get_int("timmer_on");
+  if (s) s->timmer_on = world().store().get_int(key::timmer_on);
   camera = ref_to(object().get<Camera>());
   if (camera2_o) camera2 = ref_to(camera2_o->get<Camera>());
   if (s && s->tutorial == 8) {
@@ -92,10 +91,11 @@ void haichi::on_update() {
     if (k_ai1* k = shark_of(shark)) k->genkinai();
     huki();
   }
-  // A level change seen here rebuilds at once and opens the level-up window.
-  if (s->j_lv != s->old_j_lv && s->manpuku_dosu >= 1) {
-    s->old_j_lv = s->j_lv;
-    world().store().set_int("old_j_lv", s->old_j_lv);
+  // A level change seen here rebuilds at once and opens the level-up window. Only
+  // once this visit's aquarium is built: a change saved before the last quit belongs
+  // to the first build, which leaves the window owed, so it is handled once.
+  if (umidashi_tyuu != 0 && s->j_lv != s->old_j_lv && s->manpuku_dosu >= 1) {
+    s->save_built_level();
     destroy_tagged("Player");
     bg_henkou();
     umidashi();
@@ -122,8 +122,7 @@ void haichi::bg_henkou() {
   q::score* s = score.get();
   if (!s) return;
   if (s->j_lv != s->old_j_lv) {
-    s->old_j_lv = s->j_lv;
-    world().store().set_int("old_j_lv", s->old_j_lv);
+    s->save_built_level();
     tezema_f = 3;
   }
   if (to_tikai == 1) {
@@ -174,8 +173,8 @@ void haichi::poolseisa() {
       rig->eff3_on();
     break;
   }
-  show(suimen_o(2), false);
-  show(suimen_o(4), false);
+  show(suimen_o(RigPart::col2), false);
+  show(suimen_o(RigPart::pool_near), false);
   suimen_ura_f();
   umidashi_tyuu = 2;
   if (to_tikai == 1) {
@@ -188,19 +187,19 @@ void haichi::poolseisa() {
 }
 
 void haichi::cam_tooi_soubi() {
-  if (Object* top = suimen_o(0)) top->set_euler_angles(Vec3(180, 0, 0));
-  show(suimen_o(2), true);
-  show(suimen_o(1), false);
-  show(suimen_o(3), false);
-  show(suimen_o(4), true);
+  if (Object* top = suimen_o(RigPart::far_surface)) top->set_euler_angles(Vec3(180, 0, 0));
+  show(suimen_o(RigPart::col2), true);
+  show(suimen_o(RigPart::col1), false);
+  show(suimen_o(RigPart::pool_far), false);
+  show(suimen_o(RigPart::pool_near), true);
 }
 
 void haichi::cam_tooi_soubi2() {
-  if (Object* top = suimen_o(0)) top->set_euler_angles(Vec3(0, 0, 0));
-  show(suimen_o(2), false);
-  show(suimen_o(1), true);
-  show(suimen_o(3), true);
-  show(suimen_o(4), false);
+  if (Object* top = suimen_o(RigPart::far_surface)) top->set_euler_angles(Vec3(0, 0, 0));
+  show(suimen_o(RigPart::col2), false);
+  show(suimen_o(RigPart::col1), true);
+  show(suimen_o(RigPart::pool_far), true);
+  show(suimen_o(RigPart::pool_near), false);
 }
 
 // ---- 3. placing the shark ----
@@ -213,17 +212,14 @@ void haichi::umidashi() {
 
 Task haichi::haichi_k(TemplateRef tmpl) {
   q::score* s = score.get();
-  Object* top = suimen_o(0);
-  ran_transx = 0;
-  ran_transy = top ? top->position().y : 0.0f;
-  ran_transz = 0;
-  ran_torqx = -38;
-  ran_torqy = 180;
-  ran_torqz = 0;
+  Object* top = suimen_o(RigPart::far_surface);
+  // At the surface, nose down a little, facing the far camera.
+  const Vec3 at(0, top ? top->position().y : 0.0f, 0);
+  const Vec3 swimming(-38, 180, 0);
   const bool fed = s && s->manpuku_dosu != 0;
   // A starving shark is laid on its side, unconstrained, and does not start moving.
-  const Vec3 rot = fed ? Vec3(ran_torqx, ran_torqy, ran_torqz) : Vec3(180, 100, 0);
-  Object* shark = tmpl ? world().spawn(tmpl, Vec3(ran_transx, ran_transy, ran_transz), euler(rot)) : nullptr;
+  const Vec3 rot = fed ? swimming : Vec3(180, 100, 0);
+  Object* shark = tmpl ? world().spawn(tmpl, at, euler(rot)) : nullptr;
   obj_pellune = shark ? shark->ref() : Ref<Object>();
   scal_on = 1;
   if (shark && fed) {
@@ -257,8 +253,7 @@ Task haichi::haichi_start(int syurui, Vec3 trans, Vec3 rot_s) {
 void haichi::saikeisan() {
   q::score* s = score.get();
   if (!s || s->j_lv == s->old_j_lv || umidashi_tyuu != 2) return;
-  s->old_j_lv = s->j_lv;
-  world().store().set_int("old_j_lv", s->old_j_lv);
+  s->save_built_level();
   destroy_tagged("pool");
   destroy_tagged("Player");
   umidashi();
@@ -272,26 +267,27 @@ void haichi::suimen_lookup() {
   suimen = ref_to(pools.back()->get<q::suimen>());
 }
 
-Object* haichi::suimen_o(int syurui) {
+Object* haichi::suimen_o(RigPart part) {
   suimen_lookup();
   q::suimen* rig = suimen.get();
   if (!rig) return nullptr;
-  auto equipped = [&](int part) -> Object* {
+  auto equipped = [&](int view) -> Object* {
     if (q::score* s = score.get())
       for (int n = 2; n <= 12; ++n)
-        if (*s->pool_p(n) == 2) return rig->po(n, part)->get();
-    return rig->po(1, part)->get();
+        if (*s->pool_p(n) == 2) return rig->po(n, view)->get();
+    return rig->po(1, view)->get();
   };
-  switch (syurui) {
-    case 0: return rig->suimen_omote.get();
-    case 1: return rig->col1.get();
-    case 2: return rig->col2.get();
-    case 3: return equipped(1);
-    case 4: return equipped(2);
-    case 5: return rig->col1_hit.get();
-    case 6: return rig->col2_hit.get();
-    default: return rig->suimen_omote2.get();
+  switch (part) {
+    case RigPart::far_surface: return rig->suimen_omote.get();
+    case RigPart::col1: return rig->col1.get();
+    case RigPart::col2: return rig->col2.get();
+    case RigPart::pool_far: return equipped(1);
+    case RigPart::pool_near: return equipped(2);
+    case RigPart::col1_hit: return rig->col1_hit.get();
+    case RigPart::col2_hit: return rig->col2_hit.get();
+    case RigPart::near_surface: break;
   }
+  return rig->suimen_omote2.get();
 }
 
 Object* haichi::serchTag(Vec3 nowObj, const std::string& tagName) {
@@ -377,14 +373,13 @@ void haichi::amount_f2() {
   s->reward_inter = false;
   show(tezema, false);
   show(amount, true);
-  s->score_point += 5000;
-  world().store().set_int("score_point", s->score_point);
+  s->add_points(5000);
 }
 
 void haichi::esaon() {
   if (!tes_timer3) return;
   tes_timer3->t_timer_on_m = 0;
-  world().store().set_int("t_timer_on_m", 0);
+  world().store().set_int(key::t_timer_on_m, 0);
   tes_timer3->time_serch();
 }
 
@@ -461,7 +456,7 @@ void haichi::handle_input() {
     tap_s();
     if (k_ai1* k = shark_of(shark)) {
       if (k->uemuki == 2) k->uemuki = 1;
-      k->tach(hit.point, tach_in, 0, 0);
+      k->tach(hit.point, tach_in, k_ai1::TapTarget::water, k_ai1::TapSpeed::normal);
     }
     if (s->tutorial == 4) {
       s->tutorial = 5;
@@ -472,7 +467,7 @@ void haichi::handle_input() {
   if (target->tag() == "Player" && may) {
     tap_effect(hit.point);
     tap_s();
-    if (k_ai1* k = shark_of(target)) k->tach(hit.point, tach_in, 1, 0);
+    if (k_ai1* k = shark_of(target)) k->tach(hit.point, tach_in, k_ai1::TapTarget::shark, k_ai1::TapSpeed::normal);
   }
 }
 
@@ -493,12 +488,12 @@ void haichi::cam_tikai() {
   tint_floor(0.5f);
   show(rebar, false);
   show(sui_ui, true);
-  show(suimen_o(0), false);
-  show(suimen_o(7), true);
-  show(suimen_o(2), true);
-  show(suimen_o(1), false);
-  show(suimen_o(3), false);
-  show(suimen_o(4), true);
+  show(suimen_o(RigPart::far_surface), false);
+  show(suimen_o(RigPart::near_surface), true);
+  show(suimen_o(RigPart::col2), true);
+  show(suimen_o(RigPart::col1), false);
+  show(suimen_o(RigPart::pool_far), false);
+  show(suimen_o(RigPart::pool_near), true);
   invoke("suimen_omote_f", 0.0f);
   Object* shark = serchTag(hit.point, "Player");
   kurage_target = shark ? shark->ref() : Ref<Object>();
@@ -513,12 +508,12 @@ void haichi::cam_tooi() {
   show(camera2_o, false);
   master_tuch = true;
   show(sui_ui, false);
-  show(suimen_o(0), true);
-  show(suimen_o(7), false);
-  show(suimen_o(2), false);
-  show(suimen_o(1), true);
-  show(suimen_o(3), true);
-  show(suimen_o(4), false);
+  show(suimen_o(RigPart::far_surface), true);
+  show(suimen_o(RigPart::near_surface), false);
+  show(suimen_o(RigPart::col2), false);
+  show(suimen_o(RigPart::col1), true);
+  show(suimen_o(RigPart::pool_far), true);
+  show(suimen_o(RigPart::pool_near), false);
   start_cam = true;
   invoke("suimen_ura_f", 0.3f);
   Object* shark = serchTag(hit.point, "Player");
@@ -530,14 +525,14 @@ void haichi::cam_tooi() {
 
 void haichi::suimen_omote_f() {
   tach_in = 1;
-  show(suimen_o(5), false);
-  show(suimen_o(6), true);
+  show(suimen_o(RigPart::col1_hit), false);
+  show(suimen_o(RigPart::col2_hit), true);
 }
 
 void haichi::suimen_ura_f() {
   tach_in = 0;
-  show(suimen_o(5), true);
-  show(suimen_o(6), false);
+  show(suimen_o(RigPart::col1_hit), true);
+  show(suimen_o(RigPart::col2_hit), false);
 }
 
 void haichi::cam_start() { start_cam = true; }
@@ -720,12 +715,6 @@ void haichi::describe(TypeBuilder<haichi>& t) {
       .field("bust_on_h", &haichi::bust_on_h)
       .field("esa_tyu", &haichi::esa_tyu)
       .field("start_cam", &haichi::start_cam)
-      .field("ran_transx", &haichi::ran_transx)
-      .field("ran_transy", &haichi::ran_transy)
-      .field("ran_transz", &haichi::ran_transz)
-      .field("ran_torqx", &haichi::ran_torqx)
-      .field("ran_torqy", &haichi::ran_torqy)
-      .field("ran_torqz", &haichi::ran_torqz)
       .field("se_i", &haichi::se_i)
       .field("score_t_i", &haichi::score_t_i)
       .readonly("hit", [](const haichi& h) { return h.hit.object ? h.hit.object->name() : std::string(); });

@@ -26,7 +26,7 @@ class haichi : public AquariumControl {
   void lock_taps(bool locked) override { master_tuch = locked; }
   bool near_view() const override { return to_tikai != 0; }
   bool toggle_view() override;
-  Object* water_surface() override { return suimen_o(0); }
+  Object* water_surface() override { return suimen_o(RigPart::far_surface); }
   bool shark_follows_scale() const override { return scal_on == 1; }
   int wake_count() const override { return bust_on_h; }
   void build_for_visit() override;
@@ -89,8 +89,6 @@ class haichi : public AquariumControl {
   int bust_on_h = 0;          // counter the shark watches
   bool esa_tyu = false;
   bool start_cam = false;     // written, read by nobody
-  float ran_transx = 0, ran_transy = 0, ran_transz = 0;
-  float ran_torqx = 0, ran_torqy = 0, ran_torqz = 0;
   Ref<Object> se_i;           // last tap sound
   Ref<Object> score_t_i;      // last points popup
 
@@ -107,9 +105,18 @@ class haichi : public AquariumControl {
   void umidashi();
   void haichi_k2(int syurui, Vec3 trans, Vec3 rot_s);
   void saikeisan();
-  // One part of the water rig: 0 far surface, 1 col1, 2 col2, 3 / 4 the equipped
-  // pool's far / near part, 5 col1_hit, 6 col2_hit, anything else the near surface.
-  Object* suimen_o(int syurui);
+  // One part of the water rig.
+  enum class RigPart {
+    far_surface,  // the surface seen from above
+    col1,         // far-view colliders
+    col2,         // near-view colliders
+    pool_far,     // the equipped pool's far-view part
+    pool_near,    // the equipped pool's near-view part
+    col1_hit,     // far-view tap planes
+    col2_hit,     // near-view tap planes
+    near_surface, // the surface seen from below
+  };
+  Object* suimen_o(RigPart part);
   Object* serchTag(Vec3 nowObj, const std::string& tagName);
   void huki();
   void des_aro();

@@ -1,6 +1,6 @@
 #include "aquarium/hukidashi.h"
 
-#include "aquarium/overlay.h"
+#include "platform/ui/overlay.h"
 
 namespace q {
 

@@ -5,7 +5,7 @@
 namespace q {
 
 void kurage_col::on_start() {
-  if (Object* o = world().find("score")) score = ref_to(o->get<q::score>());
+  score = ref_to(q::score::of(world()));
   anim = ref_to(object().get<Animator>());
   col_kensaku();
 }

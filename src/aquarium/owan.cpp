@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "state/numbered.h"
+#include "platform/core/numbered.h"
 
 namespace q {
 

@@ -5,7 +5,7 @@
 namespace q {
 
 void camera_dor::on_start() {
-  if (Object* o = world().find("score")) score = ref_to(o->get<q::score>());
+  score = ref_to(q::score::of(world()));
 }
 
 void camera_dor::on_press(bool isDown) {

@@ -5,8 +5,7 @@
 namespace q {
 
 void com_m::on_click() {
-  Object* o = world().find("score");
-  score = o ? ref_to(o->get<q::score>()) : Ref<q::score>();
+  score = ref_to(q::score::of(world()));
   q::score* s = score.get();
   AquariumControl* h = haichi.get();
   if (!s || !h) return;

@@ -1,15 +1,15 @@
 #include "clocks/tes_timer3.h"
 
 #include "clocks/span_seconds.h"
-#include "clocks/tes_timer4.h"
 #include "platform/core/log.h"
 #include "platform/store/store.h"
+#include "state/save_keys.h"
 #include "state/score.h"
 
 namespace q {
 
 score* tes_timer3::record() {
-  if (Object* o = world().find("score")) score = ref_to(o->get<q::score>());
+  score = ref_to(q::score::of(world()));
   return score.get();
 }
 
@@ -23,12 +23,12 @@ void tes_timer3::time_serch() {
   if (!s) return;
   PrefStore& store = world().store();
   tim = static_cast<int>(s->manpuku_time);
-  t_timer_on_m = store.get_int("t_timer_on_m");
+  t_timer_on_m = store.get_int(key::t_timer_on_m);
   ts1 = TimeSpan::from_ticks(static_cast<std::int64_t>(tim) * kTicksPerSecond);
   startDateTime = world().clock().now();
   started = true;
   if (t_timer_on_m == 1) {
-    datetimeString = store.get_string("startDateTime_m");
+    datetimeString = store.get_string(key::startDateTime_m);
     if (auto stored = stored_start(datetimeString, "fullness")) {
       t_timer_on_m = 2;
       oldDateTime = *stored;
@@ -41,8 +41,8 @@ void tes_timer3::time_serch() {
   }
   if (t_timer_on_m == 0) {
     t_timer_on_m = 1;
-    store.set_int("t_timer_on_m", 1);
-    store.set_string("startDateTime_m", to_tick_string(startDateTime));
+    store.set_int(key::t_timer_on_m, 1);
+    store.set_string(key::startDateTime_m, to_tick_string(startDateTime));
     endDateTime = startDateTime + ts1;
   }
 }
@@ -53,8 +53,7 @@ void tes_timer3::reset() {
 
 void tes_timer3::tuto_end() {
   if (!restart_at(100)) return;
-  record()->tutorial = 100;
-  world().store().set_int("tutorial", 100);
+  record()->finish_tutorial();
 }
 
 // The clock starts again from now with the given fullness, saved at once.
@@ -63,10 +62,9 @@ bool tes_timer3::restart_at(int fullness) {
   if (!s) return false;
   t_timer_on_m = 0;
   shibou = false;
-  world().store().set_int("t_timer_on_m", 0);
+  world().store().set_int(key::t_timer_on_m, 0);
   time_serch();
-  s->manpuku_dosu = fullness;
-  world().store().set_int("manpuku_dosu", fullness);
+  s->save_fullness(fullness);
   return true;
 }
 
@@ -81,8 +79,7 @@ void tes_timer3::on_update() {
       ts = endDateTime - world().clock().now();
       if (ts < ts4) ts = ts4;
       int sec = span_seconds32(ts);
-      s->manpuku_dosu = static_cast<int>((100.0 / s->manpuku_time) * sec);
-      world().store().set_int("manpuku_dosu", s->manpuku_dosu);
+      s->save_fullness(static_cast<int>((100.0 / s->manpuku_time) * sec));
       if (gauge_bar) gauge_bar->set_size(static_cast<float>(s->manpuku_dosu) * 0.01f);
     } else if (s->tutorial == 0) {
       if (gauge_bar) gauge_bar->set_size(static_cast<float>(s->manpuku_dosu) * 0.01f);
@@ -108,7 +105,6 @@ void tes_timer3::describe(TypeBuilder<tes_timer3>& t) {
   t.field("t_timer_on_m", &tes_timer3::t_timer_on_m)
       .field("haichi", &tes_timer3::haichi)
       .field("auto_p", &tes_timer3::auto_p)
-      .field("tes_timer4", &tes_timer3::tes_timer4)
       .field("gauge_bar", &tes_timer3::gauge_bar)
       .field("umiok", &tes_timer3::umiok)
       .field("tim", &tes_timer3::tim)

@@ -14,14 +14,12 @@
 namespace q {
 
 class score;
-class tes_timer4;
 
 class tes_timer3 : public Component {
  public:
   int t_timer_on_m = 0;  // 0 restart wanted, 1 running (stored), 2 running and looked up here
   Ref<AquariumControl> haichi;  // the aquarium manager
   Ref<Object> auto_p;
-  Ref<q::tes_timer4> tes_timer4;
   Ref<Bar> gauge_bar;
   bool umiok = false;    // the shark has been built (or the death staged) in this visit
 

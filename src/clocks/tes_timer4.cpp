@@ -11,6 +11,7 @@
 #include "platform/store/store.h"
 #include "platform/ui/format.h"
 #include "state/auto_p.h"
+#include "state/save_keys.h"
 #include "state/score.h"
 #include "state/score_label3.h"
 
@@ -58,12 +59,12 @@ float S(const score& s, float t, int lv) {
 // ---- 2. clock start and restart ----
 
 score* tes_timer4::record() {
-  if (Object* o = world().find("score")) score = ref_to(o->get<q::score>());
+  score = ref_to(q::score::of(world()));
   return score.get();
 }
 
 void tes_timer4::on_start() {
-  tuto_lock_t4 = world().store().get_int("tuto_lock_t4");
+  tuto_lock_t4 = world().store().get_int(key::tuto_lock_t4);
   q::score* s = record();
   label = ref_to(object().get<Label>());
   if (s && s->tutorial == 100) time_serch();
@@ -73,10 +74,10 @@ void tes_timer4::time_serch() {
   if (!record()) return;
   label = ref_to(object().get<Label>());
   PrefStore& store = world().store();
-  t_timer_on_c = store.get_int("t_timer_on_c");
+  t_timer_on_c = store.get_int(key::t_timer_on_c);
   startDateTime = world().clock().now();
   if (t_timer_on_c == 1) {
-    datetimeString = store.get_string("startDateTime_c");
+    datetimeString = store.get_string(key::startDateTime_c);
     if (auto stored = stored_start(datetimeString, "growth")) {
       t_timer_on_c = 2;
       oldDateTime = *stored;
@@ -89,11 +90,11 @@ void tes_timer4::time_serch() {
   }
   if (t_timer_on_c == 0) {
     t_timer_on_c = 1;
-    store.set_int("t_timer_on_c", 1);
-    store.set_string("startDateTime_c", to_tick_string(startDateTime));
+    store.set_int(key::t_timer_on_c, 1);
+    store.set_string(key::startDateTime_c, to_tick_string(startDateTime));
     tuto_lock_t4 = 1;
     endDateTime = startDateTime;
-    store.set_int("tuto_lock_t4", 1);
+    store.set_int(key::tuto_lock_t4, 1);
   }
 }
 
@@ -101,12 +102,12 @@ void tes_timer4::reset() {
   q::score* s = record();
   if (!s) return;
   t_timer_on_c = 0;
-  world().store().set_int("t_timer_on_c", 0);
+  world().store().set_int(key::t_timer_on_c, 0);
   time_serch();
   s->taicyou = 0;
   s->taicyou_known = true;
   s->taicyou_esa = s->taicyou_esa_s;
-  world().store().set_float("taicyou", 0);
+  world().store().set_float(key::taicyou, 0);
   s->taicyou_h = s->taicyou_h_b;
   show_length(5);
   s->tama_scl = 1;
@@ -119,8 +120,7 @@ void tes_timer4::show_length(int decimals) {
 }
 
 void tes_timer4::level_up(q::score& s, int n) {
-  s.j_lv = n;
-  world().store().set_int("j_lv", n);
+  s.save_level(n);
   if (s.esa_modori && haichi) haichi->open_level_up();
 }
 
@@ -153,7 +153,6 @@ void tes_timer4::on_update() {
   q::score* sp = score.get();
   if (!sp) return;
   q::score& s = *sp;
-  PrefStore& store = world().store();
 
   ts = world().clock().now() - endDateTime;
   const int e = span_seconds32(ts);
@@ -179,9 +178,8 @@ void tes_timer4::on_update() {
         lv = 3;
       if (lv != -1 && lv != s.j_lv) {
         s.j_lv = lv;
-        s.old_j_lv = lv;
-        store.set_int("old_j_lv", s.old_j_lv);
-        store.set_int("j_lv", s.j_lv);
+        s.save_built_level();
+        s.save_level(lv);
       }
       if (s.j_lv == 0) {
         s.taicyou_h = growth::L0(s, t);
@@ -200,13 +198,13 @@ void tes_timer4::on_update() {
     if (s.taicyou_h < s.taicyou_h_max && s.taicyo_hyouji) {
       grow_for_level(s, t);
       show_length(5);
-      store.set_float("taicyou_h", s.taicyou_h);
+      s.save_body_length();
     } else if (s.taicyou_h >= s.taicyou_h_max && s.taicyo_hyouji) {
       if (s.j_lv >= 0 && s.j_lv <= 2) grow_for_level(s, t);
       s.taicyou_s = s.taicyou_saidai;
       s.taicyou_h = s.taicyou_h >= s.taicyou_h_max2 ? s.taicyou_h_max2 : growth::Lx(s, t);
       show_length(4);
-      store.set_float("taicyou_h", s.taicyou_h);
+      s.save_body_length();
     }
 
     if (ones == 0) {
@@ -229,8 +227,7 @@ Task tes_timer4::dest(Ref<Object> mode, float time) {
 Task tes_timer4::score_t() {
   q::score* s = score.get();
   if (!s) co_return;
-  s->score_point += s->s_time;
-  world().store().set_int("score_point", s->score_point);
+  s->add_points(s->s_time);
   Object* popup = score_ti ? world().spawn(score_ti, score_t_pos.get()) : nullptr;
   score_t_i = popup ? popup->ref() : Ref<Object>();
   if (popup)

@@ -32,7 +32,7 @@ Object* surface_of(const Ref<AquariumControl>& h) { return h ? h->water_surface(
 void k_ai1::on_start() {
   rb = ref_to(object().get<Rigidbody>());
   anim = ref_to(object().get<Animator>());
-  if (Object* s = world().find("score")) score = ref_to(s->get<q::score>());
+  score = ref_to(q::score::of(world()));
   if (Object* c = world().find("Main Camera")) {
     haichi = ref_to(c->get<AquariumControl>());
     cam = c->ref();
@@ -285,7 +285,7 @@ void k_ai1::suimen_modori() {
     log_line("k_ai1", "no water surface to return to (no pool rig in the aquarium)");
     return;
   }
-  tach(s->position(), 0, 0, 0);
+  tach(s->position(), 0, TapTarget::water, TapSpeed::normal);
 }
 
 void k_ai1::suimodori() {
@@ -299,13 +299,13 @@ void k_ai1::suimodori2() {
   suityu = bowl ? bowl->ref() : Ref<Object>();
   // With no bowl in reach the shark skips that glide; the turn to the camera still
   // follows, so its end releases the manager's tap lock.
-  if (bowl) tach(bowl->position(), 0, 0, 0);
+  if (bowl) tach(bowl->position(), 0, TapTarget::water, TapSpeed::normal);
   invoke("syoumen", 1.0f);
 }
 
 void k_ai1::syoumen() {
   if (!cam) return;
-  tach(cam->position(), 0, 0, 1);
+  tach(cam->position(), 0, TapTarget::water, TapSpeed::instant);
 }
 
 Object* k_ai1::serchTag(Object* nowObj, const std::string& tagName) {
@@ -330,13 +330,12 @@ void k_ai1::tru_col() {
 
 // ---- reactions and pulses ----
 
-void k_ai1::tach(Vec3 pos, int bangou, int self, int hayasa) {
+void k_ai1::tach(Vec3 pos, int bangou, TapTarget target, TapSpeed speed) {
   if (shibou != 0 || bust_on || rot_start == 4) return;
-  switch (hayasa) {
-    case 0: tuch_t = 0.6f; break;
-    case 1: tuch_t = 0; break;
-    case 2: tuch_t = 0.4f; break;
-    default: break;
+  switch (speed) {
+    case TapSpeed::normal: tuch_t = 0.6f; break;
+    case TapSpeed::instant: tuch_t = 0; break;
+    case TapSpeed::quick: tuch_t = 0.4f; break;
   }
   tru_col();
   moveon = false;
@@ -357,7 +356,7 @@ void k_ai1::tach(Vec3 pos, int bangou, int self, int hayasa) {
   Object& me = object();
   const bool near_view = haichi && haichi->near_view();
   if (near_view) {
-    if (self == 0) {
+    if (target == TapTarget::water) {
       t_rock = false;
       ran_target_pos_y = 0.8f;
       target_pos = Vec3(pos.x, 0.8f, pos.z);
@@ -382,7 +381,7 @@ void k_ai1::tach(Vec3 pos, int bangou, int self, int hayasa) {
     }
     return;
   }
-  if (self == 0) {
+  if (target == TapTarget::water) {
     rot_start = 3;
     t_rock = false;
     Object* s = surface_of(haichi);
@@ -432,8 +431,7 @@ void k_ai1::genkinai() {
 
 void k_ai1::score_txet(int /*tensu*/, int /*bangou*/) {
   if (!score) return;
-  score->score_point += score->s_tuch;
-  world().store().set_int("score_point", score->score_point);
+  score->add_points(score->s_tuch);
 }
 
 void k_ai1::mot1_t() {

@@ -80,7 +80,11 @@ class k_ai1 : public Component {
   void suimen_modori();  // far view: glide back to the water surface
   void suimodori();      // near view: go to the bowl, then face the camera
   void obj_seisa();      // show the equipped jellyfish accessory
-  void tach(Vec3 pos, int bangou, int self, int hayasa);
+  // A tap: on the water at `pos` or on the shark itself; `bangou` 1 when it came
+  // through the near-view camera. The speed picks how soon the glide may turn.
+  enum class TapTarget { water, shark };
+  enum class TapSpeed { normal, instant, quick };
+  void tach(Vec3 pos, int bangou, TapTarget target, TapSpeed speed);
   void genkinai();       // the listless pose
 
   // ---- wandering ----

@@ -16,15 +16,42 @@
 #include "aquarium/sumi.h"
 #include "aquarium/swichi_store.h"
 #include "aquarium/ukiagari.h"
+#include "audio/bgm_no.h"
+#include "audio/bgm_no2.h"
+#include "audio/ochi_sound_saisei.h"
+#include "audio/sound_h_onof.h"
+#include "audio/sound_onoff.h"
 #include "cameras/CameraAxis.h"
 #include "cameras/camera_dor.h"
 #include "cameras/com_m.h"
-#include "capture/ad_display.h"
+#include "capture/CaptureAndShareImage.h"
+#include "capture/cap_b.h"
 #include "clocks/tes_timer3.h"
 #include "clocks/tes_timer4.h"
 #include "creatures/k_ai1.h"
+#include "creatures/kani_ai.h"
+#include "creatures/sakana_ai.h"
+#include "cameras/sanpo_camera.h"
+#include "feeding/esa_m.h"
+#include "feeding/esa_m_c.h"
+#include "feeding/jinbei.h"
+#include "naming/f_name.h"
+#include "naming/k_name.h"
+#include "naming/name_d.h"
+#include "naming/name_p2.h"
 #include "platform/content/content.h"
+#include "shop/VideoAdPlacement.h"
+#include "shop/bg_kounyu_b.h"
+#include "shop/kansyou_modori.h"
+#include "shop/label_m.h"
+#include "shop/n_kounyu.h"
+#include "shop/pane_off.h"
 #include "shop/push_ui.h"
+#include "shop/push_ui2.h"
+#include "shop/store_c.h"
+#include "shop/store_mc.h"
+#include "shop/store_o.h"
+#include "state/ad_display.h"
 #include "state/auto_p.h"
 #include "state/label_onaka.h"
 #include "state/loadseane.h"
@@ -69,6 +96,42 @@ void register_all_components() {
   r.add<CameraAxis>("CameraAxis");
   r.add<camera_dor>("camera_dor");
   r.add<com_m>("com_m");
+  // The feeding scene: food, the swimming food and crabs, the shark and its camera.
+  r.add<esa_m>("esa_m");
+  r.add<esa_m_c>("esa_m_c");
+  r.add<jinbei>("jinbei");
+  r.add<jinbei2>("jinbei2");
+  r.add<sanpo_camera>("sanpo_camera");
+  r.add<sakana_oyogi>("sakana_oyogi");
+  r.add<sakana_ai>("sakana_ai");
+  r.add<sakana_ai2>("sakana_ai2");
+  r.add<kani_ai>("kani_ai");
+  // Naming, ranking, music and sound, photos.
+  r.add<k_name>("k_name");
+  r.add<f_name>("f_name");
+  r.add<name_p2>("name_p2");
+  r.add<name_d>("name_d");
+  r.add<bgm_no>("bgm_no");
+  r.add<bgm_no2>("bgm_no2");
+  r.add<sound_h_onof>("sound_h_onof");
+  r.add<sound_onoff>("sound_onoff");
+  r.add<ochi_sound_saisei>("ochi_sound_saisei");
+  r.add<cap_b>("cap_b");
+  r.add<CaptureAndShareImage>("CaptureAndShareImage");
+
+  // Menus and windows.
+  r.add<push_ui2>("push_ui2");
+  r.add<VideoAdPlacement>("VideoAdPlacement");
+  r.add<kansyou_modori>("kansyou_modori");
+
+  // Shop: lists, purchases, price labels.
+  r.add<store_o>("store_o");
+  r.add<store_c>("store_c");
+  r.add<store_mc>("store_mc");
+  r.add<n_kounyu>("n_kounyu");
+  r.add<label_m>("label_m");
+  r.add<bg_kounyu_b>("bg_kounyu_b");
+  r.add<pane_off>("pane_off");
 }
 
 }  // namespace q

@@ -6,8 +6,7 @@
 namespace q {
 
 void auto_p::tai_hyouji() {
-  Object* o = world().find("score");
-  q::score* s = o ? o->get<q::score>() : nullptr;
+  q::score* s = q::score::of(world());
   if (!s) return;
   s->saisyo = 1;
   tai = s->taicyou_p - s->old_taicyou;

@@ -1,16 +1,14 @@
 #include "state/loadseane.h"
 
-#include "capture/ad_display.h"
+#include "state/ad_display.h"
 #include "platform/ui/format.h"
 #include "state/score.h"
 
 namespace q {
 
 void loadseane::on_start() {
-  if (Object* o = world().find("score")) {
-    score_ = ref_to(o->get<score>());
-    AdDisplayScript_ = ref_to(o->get<AdDisplayScript>());
-  }
+  score_ = ref_to(score::of(world()));
+  if (score_) AdDisplayScript_ = ref_to(score_->object().get<AdDisplayScript>());
   if (score_) {
     score_->b_rock = false;
     if (world().scene_name() == "load2" && score_->tutorial == 100) {

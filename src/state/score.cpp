@@ -1,17 +1,18 @@
 // The game-state record.
 //   1. construction and the numbered families
 //   2. creation step: constants, load or first run, single instance
-//   3. first frame, pause, resume, quit
-//   4. ad events and small delayed calls
-//   5. registration
+//   3. saving
+//   4. first frame, pause, resume, quit
+//   5. ad events and small delayed calls
+//   6. registration
 #include "state/score.h"
 
-#include "capture/ad_display.h"
+#include "state/ad_display.h"
 #include "platform/core/log.h"
 #include "platform/services/services.h"
+#include "state/save_keys.h"
 #include "platform/store/store.h"
 #include "state/notification_scheduler.h"
-#include "state/numbered.h"
 
 namespace q {
 
@@ -94,25 +95,25 @@ void score::on_create() {
   object().keep_across_scenes();
 
   PrefStore& store = world().store();
-  st_start01 = store.get_int("st_start01");
+  st_start01 = store.get_int(key::st_start01);
   if (st_start01 != 0) {
     // 6. A saved game.
-    j_lv = store.get_int("j_lv");
-    old_j_lv = store.get_int("old_j_lv");
-    taicyou_h = store.get_float("taicyou_h");
-    old_taicyou = store.get_float("old_taicyou");
-    manpuku_dosu = store.get_int("manpuku_dosu");
-    name_f = store.get_int("name_f");
-    tutorial = store.get_int("tutorial");
-    for (int n = 1; n <= 9; ++n) *bg(n) = store.get_int(numbered("bg", n));
-    sui1_bg = store.get_int("sui1_bg");
-    timmer_on = store.get_int("timmer_on");
-    score_point = store.get_int("score_point");
-    for (int n = 1; n <= 12; ++n) *kurage_pn(n) = store.get_int(numbered("kurage", n, "_1_pn"));
-    for (int n = 1; n <= 12; ++n) *pool_p(n) = store.get_int(numbered("pool_p", n));
-    bgm_no = store.get_int("bgm_no");
-    sound_sw = store.get_int("sound_sw");
-    k_name1_1 = store.get_string("k_name1_1");
+    j_lv = store.get_int(key::j_lv);
+    old_j_lv = store.get_int(key::old_j_lv);
+    taicyou_h = store.get_float(key::taicyou_h);
+    old_taicyou = store.get_float(key::old_taicyou);
+    manpuku_dosu = store.get_int(key::manpuku_dosu);
+    name_f = store.get_int(key::name_f);
+    tutorial = store.get_int(key::tutorial);
+    for (int n = 1; n <= 9; ++n) *bg(n) = store.get_int(key::bg(n));
+    sui1_bg = store.get_int(key::sui1_bg);
+    timmer_on = store.get_int(key::timmer_on);
+    score_point = store.get_int(key::score_point);
+    for (int n = 1; n <= 12; ++n) *kurage_pn(n) = store.get_int(key::kurage_pn(n));
+    for (int n = 1; n <= 12; ++n) *pool_p(n) = store.get_int(key::pool_p(n));
+    bgm_no = store.get_int(key::bgm_no);
+    sound_sw = store.get_int(key::sound_sw);
+    k_name1_1 = store.get_string(key::k_name1_1);
   } else {
     // 7. First run: defaults, written at once.
     taicyou = 0;
@@ -120,20 +121,20 @@ void score::on_create() {
     pool_p1 = 2;
     old_taicyou = taicyou_h_b;
     k_name1_1 = kura_n("名無しのジンベイザメ", "Nameless Whale shark");
-    store.set_string("k_name1_1", k_name1_1);
-    store.set_int("name_f", 0);
-    store.set_float("old_taicyou", old_taicyou);
-    store.set_float("taicyou_h", taicyou_h);
-    for (const char* key : {"j_lv", "old_j_lv", "manpuku_dosu", "tutorial"}) store.set_int(key, 0);
-    for (int n = 1; n <= 9; ++n) store.set_int(numbered("bg", n), 0);
-    for (const char* key : {"bgm_no", "sui1_bg", "timmer_on"}) store.set_int(key, 0);
-    store.set_int("st_start01", 1);
-    store.set_int("score_point", score_point);
-    for (int n = 1; n <= 12; ++n) store.set_int(numbered("kurage", n, "_1_pn"), *kurage_pn(n));
-    for (int n = 1; n <= 12; ++n) store.set_int(numbered("pool_p", n), *pool_p(n));
-    store.set_int("sound_sw", sound_sw);
+    store.set_string(key::k_name1_1, k_name1_1);
+    store.set_int(key::name_f, 0);
+    store.set_float(key::old_taicyou, old_taicyou);
+    store.set_float(key::taicyou_h, taicyou_h);
+    for (std::string_view k : {key::j_lv, key::old_j_lv, key::manpuku_dosu, key::tutorial}) store.set_int(k, 0);
+    for (int n = 1; n <= 9; ++n) store.set_int(key::bg(n), 0);
+    for (std::string_view k : {key::bgm_no, key::sui1_bg, key::timmer_on}) store.set_int(k, 0);
+    store.set_int(key::st_start01, 1);
+    store.set_int(key::score_point, score_point);
+    for (int n = 1; n <= 12; ++n) store.set_int(key::kurage_pn(n), *kurage_pn(n));
+    for (int n = 1; n <= 12; ++n) store.set_int(key::pool_p(n), *pool_p(n));
+    store.set_int(key::sound_sw, sound_sw);
     k_startDateTime = world().clock().now();
-    store.set_string("k_startDateTime", to_tick_string(k_startDateTime));
+    store.set_string(key::k_startDateTime, to_tick_string(k_startDateTime));
   }
 
   // 8. One record only: a later copy removes itself (its object stays, empty).
@@ -144,9 +145,43 @@ void score::on_create() {
   object().keep_across_scenes();
 }
 
-// ---- 3. first frame, pause, resume, quit ----
+// ---- 3. saving ----
 
-bool score::japanese() const { return world().services().language->name() == "Japanese"; }
+score* score::of(World& world) {
+  Object* o = world.find("score");
+  return o ? o->get<score>() : nullptr;
+}
+
+void score::add_points(int n) {
+  score_point += n;
+  world().store().set_int(key::score_point, score_point);
+}
+
+void score::save_level(int n) {
+  j_lv = n;
+  world().store().set_int(key::j_lv, j_lv);
+}
+
+void score::save_built_level() {
+  old_j_lv = j_lv;
+  world().store().set_int(key::old_j_lv, old_j_lv);
+}
+
+void score::save_fullness(int percent) {
+  manpuku_dosu = percent;
+  world().store().set_int(key::manpuku_dosu, manpuku_dosu);
+}
+
+void score::save_body_length() { world().store().set_float(key::taicyou_h, taicyou_h); }
+
+void score::finish_tutorial() {
+  tutorial = 100;
+  world().store().set_int(key::tutorial, tutorial);
+}
+
+// ---- 4. first frame, pause, resume, quit ----
+
+bool score::japanese() const { return world().services().language->is_japanese(); }
 
 std::string score::kura_n(const std::string& jpn, const std::string& eng) const { return japanese() ? jpn : eng; }
 
@@ -162,7 +197,7 @@ void score::on_start() {
   if (tutorial != 0) return;
   // First play.
   score_point = 0;
-  world().store().set_int("score_point", 0);
+  world().store().set_int(key::score_point, 0);
   taicyo_hyouji = true;
   manpuku_dosu = 60;
   tama_scl = 1;
@@ -171,10 +206,10 @@ void score::on_start() {
 void score::save_growth_time_and_date() {
   if (taicyou_known) {
     old_taicyou = taicyou;
-    world().store().set_float("old_taicyou", old_taicyou);
+    world().store().set_float(key::old_taicyou, old_taicyou);
   }
   k_startDateTime = world().clock().now();
-  world().store().set_string("k_startDateTime", to_tick_string(k_startDateTime));
+  world().store().set_string(key::k_startDateTime, to_tick_string(k_startDateTime));
 }
 
 void score::on_quit() { save_growth_time_and_date(); }
@@ -204,7 +239,7 @@ void score::on_pause(bool pauseStatus) {
   }
   if (taicyou_known) {
     old_taicyou = taicyou;
-    world().store().set_float("old_taicyou", old_taicyou);
+    world().store().set_float(key::old_taicyou, old_taicyou);
   }
   NotificationScheduler_ = ref_to(object().get<NotificationScheduler>());
   if (NotificationScheduler_) NotificationScheduler_->CancelAll();
@@ -219,7 +254,7 @@ void score::on_pause(bool pauseStatus) {
   }
 }
 
-// ---- 4. ad events and small delayed calls ----
+// ---- 5. ad events and small delayed calls ----
 
 void score::onAdEventReceived(const std::string& ev) {
   auto has = [&](const char* s) { return ev.find(s) != std::string::npos; };
@@ -256,14 +291,14 @@ void score::cansel_bust() { cancel_invoke("bust_f2"); }
 
 void score::bust_f2() {}
 
-// ---- 5. registration ----
+// ---- 6. registration ----
 
 void score::describe(TypeBuilder<score>& t) {
   t.field("score_point", &score::score_point).field("st_start01", &score::st_start01);
   for (int i = 0; i < 12; ++i) t.field(numbered(i < 9 ? "k_0" : "k_", i + 1, "nprice"), kKPrice[i]);
-  for (int i = 0; i < 12; ++i) t.field(numbered("kurage", i + 1, "_1_pn"), kKurage[i]);
+  for (int i = 0; i < 12; ++i) t.field(key::kurage_pn(i + 1), kKurage[i]);
   for (int i = 0; i < 12; ++i) t.field(numbered(i < 9 ? "p_0" : "p_", i + 1, "nprice"), kPPrice[i]);
-  for (int i = 0; i < 12; ++i) t.field(numbered("pool_p", i + 1), kPool[i]);
+  for (int i = 0; i < 12; ++i) t.field(key::pool_p(i + 1), kPool[i]);
   t.field("k_name1_1", &score::k_name1_1)
       .field("b_rock", &score::b_rock)
       .field("b_rock2", &score::b_rock2)
@@ -293,7 +328,7 @@ void score::describe(TypeBuilder<score>& t) {
       .field("second", &score::second)
       .field("datetimeString", &score::datetimeString)
       .field("timmer_on", &score::timmer_on);
-  for (int i = 0; i < 9; ++i) t.field(numbered("bg", i + 1), kBg[i]);
+  for (int i = 0; i < 9; ++i) t.field(key::bg(i + 1), kBg[i]);
   t.field("sui1_bg", &score::sui1_bg)
       .field("tutorial", &score::tutorial)
       .field("def_t", &score::def_t)

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/clock/clock.h"
-#include "state/singleton.h"
+#include "platform/core/singleton.h"
 
 namespace q {
 
@@ -88,6 +88,17 @@ class score : public SingletonComponent<score> {
   // Set by the growth clock once it has computed `taicyou` in this run. Until then
   // pause and quit leave "old_taicyou" as it was, instead of saving a growth time of 0.
   bool taicyou_known = false;
+
+  // The record of a world: the component on the scene object "score", or null.
+  static score* of(World& world);
+
+  // Saving: each sets the field and writes its key at once.
+  void add_points(int n);
+  void save_level(int n);     // j_lv
+  void save_built_level();    // old_j_lv becomes j_lv
+  void save_fullness(int percent);
+  void save_body_length();    // taicyou_h
+  void finish_tutorial();     // tutorial 100
 
   // The numbered families by number (1-based); null outside their range.
   int* kurage_pn(int n);

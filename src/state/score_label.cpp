@@ -8,7 +8,7 @@ namespace q {
 
 void score_label::on_start() {
   label = ref_to(object().get<Label>());
-  if (Object* o = world().find("score")) score = ref_to(o->get<q::score>());
+  score = ref_to(q::score::of(world()));
 }
 
 void score_label::on_update() {

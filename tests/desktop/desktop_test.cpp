@@ -4,11 +4,13 @@
 // fingers reach the world.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <thread>
 
 #include "audio_synth.h"
 #include "cameras/CameraAxis.h"
@@ -234,8 +236,15 @@ TEST(Services, CloudQueryReadsTheLocalStoreInOrder) {
     error = e;
     answered = true;
   });
+  // The file is read off the main thread; the answer comes from a later update.
+  auto until = [&ds](const bool& flag) {
+    for (int i = 0; i < 2000 && !flag; ++i) {
+      ds.update(0.016f);
+      if (!flag) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  };
   EXPECT_FALSE(answered);
-  ds.update(0.016f);
+  until(answered);
   ASSERT_TRUE(answered);
   EXPECT_FALSE(error);
   ASSERT_EQ(got.size(), 2u);
@@ -244,11 +253,13 @@ TEST(Services, CloudQueryReadsTheLocalStoreInOrder) {
 
   std::ofstream(dir / "cloud.json") << "[broken";
   LogSink old = set_log_sink([](std::string_view, std::string_view) {});
+  answered = false;
   ds.services().cloud->find({"Score", "score", 0}, [&](const std::vector<CloudRecord>& r, bool e) {
     got = r;
     error = e;
+    answered = true;
   });
-  ds.update(0.016f);
+  until(answered);
   set_log_sink(old);
   EXPECT_TRUE(got.empty());
   EXPECT_TRUE(error);

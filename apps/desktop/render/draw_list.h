@@ -58,12 +58,12 @@ struct DrawText3D {
   glm::vec4 colour{1, 1, 1, 1};
 };
 
-// UI, in canvas pixels: origin at the screen centre, +y up, scaled from 720 high.
+// UI, in canvas pixels: origin at the screen centre, +y up, laid out by platform/ui.
 struct UiRect {
   enum class Kind { Panel, Button, Bar, Image, Text, Field } kind = Kind::Panel;
   glm::vec2 centre{0, 0};    // canvas pixels from the screen centre
   glm::vec2 size{100, 40};   // canvas pixels
-  float scale = 1.0f;        // canvas pixels to screen pixels (screen height / reference height)
+  float scale = 1.0f;        // canvas pixels to screen pixels (ui::canvas_scale)
   glm::vec4 colour{1, 1, 1, 1};
   glm::vec4 background{0, 0, 0, 0};  // bars: the empty part
   float radius = 16;

@@ -10,7 +10,8 @@ std::vector<std::string> ModelLibrary::names() {
   for (int k = 1; k <= 12; ++k) n.push_back("pool_" + std::to_string(k));
   for (int k = 1; k <= 4; ++k) n.push_back("place_" + std::to_string(k));
   for (const char* p : {"bowl", "ripple", "heart", "coin", "splash", "pellet", "pellet_yellow", "bubble", "fish_silver",
-                        "squid", "shrimp", "crab", "sand_floor", "sun_shafts", "quad"})
+                        "squid", "shrimp", "crab", "sand_floor", "sun_shafts", "quad", "food_pellet_white",
+                        "food_pellet_yellow"})
     n.push_back(p);
   return n;
 }
@@ -24,6 +25,8 @@ void ModelLibrary::build_all() {
   for (int k = 1; k <= 12; ++k) models_["jellyfish_" + std::to_string(k)] = build_jellyfish(k);
   for (int k = 1; k <= 12; ++k) models_["pool_" + std::to_string(k)] = build_pool(k);
   for (int k = 1; k <= 4; ++k) models_["place_" + std::to_string(k)] = build_place(k);
+  models_["food_pellet_white"] = build_food_pellet(false);
+  models_["food_pellet_yellow"] = build_food_pellet(true);
   for (const auto& n : names())
     if (!models_.count(n)) models_[n] = build_prop(n);
 }

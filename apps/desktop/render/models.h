@@ -13,6 +13,7 @@
 //   water_surface_above, water_surface_below  the surface seen from above / from below
 //   bowl, ripple, heart, coin, splash, pellet, pellet_yellow, bubble
 //   fish_silver, squid, shrimp, crab, sand_floor, sun_shafts   (the feeding scene)
+//   food_pellet_white, food_pellet_yellow     the feeding scene's glowing pellets
 //   quad                                      a plain unit square (facing -Z), for odd jobs
 // Sizes: the shark is 1 unit long along +Z (head at +Z) and is scaled by its object;
 // pools and places are built around the origin with the water surface at y = 0.
@@ -53,7 +54,8 @@ Model build_jellyfish(int kind);  // 1..12
 Model build_pool(int kind);       // 1..12
 Model build_place(int kind);      // 1..4
 Model build_surface(bool above);
-Model build_prop(const std::string& name);  // bowl, ripple, heart, ... ; empty parts when unknown
+Model build_prop(const std::string& name);
+Model build_food_pellet(bool yellow);  // bowl, ripple, heart, ... ; empty parts when unknown
 
 class ModelLibrary {
  public:

@@ -217,23 +217,18 @@ void SceneView::build(World& world, float dt, glm::vec2 pointer, DrawList& out) 
   }
 
   // ---- 5. the UI tree ----
-  const float sh = static_cast<float>(std::max(1, world.screen_height()));
-  const glm::vec2 screen_half(world.screen_width() * 0.5f, sh * 0.5f);
   for (Canvas* canvas : world.find_components<Canvas>()) {
     if (!canvas->live()) continue;
-    const float k = sh / std::max(1.0f, canvas->reference_height);
+    const float k = ui::canvas_scale(world, *canvas);
     struct Walk {
       SceneView* self;
       DrawList& out;
       float k;
       glm::vec2 pointer_canvas;
       float now;
-      void node(Object& o, glm::vec2 at, float scale, float alpha, bool root) {
+      void node(Object& o, ui::Placed at, float alpha, bool root) {
         if (!o.active()) return;
-        if (!root) {
-          at += glm::vec2(o.local_position()) * scale;
-          scale *= o.local_scale().x;
-        }
+        if (!root) at = ui::place(o, at.box, at.scale);
         // Windows open and close with a short scale-and-fade.
         Track& tr = self->poses_[o.serial()];
         // Born again whenever it was not shown last frame, so a reopened window fades in.
@@ -242,62 +237,71 @@ void SceneView::build(World& world, float dt, glm::vec2 pointer, DrawList& out) 
         tr.seen_frame = self->frame_;
         if (Animator* a = o.get<Animator>(); a && a->live()) {
           const std::string& s = a->current_state();
+          float grow = 1;
           if (has(s, {"close"})) {
             float u = std::clamp(a->state_time() / 0.3f, 0.0f, 1.0f);
             alpha *= 1 - u;
-            scale *= 1 - 0.08f * u;
+            grow = 1 - 0.08f * u;
           } else {
             float u = std::clamp((now - tr.born) / 0.22f, 0.0f, 1.0f);
             u = 1 - (1 - u) * (1 - u);
             alpha *= u;
-            scale *= 0.92f + 0.08f * u;
+            grow = 0.92f + 0.08f * u;
           }
+          // About the box's centre, so the subtree keeps its place inside it.
+          const glm::vec2 c = at.box.centre(), half = at.box.size() * 0.5f * grow;
+          at.box = ui::Box{c - half, c + half};
+          at.scale *= grow;
         }
         if (alpha <= 0.001f) return;
+        const glm::vec2 centre = at.box.centre();
+        const float scale = at.scale.x;
         for (const auto& c : o.components()) {
           if (c->doomed() || !c->enabled()) continue;
           UiRect r;
-          r.centre = at;
+          r.centre = centre;
           r.scale = k;
           if (auto* p = dynamic_cast<Panel*>(c.get())) {
             r.kind = UiRect::Kind::Panel;
-            r.size = p->size * scale;
+            r.size = ui::component_size(o, at, p->size);
             r.colour = vec(p->color);
             r.radius = p->corner_radius * scale;
           } else if (auto* im = dynamic_cast<Image*>(c.get())) {
             r.kind = UiRect::Kind::Image;
-            r.size = im->size * scale;
+            r.size = ui::component_size(o, at, im->size);
             r.colour = vec(im->color);
             r.image = im->sprite;
           } else if (auto* b = dynamic_cast<Button*>(c.get())) {
             r.kind = UiRect::Kind::Button;
-            r.size = b->size * scale;
+            r.size = ui::component_size(o, at, b->size);
             r.colour = vec(b->color);
             r.pressed = b->pressed();
             r.disabled = !b->interactable;
-            glm::vec2 d = glm::abs(pointer_canvas - at);
+            r.focused = b == self->focus_;
+            glm::vec2 d = glm::abs(pointer_canvas - centre);
             r.hovered = d.x <= r.size.x / 2 && d.y <= r.size.y / 2;
             r.radius = std::min(16.0f * scale, r.size.y / 2);
           } else if (auto* bar = dynamic_cast<Bar*>(c.get())) {
             r.kind = UiRect::Kind::Bar;
-            r.size = bar->dimensions * scale;
+            r.size = ui::component_size(o, at, bar->dimensions);
             r.colour = vec(bar->color);
             r.background = vec(bar->background);
             r.fill = bar->value();
             r.radius = r.size.y / 2;
           } else if (auto* ti = dynamic_cast<TextInput*>(c.get())) {
             r.kind = UiRect::Kind::Field;
-            r.size = ti->size * scale;
+            r.size = ui::component_size(o, at, ti->size);
             r.colour = vec(ti->color);
-            r.text = ti->label ? std::string() : ti->text();
-            r.placeholder = ti->text().empty() ? ti->placeholder : std::string();
+            // What an input method is still composing shows after the text.
+            r.text = ti->label ? std::string() : ti->text() + (ti->focused ? ti->composing : std::string());
+            r.placeholder = ti->text().empty() && ti->composing.empty() ? ti->placeholder : std::string();
             r.focused = ti->focused;
             r.radius = std::min(12.0f * scale, r.size.y / 2);
             r.font_px = std::min(28.0f, ti->size.y * 0.5f) * scale;
           } else if (auto* l = dynamic_cast<Label*>(c.get())) {
             if (l->text.empty()) continue;
             r.kind = UiRect::Kind::Text;
-            r.size = l->size * scale;
+            r.size = ui::component_size(o, at, l->size);
             r.colour = vec(l->color);
             r.text = l->text;
             r.font_px = l->font_size * scale;
@@ -309,12 +313,13 @@ void SceneView::build(World& world, float dt, glm::vec2 pointer, DrawList& out) 
           r.background.w *= alpha;
           out.ui.push_back(std::move(r));
         }
-        for (Object* ch : o.children()) node(*ch, at, scale, alpha, false);
+        for (Object* ch : o.children()) node(*ch, at, alpha, false);
       }
     };
-    glm::vec2 pc = (pointer - screen_half) / k;
+    const glm::vec2 pc = ui::screen_to_canvas(world, *canvas, pointer);
     Walk w{this, out, k, pc, now};
-    w.node(canvas->object(), glm::vec2(0), canvas->object().local_scale().x, 1.0f, true);
+    const Vec3 cs = canvas->object().local_scale();
+    w.node(canvas->object(), ui::Placed{ui::canvas_box(world, *canvas), glm::vec2(cs.x, cs.y)}, 1.0f, true);
   }
 }
 

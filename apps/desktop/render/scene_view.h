@@ -25,6 +25,10 @@ namespace q {
 class World;
 }
 
+namespace q {
+class Button;
+}
+
 namespace q::desk {
 
 class SceneView {
@@ -32,6 +36,8 @@ class SceneView {
   // Fills `out` (cleared first) from the world's live components. dt advances the poses.
   void build(World& world, float dt, glm::vec2 pointer_px, DrawList& out);
   void forget() { poses_.clear(); }  // after a scene load
+  // The button the keyboard focus is on, drawn with a focus ring; null for none.
+  void set_focus(const Button* b) { focus_ = b; }
 
  private:
   struct Track {
@@ -46,6 +52,7 @@ class SceneView {
   };
   std::unordered_map<uint64_t, Track> poses_;
   uint64_t frame_ = 0;
+  const Button* focus_ = nullptr;
 };
 
 }  // namespace q::desk

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "gl_util.h"
 #include "text.h"
@@ -107,6 +109,37 @@ void UiPainter::image(unsigned tex, glm::vec2 c, glm::vec2 half, float alpha) {
   quad(c - half, c + half, true);
 }
 
+// A jellyfish that pulses and sways, or a pool seen from above; false for other names.
+bool UiPainter::item_glyph(const std::string& name, glm::vec2 c, glm::vec2 half, glm::vec4 col, float k) {
+  const bool jelly = name.rfind("jellyfish_", 0) == 0, pool = name.rfind("pool_", 0) == 0;
+  if (!jelly && !pool) return false;
+  const float s = std::min(half.x, half.y), seed = static_cast<float>(std::hash<std::string>{}(name) % 97);
+  const glm::vec4 edge = lighten(col, 0.5f);
+  if (jelly) {
+    const float pulse = 1.0f + 0.05f * std::sin(time_ * 1.8f + seed);
+    for (int i = 0; i < 4; ++i) {  // the oral arms and tentacles, swaying under the bell
+      float x = (i - 1.5f) * s * 0.26f;
+      float sway = std::sin(time_ * 1.3f + seed + i * 0.9f) * s * 0.06f;
+      glm::vec4 arm = glm::vec4(glm::vec3(lighten(col, 0.3f)), col.w * 0.75f);
+      box(c + glm::vec2(x + sway, -s * 0.36f), {s * 0.05f, s * 0.46f}, s * 0.05f, arm, arm, arm, 0, 1);
+    }
+    glm::vec2 bell = c + glm::vec2(0, s * 0.22f);
+    box(bell, {s * 0.82f * pulse, s * 0.5f / pulse}, s * 0.5f, lighten(col, 0.35f), glm::vec4(glm::vec3(col), col.w * 0.85f),
+        edge, 2.0f * k, 1);
+    box(bell + glm::vec2(0, s * 0.1f), {s * 0.26f, s * 0.16f}, s * 0.16f, lighten(col, 0.7f), lighten(col, 0.5f),
+        glm::vec4(0), 0, 0.8f);  // the bright heart
+  } else {
+    const glm::vec4 water{0.37f, 0.83f, 0.88f, col.w};
+    box(c, {s * 0.95f, s * 0.62f}, s * 0.62f, lighten(col, 0.2f), darken(col, 0.15f), edge, 2.0f * k, 1);  // the rim
+    box(c + glm::vec2(0, -s * 0.03f), {s * 0.74f, s * 0.44f}, s * 0.44f, lighten(water, 0.2f), darken(water, 0.25f),
+        glm::vec4(0), 0, 1);
+    float drift = std::sin(time_ * 0.7f + seed) * s * 0.12f;  // light on the water
+    box(c + glm::vec2(drift - s * 0.2f, s * 0.12f), {s * 0.22f, s * 0.05f}, s * 0.05f, glm::vec4(1, 1, 1, 0.55f * col.w),
+        glm::vec4(1, 1, 1, 0.55f * col.w), glm::vec4(0), 0, 1);
+  }
+  return true;
+}
+
 void UiPainter::full_screen(glm::vec4 colour) {
   box({w_ * 0.5f, h_ * 0.5f}, {w_ * 0.5f + 20, h_ * 0.5f + 20}, 0, colour, colour, colour, 0, 1);
 }
@@ -135,7 +168,8 @@ void UiPainter::draw(const std::vector<UiRect>& rects, TextCache& text) {
 
 void UiPainter::draw(const UiRect& r, TextCache& text) {
   const float k = r.scale;
-  glm::vec2 c = glm::vec2(w_ * 0.5f, h_ * 0.5f) + r.centre * k;
+  // The canvas origin is the screen centre in whole pixels, as the layout has it.
+  glm::vec2 c = glm::floor(glm::vec2(w_, h_) * 0.5f) + r.centre * k;
   glm::vec2 half = r.size * k * 0.5f;
   float a = r.colour.w;
   // A fully clear element is a hit area only (a catcher over the screen): nothing to draw.
@@ -156,6 +190,13 @@ void UiPainter::draw(const UiRect& r, TextCache& text) {
       else if (r.hovered) col = lighten(col, 0.08f);
       float s = r.pressed ? 0.96f : 1.0f;
       glm::vec2 off = r.pressed ? glm::vec2(0, -1.5f * k) : glm::vec2(0);
+      if (r.focused) {
+        // The keyboard focus: a gold ring just outside the button.
+        const float g = 5.0f * k;
+        const glm::vec4 gold(1.0f, 0.835f, 0.31f, 0.0f);
+        box(c + off, half * s + glm::vec2(g), r.radius * k * s + g, gold, gold, glm::vec4(glm::vec3(gold), col.w),
+            3.0f * k, 1);
+      }
       box(c + off, half * s, r.radius * k * s, lighten(col, 0.1f), darken(col, 0.08f), lighten(col, 0.5f), 1.5f * k, 1);
       break;
     }
@@ -173,8 +214,10 @@ void UiPainter::draw(const UiRect& r, TextCache& text) {
       break;
     }
     case UiRect::Kind::Image: {
-      // Pictures are drawn shapes: a soft rounded tile in the image's tint.
+      // Pictures are drawn shapes: a soft rounded tile in the image's tint, or the
+      // shop's item pictures ("jellyfish_N", "pool_N") drawn as little glyphs.
       glm::vec4 col = r.colour;
+      if (item_glyph(r.image, c, half, col, k)) break;
       float rad = std::min(half.x, half.y) * (r.image == "circle" || r.image == "coin" ? 1.0f : 0.3f);
       box(c, half, rad, lighten(col, 0.1f), col, lighten(col, 0.4f), 1.0f * k, 1);
       break;

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 
 #include <nlohmann/json.hpp>
 
@@ -286,40 +287,73 @@ struct DesktopServices::Impl {
     }
   } fade_svc{*this};
 
+  // The store is read on a worker thread so a large or slow file never stalls a
+  // frame; the answer is handed to the game from update(), on the main thread.
   struct Cloud final : CloudQuery {
     Impl& d;
     explicit Cloud(Impl& i) : d(i) {}
-    void find(const CloudQueryRequest& q, Done done) override {
-      d.due.push_back([this, q, done] {
-        std::vector<CloudRecord> out;
-        bool error = false;
-        std::ifstream in(d.data_dir + "/cloud.json");
-        if (in) {
-          auto j = nlohmann::json::parse(in, nullptr, false);
-          if (!j.is_object()) {
-            log_line("cloud", d.data_dir + "/cloud.json is damaged; the ranking shows nothing");
-            error = true;
-          } else if (j.contains(q.class_name) && j[q.class_name].is_array()) {
-            for (auto& rec : j[q.class_name]) {
-              if (!rec.is_object()) continue;
-              CloudRecord r;
-              for (auto& [k, v] : rec.items()) r[k] = v.is_string() ? v.get<std::string>() : v.dump();
-              out.push_back(std::move(r));
-            }
+    struct Answer {
+      std::vector<CloudRecord> records;
+      bool error = false;
+      std::string why;  // logged on the main thread
+    };
+    struct Asked {
+      std::future<Answer> answer;
+      Done done;
+    };
+    std::vector<Asked> asked;
+    ~Cloud() override {
+      for (auto& a : asked) a.answer.wait();
+    }
+    static Answer read(const std::string& file, const CloudQueryRequest& q) {
+      Answer a;
+      std::ifstream in(file);
+      if (in) {
+        auto j = nlohmann::json::parse(in, nullptr, false);
+        if (!j.is_object()) {
+          a.why = file + " is damaged; the ranking shows nothing";
+          a.error = true;
+        } else if (j.contains(q.class_name) && j[q.class_name].is_array()) {
+          for (auto& rec : j[q.class_name]) {
+            if (!rec.is_object()) continue;
+            CloudRecord r;
+            for (auto& [k, v] : rec.items()) r[k] = v.is_string() ? v.get<std::string>() : v.dump();
+            a.records.push_back(std::move(r));
           }
         }
-        if (!q.descending_by.empty()) {
-          auto key = [&](const CloudRecord& r) {
-            auto it = r.find(q.descending_by);
-            return it == r.end() ? -1e300 : std::strtod(it->second.c_str(), nullptr);
-          };
-          std::stable_sort(out.begin(), out.end(), [&](auto& a, auto& b) { return key(a) > key(b); });
+      }
+      if (!q.descending_by.empty()) {
+        auto key = [&](const CloudRecord& r) {
+          auto it = r.find(q.descending_by);
+          return it == r.end() ? -1e300 : std::strtod(it->second.c_str(), nullptr);
+        };
+        std::stable_sort(a.records.begin(), a.records.end(), [&](auto& x, auto& y) { return key(x) > key(y); });
+      }
+      if (q.limit > 0 && static_cast<int>(a.records.size()) > q.limit) a.records.resize(static_cast<size_t>(q.limit));
+      return a;
+    }
+    void find(const CloudQueryRequest& q, Done done) override {
+      asked.push_back({std::async(std::launch::async, read, d.data_dir + "/cloud.json", q), std::move(done)});
+    }
+    // Answers that are ready, in the order asked; a handler's new query waits for a later frame.
+    void update() {
+      std::vector<Asked> ready;
+      for (auto it = asked.begin(); it != asked.end();) {
+        if (it->answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+          ready.push_back(std::move(*it));
+          it = asked.erase(it);
+        } else {
+          ++it;
         }
-        if (q.limit > 0 && static_cast<int>(out.size()) > q.limit) out.resize(static_cast<size_t>(q.limit));
-        done(out, error);
-      });
+      }
+      for (auto& r : ready) {
+        Answer a = r.answer.get();
+        if (!a.why.empty()) log_line("cloud", a.why);
+        if (r.done) r.done(a.records, a.error);
+      }
     }
   } cloud{*this};
+
 
   struct Lang final : SystemLanguage {
     std::string n;
@@ -345,7 +379,15 @@ struct DesktopServices::Impl {
       std::error_code ec;
       return std::filesystem::exists(d.resolve(path), ec);
     }
+    std::string folder() const override { return d.data_dir; }
   } capture{*this};
+
+  // The links the game's buttons open, from the settings file.
+  struct Links final : BuildSettings {
+    Impl& d;
+    explicit Links(Impl& i) : d(i) {}
+    std::string get(const std::string& key) const override { return d.settings.get(key); }
+  } links{*this};
 
   explicit Impl(const Settings& s) : settings(s) {}
 
@@ -412,6 +454,7 @@ DesktopServices::DesktopServices(const Settings& settings, std::string data_dir,
   s.reachability = &d.reach;
   s.multitouch = &d.touch;
   s.capture = &d.capture;
+  s.settings = &d.links;
 }
 
 DesktopServices::~DesktopServices() { impl_->close_share(); }
@@ -419,7 +462,7 @@ DesktopServices::~DesktopServices() { impl_->close_share(); }
 void DesktopServices::set_texts(const DesktopTexts* texts) { texts_ = texts; }
 
 std::string DesktopServices::say(const std::string& key) const {
-  return texts_ ? texts_->get(key, impl_->lang.n == "Japanese") : key;
+  return texts_ ? texts_->get(key, impl_->lang.is_japanese()) : key;
 }
 
 Services& DesktopServices::services() { return impl_->bundle; }
@@ -433,6 +476,7 @@ void DesktopServices::update(float dt) {
   auto now = std::move(d.due);
   d.due.clear();
   for (auto& f : now) f();
+  d.cloud.update();
   d.notifications.update();
   // The fade: out, then the load, then back in.
   if (!d.fade_scene.empty()) {
@@ -506,7 +550,8 @@ void DesktopServices::set_reachable_override(int s) { impl_->reach_override = s;
 void DesktopServices::draw(UiPainter& ui, TextCache& text, int w, int h) {
   Impl& d = *impl_;
   d.hits.clear();
-  const float k = h / 720.0f;
+  // The same fit as the game's canvas: the 1280x720 layout inside both the width and the height.
+  const float k = std::min(w / 1280.0f, h / 720.0f);
   const glm::vec2 mid(w * 0.5f, h * 0.5f);
   auto button = [&](glm::vec2 c, glm::vec2 half, const std::string& label, glm::vec4 col, std::function<void()> act) {
     bool down = d.pressed == static_cast<int>(d.hits.size());
@@ -521,7 +566,7 @@ void DesktopServices::draw(UiPainter& ui, TextCache& text, int w, int h) {
     // The house banner: a slim card at the bottom edge.
     glm::vec2 c(mid.x, 30 * k);
     ui.box(c, {234 * k, 25 * k}, 12 * k, {0.08f, 0.33f, 0.52f, 0.9f}, {0.05f, 0.26f, 0.45f, 0.9f}, {0.7f, 0.9f, 1, 0.6f}, 1.2f * k);
-    ui.text_at(say("banner"), c, static_cast<int>(18 * k),
+    ui.text_at(say("banner"), c, static_cast<int>(22 * k),
                {0.96f, 0.95f, 0.91f, 0.95f}, 4, text);
   }
 
@@ -562,7 +607,7 @@ void DesktopServices::draw(UiPainter& ui, TextCache& text, int w, int h) {
              {0.9f, 0.95f, 0.96f, 1}, 0);
       ui.image(d.share.tex, mid + glm::vec2(0, 50 * k), {pw, ph});
     }
-    ui.text_at(d.share.link, mid + glm::vec2(0, -150 * k), static_cast<int>(20 * k), {0.85f, 0.93f, 1, 1}, 4, text);
+    ui.text_at(d.share.link, mid + glm::vec2(0, -150 * k), static_cast<int>(22 * k), {0.85f, 0.93f, 1, 1}, 4, text);
     std::string folder = std::filesystem::path(d.share.image).parent_path().string();
     std::string link = d.share.link;
     button(mid + glm::vec2(-290 * k, -230 * k), {130 * k, 32 * k}, say("open_folder"), {0.16f, 0.5f, 0.7f, 1},

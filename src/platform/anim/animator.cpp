@@ -130,6 +130,16 @@ void Animator::ensure_ready() {
 
 void Animator::on_create() { ensure_ready(); }
 
+void Animator::on_activate() {
+  if (!hidden_) return;
+  hidden_ = false;
+  ready_ = false;
+  std::vector<char> kept = values_;
+  ensure_ready();
+  values_ = kept;  // parameters keep their values
+  event_time_ = -1;
+}
+
 const std::string& Animator::current_state() const {
   if (ready_) return current_;
   if (!default_state.empty() && has_state(default_state)) return default_state;

@@ -79,6 +79,10 @@ class Animator : public Component {
 
   void on_create() override;
   void on_update() override;
+  // Shown again after being hidden, it starts over in its default state (so a window
+  // closed through "close" opens normally the next time).
+  void on_activate() override;
+  void on_deactivate() override { hidden_ = ready_; }
   static void describe(TypeBuilder<Animator>& t);
 
  private:
@@ -91,6 +95,7 @@ class Animator : public Component {
 
   float speed_ = 1;
   bool ready_ = false;
+  bool hidden_ = false;  // deactivated after it was set up
   std::string current_;
   float state_time_ = 0;
   float event_time_ = -1;  // how far events have fired in this state; below 0 before any

@@ -11,7 +11,8 @@
 //     "components": [ { "type": "Camera", "fov": 60 },
 //                     { "type": "haichi", "k_01": "k_01", "slider": "Canvas/slider" } ],
 //     "children": [ <object>, ... ] }
-// Position, rotation (Euler degrees) and scale are local to the parent. A component is
+// Position, rotation (Euler degrees) and scale are local to the parent; a UI object may
+// also say "anchor" (where on its parent's rectangle it sits, see platform/ui/ui.h). A component is
 // its registered type name plus field values ("type" is not a field name); each field
 // reads its value by its kind: numbers, true/false, strings, [x, y], [x, y, z], colours
 // [r, g, b(, a)] or "#rrggbb(aa)", lists as arrays, an object reference as a path, a
@@ -25,7 +26,7 @@
 //
 // A node may instead be an instance of a template, built in place, with the same
 // optional overrides and nothing else:
-//   { "instance": "water_rig", "name": "Water", "tag": "pool", "active": true,
+//   { "instance": "water_rig", "name": "Water", "tag": "pool", "active": true, "anchor": "top_left",
 //     "position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1] }
 // It is named after the template unless "name" says otherwise; fields inside it
 // resolve against the template's own objects ("water_rig/surface"), while the file

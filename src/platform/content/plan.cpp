@@ -10,6 +10,7 @@
 
 #include "platform/core/object.h"
 #include "platform/core/world.h"
+#include "platform/ui/ui.h"
 
 namespace q::content {
 
@@ -97,6 +98,10 @@ struct Reader {
       if (!j["active"].is_boolean()) return fail(at(path) + ", key \"active\": expected true or false");
       out.active = j["active"].get<bool>();
     }
+    if (j.contains("anchor")) {
+      std::string e = ui::read_anchor(j["anchor"], out.anchor);
+      if (!e.empty()) return fail(at(path) + ", key \"anchor\": " + e);
+    }
     return read_vec3(j, "position", path, out.position) && read_vec3(j, "rotation", path, out.rotation) &&
            read_vec3(j, "scale", path, out.scale);
   }
@@ -147,9 +152,9 @@ struct Reader {
     if (instance) {
       for (const auto& [key, v] : j.items())
         if (key != "instance" && key != "name" && key != "tag" && key != "active" && key != "position" &&
-            key != "rotation" && key != "scale")
+            key != "rotation" && key != "scale" && key != "anchor")
           return fail(at(path) + ", key \"" + key +
-                      "\": an instance takes only name, tag, active, position, rotation and scale");
+                      "\": an instance takes only name, tag, active, anchor, position, rotation and scale");
       const std::string tname = j["instance"].get<std::string>();
       std::string e;
       auto plan = hooks.instance(tname, e);
@@ -161,7 +166,7 @@ struct Reader {
 
     for (const auto& [key, v] : j.items())
       if (key != "name" && key != "tag" && key != "active" && key != "position" && key != "rotation" &&
-          key != "scale" && key != "components" && key != "children")
+          key != "scale" && key != "anchor" && key != "components" && key != "children")
         return fail(at(path) + ", key \"" + key + "\": unknown key");
     out.name = name;
     if (template_name) out.scope = *template_name;
@@ -279,6 +284,7 @@ Object& make(World& world, const PlanNode& n, Object* parent, const std::string&
   o.set_local_position(n.position);
   o.set_local_euler(n.rotation);
   o.set_local_scale(n.scale);
+  o.set_anchor(n.anchor);
   if (!n.active) o.set_active(false);
   Built& b = built[&n];
   b.object = &o;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/object.h"
 #include "platform/core/registry.h"
 #include "platform/math/math.h"
 
@@ -27,6 +28,7 @@ struct PlanNode {
   std::string name, tag;
   bool active = true;
   Vec3 position{0, 0, 0}, rotation{0, 0, 0}, scale{1, 1, 1};
+  UiAnchor anchor;
   std::vector<PlanComponent> components;
   std::vector<PlanNode> children;
   // Set on the root of a template: paths in its subtree start here, under this name.

@@ -16,6 +16,15 @@ namespace q {
 
 class World;
 
+// Where a UI element sits on its parent's rectangle, in fractions of it (0 = left or
+// bottom, 1 = right or top). min == max on an axis anchors a point there; min < max
+// stretches the element between the two. Unset means the centre (platform/ui/ui.h).
+struct UiAnchor {
+  Vec2 min{0.5f, 0.5f}, max{0.5f, 0.5f};
+  bool set = false;
+  bool operator==(const UiAnchor&) const = default;
+};
+
 class Object {
  public:
   Object(const Object&) = delete;
@@ -66,6 +75,9 @@ class Object {
   void translate(Vec3 world_delta) { set_position(position() + world_delta); }
   void rotate_around_world_axis(Vec3 axis, float degrees);
   void look_at(Vec3 world_target, Vec3 up = Vec3(0, 1, 0));
+  // UI layout: the anchor on the parent's rectangle; the local position is the offset.
+  const UiAnchor& anchor() const { return anchor_; }
+  void set_anchor(const UiAnchor& a) { anchor_ = a; }
   // Bumped on every transform change of this object (not its parents), so systems
   // that mirror transforms can tell when the game moved something.
   uint32_t transform_version() const { return transform_version_; }
@@ -131,6 +143,7 @@ class Object {
   Quat local_rot_{1, 0, 0, 0};
   Vec3 local_scale_{1, 1, 1};
   uint32_t transform_version_ = 0;
+  UiAnchor anchor_;
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
   std::vector<std::unique_ptr<Component>> components_;

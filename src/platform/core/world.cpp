@@ -16,23 +16,65 @@
 
 namespace q {
 
+// ---- the scheduler's bookkeeping ----
+
+struct World::Sequence {
+  Component* owner = nullptr;
+  std::string name;
+  Task::Handle handle;
+  WaitKind wait = WaitKind::None;
+  double due = 0;
+  uint64_t frame = 0;
+  bool running = false;
+  bool stop = false;
+};
+
+struct World::Scheduler {
+  struct Call {
+    Component* target = nullptr;
+    const MethodInfo* method = nullptr;
+    uint32_t gen = 0;
+    bool used = false;
+  };
+  struct HeapEntry {
+    double due;
+    uint64_t seq;
+    uint32_t index;
+    uint32_t gen;
+    bool operator>(const HeapEntry& o) const { return due != o.due ? due > o.due : seq > o.seq; }
+  };
+  std::vector<Call> calls;
+  std::vector<uint32_t> free_calls;
+  std::vector<Scheduler::HeapEntry> heap;  // min-heap on (due, seq); cancelled entries drop out lazily
+  uint64_t call_seq = 0;
+  size_t calls_live = 0;
+  std::vector<std::unique_ptr<Sequence>> sequences;
+};
+
+
 // ---- 1. construction, outside pieces ----
 
 World::World(WorldConfig config)
-    : config_(config), random_(config.seed), screen_w_(config.screen_width), screen_h_(config.screen_height) {}
+    : config_(config),
+      random_(config.seed),
+      screen_w_(config.screen_width),
+      screen_h_(config.screen_height),
+      sched_(std::make_unique<Scheduler>()) {}
+
+size_t World::pending_calls() const { return sched_->calls_live; }
 
 World::~World() {
   // Sequences first: their frames may hold handles into objects.
-  for (auto& s : sequences_)
+  for (auto& s : sched_->sequences)
     if (s->handle) s->handle.destroy();
-  sequences_.clear();
+  sched_->sequences.clear();
   // Destroy handlers may still create objects; those go too.
   for (size_t i = 0; i < objects_.size(); ++i)
     for (size_t k = 0; k < objects_[i]->components_.size(); ++k)
       if (objects_[i]->components_[k]->created_) objects_[i]->components_[k]->on_destroy();
-  for (auto& seq : sequences_)
+  for (auto& seq : sched_->sequences)
     if (seq->handle) seq->handle.destroy();
-  sequences_.clear();
+  sched_->sequences.clear();
   for (Object* o : objects_) delete o;
   objects_.clear();
 }
@@ -346,42 +388,42 @@ void World::schedule_call(Component& c, std::string_view method, float secs) {
     return;
   }
   uint32_t idx;
-  if (!free_calls_.empty()) {
-    idx = free_calls_.back();
-    free_calls_.pop_back();
+  if (!sched_->free_calls.empty()) {
+    idx = sched_->free_calls.back();
+    sched_->free_calls.pop_back();
   } else {
-    idx = static_cast<uint32_t>(calls_.size());
-    calls_.emplace_back();
+    idx = static_cast<uint32_t>(sched_->calls.size());
+    sched_->calls.emplace_back();
   }
-  Call& call = calls_[idx];
+  Scheduler::Call& call = sched_->calls[idx];
   call.target = &c;
   call.method = m;
   call.used = true;
-  ++calls_live_;
+  ++sched_->calls_live;
   // Cancelled entries stay in the heap until they come due; when they outnumber the
   // live ones, sweep them so frequent schedule-and-cancel cannot grow it without bound.
-  if (heap_.size() > 2 * calls_live_ + 1024) {
-    std::erase_if(heap_, [this](const HeapEntry& e) { return !calls_[e.index].used || calls_[e.index].gen != e.gen; });
-    std::make_heap(heap_.begin(), heap_.end(), std::greater<>());
+  if (sched_->heap.size() > 2 * sched_->calls_live + 1024) {
+    std::erase_if(sched_->heap, [this](const Scheduler::HeapEntry& e) { return !sched_->calls[e.index].used || sched_->calls[e.index].gen != e.gen; });
+    std::make_heap(sched_->heap.begin(), sched_->heap.end(), std::greater<>());
   }
-  heap_.push_back(HeapEntry{time_ + std::max(0.0f, secs), call_seq_++, idx, call.gen});
-  std::push_heap(heap_.begin(), heap_.end(), std::greater<>());
+  sched_->heap.push_back(Scheduler::HeapEntry{time_ + std::max(0.0f, secs), sched_->call_seq++, idx, call.gen});
+  std::push_heap(sched_->heap.begin(), sched_->heap.end(), std::greater<>());
   c.pending_calls_.push_back(idx);
 }
 
 void World::free_call(uint32_t idx) {
-  Call& call = calls_[idx];
+  Scheduler::Call& call = sched_->calls[idx];
   call.used = false;
   call.target = nullptr;
   ++call.gen;
-  --calls_live_;
-  free_calls_.push_back(idx);
+  --sched_->calls_live;
+  sched_->free_calls.push_back(idx);
 }
 
 void World::cancel_calls(Component& c, std::string_view method) {
   auto& list = c.pending_calls_;
   for (size_t i = 0; i < list.size();) {
-    if (calls_[list[i]].method->name == method) {
+    if (sched_->calls[list[i]].method->name == method) {
       free_call(list[i]);
       list[i] = list.back();
       list.pop_back();
@@ -398,20 +440,20 @@ void World::cancel_all_calls(Component& c) {
 
 bool World::has_call(const Component& c, std::string_view method) const {
   for (uint32_t idx : c.pending_calls_)
-    if (calls_[idx].method->name == method) return true;
+    if (sched_->calls[idx].method->name == method) return true;
   return false;
 }
 
 void World::run_calls() {
   // Calls scheduled while this pass runs wait for the next frame.
-  const uint64_t limit = call_seq_;
+  const uint64_t limit = sched_->call_seq;
   auto pop = [this] {
-    std::pop_heap(heap_.begin(), heap_.end(), std::greater<>());
-    heap_.pop_back();
+    std::pop_heap(sched_->heap.begin(), sched_->heap.end(), std::greater<>());
+    sched_->heap.pop_back();
   };
-  while (!heap_.empty()) {
-    HeapEntry e = heap_.front();
-    Call& call = calls_[e.index];
+  while (!sched_->heap.empty()) {
+    Scheduler::HeapEntry e = sched_->heap.front();
+    Scheduler::Call& call = sched_->calls[e.index];
     if (!call.used || call.gen != e.gen) {  // cancelled
       pop();
       continue;
@@ -436,7 +478,7 @@ void World::start_sequence(Component& owner, std::string_view name, Task task) {
   s->name = std::string(name);
   s->handle = task.release();
   Sequence& ref = *s;
-  sequences_.push_back(std::move(s));
+  sched_->sequences.push_back(std::move(s));
   ++owner.sequences_;
   resume(ref);
 }
@@ -464,7 +506,7 @@ void World::finish_sequence(Sequence& s) {
 
 void World::stop_sequences(Component& owner, std::string_view name, bool all) {
   if (owner.sequences_ == 0) return;
-  for (auto& s : sequences_) {
+  for (auto& s : sched_->sequences) {
     if (s->owner != &owner || !s->handle) continue;
     if (!all && s->name != name) continue;
     if (s->running)
@@ -475,9 +517,9 @@ void World::stop_sequences(Component& owner, std::string_view name, bool all) {
 }
 
 void World::run_sequences(bool end_of_frame) {
-  const size_t n = sequences_.size();
+  const size_t n = sched_->sequences.size();
   for (size_t i = 0; i < n; ++i) {
-    Sequence& s = *sequences_[i];
+    Sequence& s = *sched_->sequences[i];
     if (!s.handle || s.running) continue;
     if (!s.owner->live()) {  // e.g. its creation step hid its own object before it went live
       finish_sequence(s);
@@ -492,7 +534,7 @@ void World::run_sequences(bool end_of_frame) {
     }
     if (due) resume(s);
   }
-  std::erase_if(sequences_, [](const std::unique_ptr<Sequence>& s) { return !s->handle; });
+  std::erase_if(sched_->sequences, [](const std::unique_ptr<Sequence>& s) { return !s->handle; });
 }
 
 // ---- 7. scenes ----

@@ -188,32 +188,12 @@ class World {
   bool has_call(const Component& c, std::string_view method) const;
   void start_sequence(Component& owner, std::string_view name, Task task);
   void stop_sequences(Component& owner, std::string_view name, bool all);
-  size_t pending_calls() const { return calls_live_; }
+  size_t pending_calls() const;
 
  private:
-  struct Call {
-    Component* target = nullptr;
-    const MethodInfo* method = nullptr;
-    uint32_t gen = 0;
-    bool used = false;
-  };
-  struct HeapEntry {
-    double due;
-    uint64_t seq;
-    uint32_t index;
-    uint32_t gen;
-    bool operator>(const HeapEntry& o) const { return due != o.due ? due > o.due : seq > o.seq; }
-  };
-  struct Sequence {
-    Component* owner = nullptr;
-    std::string name;
-    Task::Handle handle;
-    WaitKind wait = WaitKind::None;
-    double due = 0;
-    uint64_t frame = 0;
-    bool running = false;
-    bool stop = false;
-  };
+  // The delayed calls and timed sequences; their bookkeeping lives in world.cpp.
+  struct Sequence;
+  struct Scheduler;
 
   void run_physics(float dt);
   void run_starts();
@@ -255,13 +235,7 @@ class World {
   std::vector<Component*> to_start_;
   bool have_doomed_ = false;
 
-  std::vector<Call> calls_;
-  std::vector<uint32_t> free_calls_;
-  std::vector<HeapEntry> heap_;  // min-heap on (due, seq); cancelled entries drop out lazily
-  uint64_t call_seq_ = 0;
-  size_t calls_live_ = 0;
-
-  std::vector<std::unique_ptr<Sequence>> sequences_;
+  std::unique_ptr<Scheduler> sched_;
 
   std::string scene_;
   std::string pending_load_;

@@ -241,6 +241,11 @@ std::size_t FakeScreenCapture::land_waiting() {
 
 // --- the bundle ---
 
+std::string FakeBuildSettings::get(const std::string& key) const {
+  auto it = values_.find(key);
+  return it != values_.end() ? it->second : "https://links.test/" + key;
+}
+
 FakeServices::FakeServices() {
   services.ads = &ads;
   services.ads2 = &ads2;
@@ -254,6 +259,7 @@ FakeServices::FakeServices() {
   services.reachability = &reachability;
   services.multitouch = &multitouch;
   services.capture = &capture;
+  services.settings = &settings;
 }
 
 void FakeServices::pump() {

@@ -21,6 +21,7 @@
 //   fade.load scene seconds             cloud.query class order_desc limit
 //   multitouch.set enabled              capture.screen path
 #include <cstddef>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -180,6 +181,17 @@ class FakeCloudQuery final : public CloudQuery {
   std::vector<Asked> queries_;
 };
 
+// Answers "https://links.test/<key>" for a key that was not set, so a test can tell
+// which setting a button read.
+class FakeBuildSettings final : public BuildSettings {
+ public:
+  std::string get(const std::string& key) const override;
+  void set(const std::string& key, std::string value) { values_[key] = std::move(value); }
+
+ private:
+  std::map<std::string, std::string> values_;
+};
+
 class FakeSystemLanguage final : public SystemLanguage {
  public:
   std::string name() const override { return name_; }
@@ -215,6 +227,9 @@ class FakeScreenCapture final : public ScreenCapture {
   explicit FakeScreenCapture(ServiceLog& log) : log_(log) {}
   void capture(const std::string& path) override;
   bool exists(const std::string& path) const override { return landed_.contains(path); }
+  std::string folder() const override { return data_folder; }
+
+  std::string data_folder = "/sim/data";
 
   // True: a capture exists at once. False: it waits for land_waiting().
   bool writes = true;
@@ -250,6 +265,7 @@ class FakeServices {
   FakeReachability reachability;
   FakeMultiTouch multitouch{log};
   FakeScreenCapture capture{log};
+  FakeBuildSettings settings;
 
   Services services;
 };

@@ -139,11 +139,22 @@ class CloudQuery {
   virtual void find(const CloudQueryRequest& query, Done done) = 0;
 };
 
+// Settings of the build that the game itself reads: the links its buttons open. A
+// key with no value reads as the empty string.
+class BuildSettings {
+ public:
+  virtual ~BuildSettings() = default;
+  virtual std::string get(const std::string& key) const = 0;
+};
+
 class SystemLanguage {
  public:
   virtual ~SystemLanguage() = default;
   // The language's English name, e.g. "English" or "Japanese".
   virtual std::string name() const = 0;
+  // The game's texts come in Japanese and English: an exact "Japanese" picks
+  // Japanese, any other language English.
+  bool is_japanese() const { return name() == "Japanese"; }
 };
 
 class Reachability {
@@ -166,6 +177,8 @@ class ScreenCapture {
   virtual void capture(const std::string& path) = 0;
   // Whether a capture has landed at `path`.
   virtual bool exists(const std::string& path) const = 0;
+  // The game's persistent data folder, where captures are kept; no trailing '/'.
+  virtual std::string folder() const { return {}; }
 };
 
 // What the world carries. The pointers are not owned; whoever fills the bundle
@@ -183,11 +196,12 @@ struct Services {
   Reachability* reachability = nullptr;
   MultiTouch* multitouch = nullptr;
   ScreenCapture* capture = nullptr;
+  BuildSettings* settings = nullptr;
 
   // True when every service is set.
   bool complete() const {
     return ads && ads2 && video && notifications && share && browser && fade && cloud && language &&
-           reachability && multitouch && capture;
+           reachability && multitouch && capture && settings;
   }
 };
 

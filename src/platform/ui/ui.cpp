@@ -1,7 +1,9 @@
 #include "platform/ui/ui.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <vector>
 
 #include "platform/core/world.h"
 
@@ -9,7 +11,9 @@ namespace q {
 
 // ---- field declarations ----
 
-void Canvas::describe(TypeBuilder<Canvas>& t) { t.field("reference_height", &Canvas::reference_height); }
+void Canvas::describe(TypeBuilder<Canvas>& t) {
+  t.field("reference_width", &Canvas::reference_width).field("reference_height", &Canvas::reference_height);
+}
 
 void Panel::describe(TypeBuilder<Panel>& t) {
   t.field("size", &Panel::size).field("color", &Panel::color).field("corner_radius", &Panel::corner_radius);
@@ -105,21 +109,196 @@ size_t utf8_prefix(const std::string& s, size_t chars) {
   }
   return s.size();
 }
+
+// The text without control characters (U+0000..U+001F, U+007F, U+0080..U+009F): a
+// one-line field has no use for tabs, line breaks or escapes, pasted or typed.
+std::string without_controls(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x20 || b == 0x7F) continue;
+    if (b == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) >= 0x80 &&
+        static_cast<unsigned char>(s[i + 1]) <= 0x9F) {
+      ++i;
+      continue;
+    }
+    out += s[i];
+  }
+  return out;
+}
 }  // namespace
 
-void TextInput::set_text(const std::string& s) {
+void TextInput::set_text(const std::string& typed) {
+  const std::string s = without_controls(typed);
   text_ = character_limit > 0 ? s.substr(0, utf8_prefix(s, static_cast<size_t>(character_limit))) : s;
   if (Label* l = label.get()) l->text = text_;
 }
 
-void TextInput::insert(const std::string& typed) { set_text(text_ + typed); }
+void TextInput::fill(const std::string& s) {
+  text_ = without_controls(s);
+  if (Label* l = label.get()) l->text = text_;
+}
+
+void TextInput::insert(const std::string& typed) {
+  if (character_limit > 0 && utf8_prefix(text_, static_cast<size_t>(character_limit)) < text_.size()) return;
+  set_text(text_ + typed);
+}
 
 void TextInput::erase_last() {
   if (text_.empty()) return;
   size_t i = text_.size() - 1;
   while (i > 0 && (static_cast<unsigned char>(text_[i]) & 0xC0) == 0x80) --i;
-  set_text(text_.substr(0, i));
+  fill(text_.substr(0, i));
 }
+
+// ---- layout ----
+
+namespace ui {
+
+namespace {
+struct NamedAnchor {
+  const char* name;
+  float x0, y0, x1, y1;
+};
+constexpr NamedAnchor kAnchors[] = {
+    {"top_left", 0, 1, 0, 1},       {"top", 0.5f, 1, 0.5f, 1},       {"top_right", 1, 1, 1, 1},
+    {"left", 0, 0.5f, 0, 0.5f},     {"center", 0.5f, 0.5f, 0.5f, 0.5f}, {"right", 1, 0.5f, 1, 0.5f},
+    {"bottom_left", 0, 0, 0, 0},    {"bottom", 0.5f, 0, 0.5f, 0},    {"bottom_right", 1, 0, 1, 0},
+    {"stretch", 0, 0, 1, 1},        {"stretch_top", 0, 1, 1, 1},     {"stretch_bottom", 0, 0, 1, 0},
+    {"stretch_x", 0, 0.5f, 1, 0.5f}, {"stretch_left", 0, 0, 0, 1},   {"stretch_right", 1, 0, 1, 1},
+    {"stretch_y", 0.5f, 0, 0.5f, 1},
+};
+
+bool live_on(const Component* c) { return c && c->live(); }
+template <class T>
+const T* present(const Object& o) {
+  const T* c = o.get<T>();
+  return c && !c->doomed() ? c : nullptr;
+}
+}  // namespace
+
+std::string read_anchor(const Json& j, UiAnchor& out) {
+  if (j.is_string()) {
+    const std::string s = j.get<std::string>();
+    for (const NamedAnchor& a : kAnchors)
+      if (s == a.name) {
+        out = UiAnchor{Vec2(a.x0, a.y0), Vec2(a.x1, a.y1), true};
+        return {};
+      }
+  } else if (j.is_array() && j.size() == 4) {
+    float v[4];
+    for (int i = 0; i < 4; ++i) {
+      if (!j[i].is_number()) return "expected four numbers [x0, y0, x1, y1]";
+      v[i] = j[i].get<float>();
+      if (!(v[i] >= 0 && v[i] <= 1)) return "expected fractions from 0 to 1";
+    }
+    if (v[0] > v[2] || v[1] > v[3]) return "expected x0 <= x1 and y0 <= y1";
+    out = UiAnchor{Vec2(v[0], v[1]), Vec2(v[2], v[3]), true};
+    return {};
+  }
+  std::string names;
+  for (const NamedAnchor& a : kAnchors) names += std::string(names.empty() ? "" : ", ") + a.name;
+  return "expected one of " + names + ", or [x0, y0, x1, y1] fractions";
+}
+
+float canvas_scale(const Canvas& canvas, int w, int h) {
+  const float kh = canvas.reference_height > 0 && h > 0 ? static_cast<float>(h) / canvas.reference_height : 1.0f;
+  const float kw = canvas.reference_width > 0 && w > 0 ? static_cast<float>(w) / canvas.reference_width : kh;
+  return std::min(kw, kh);
+}
+
+float canvas_scale(const World& world, const Canvas& canvas) {
+  return canvas_scale(canvas, world.screen_width(), world.screen_height());
+}
+
+Vec2 canvas_origin(int w, int h) { return Vec2(std::floor(w / 2.0f), std::floor(h / 2.0f)); }
+
+Box canvas_box(const World& world, const Canvas& canvas) {
+  const int w = world.screen_width(), h = world.screen_height();
+  const float k = canvas_scale(canvas, w, h);
+  const Vec2 o = canvas_origin(w, h);
+  return Box{-o / k, (Vec2(static_cast<float>(w), static_cast<float>(h)) - o) / k};
+}
+
+bool element_size(const Object& o, Vec2& size) {
+  if (auto* b = present<Button>(o)) size = b->size;
+  else if (auto* t = present<TextInput>(o)) size = t->size;
+  else if (auto* p = present<Panel>(o)) size = p->size;
+  else if (auto* i = present<Image>(o)) size = i->size;
+  else if (auto* bar = present<Bar>(o)) size = bar->dimensions;
+  else if (auto* l = present<Label>(o)) size = l->size;
+  else return false;
+  return true;
+}
+
+Placed place(const Object& o, const Box& parent, Vec2 parent_scale) {
+  const Vec3 lp = o.local_position(), ls = o.local_scale();
+  const Vec2 offset = parent_scale * Vec2(lp.x, lp.y);
+  Placed out;
+  out.scale = parent_scale * Vec2(ls.x, ls.y);
+  Vec2 size;
+  const bool sized = element_size(o, size);
+  const UiAnchor& a = o.anchor();
+  if (!sized && !a.set) {
+    out.box = Box{parent.lo + offset, parent.hi + offset};
+    return out;
+  }
+  const Vec2 extent = sized ? glm::abs(size * out.scale) : Vec2(0, 0);
+  const Vec2 span = parent.size();
+  for (int i = 0; i < 2; ++i) {
+    if (a.min[i] == a.max[i]) {
+      const float at = parent.lo[i] + a.min[i] * span[i] + offset[i];
+      out.box.lo[i] = at - a.min[i] * extent[i];  // the element's own point of the same fraction
+      out.box.hi[i] = out.box.lo[i] + extent[i];
+    } else {
+      out.box.lo[i] = parent.lo[i] + a.min[i] * span[i] + offset[i];
+      out.box.hi[i] = parent.lo[i] + a.max[i] * span[i] + offset[i];
+    }
+  }
+  return out;
+}
+
+Vec2 component_size(const Object& o, const Placed& p, Vec2 own_size) {
+  Vec2 s = own_size * p.scale;
+  const UiAnchor& a = o.anchor();
+  for (int i = 0; i < 2; ++i)
+    if (a.min[i] != a.max[i]) s[i] = p.box.size()[i];
+  return s;
+}
+
+bool canvas_rect(const Object& o, Box& out) {
+  // The chain from the outermost live canvas down to the object.
+  std::vector<const Object*> chain;
+  const Object* canvas = nullptr;
+  for (const Object* a = &o; a; a = a->parent()) {
+    chain.push_back(a);
+    if (live_on(a->get<Canvas>())) canvas = a;
+  }
+  if (!canvas) return false;
+  while (chain.back() != canvas) chain.pop_back();
+  const Canvas& c = *canvas->get<Canvas>();
+  const Vec3 cs = canvas->local_scale();
+  Placed p{canvas_box(o.world(), c), Vec2(cs.x, cs.y)};
+  for (size_t i = chain.size() - 1; i-- > 0;) p = place(*chain[i], p.box, p.scale);
+  out = p.box;
+  return true;
+}
+
+bool screen_rect(const Object& o, Box& out) {
+  const Object* canvas = nullptr;
+  for (const Object* a = &o; a; a = a->parent())
+    if (live_on(a->get<Canvas>())) canvas = a;
+  Box b;
+  if (!canvas || !canvas_rect(o, b)) return false;
+  const World& w = o.world();
+  const float k = canvas_scale(w, *canvas->get<Canvas>());
+  const Vec2 origin = canvas_origin(w.screen_width(), w.screen_height());
+  out = Box{origin + b.lo * k, origin + b.hi * k};
+  return true;
+}
+
+}  // namespace ui
 
 // ---- hit testing ----
 
@@ -132,39 +311,25 @@ struct Walk {
   Object* top = nullptr;
 };
 
-bool live_on(const Component* c) { return c && c->live(); }
-
-// The box an object covers, if it catches the pointer at all.
-bool pointer_box(const Object& o, Vec2& size) {
-  if (auto* b = o.get<Button>(); live_on(b))
-    size = b->size;
-  else if (auto* t = o.get<TextInput>(); live_on(t))
-    size = t->size;
-  else if (auto* p = o.get<Panel>(); live_on(p))
-    size = p->size;
-  else if (auto* i = o.get<Image>(); live_on(i))
-    size = i->size;
-  else
-    return false;
-  return true;
+// Whether the object catches the pointer at all: a Button, TextInput, Panel or Image
+// (and those come first in element_size, so its box is theirs).
+bool catches_pointer(const Object& o) {
+  return live_on(o.get<Button>()) || live_on(o.get<TextInput>()) || live_on(o.get<Panel>()) ||
+         live_on(o.get<Image>());
 }
 
 // Tree order is draw order, so the last element that covers the point is on top.
-void walk(Object& o, Vec2 origin, Vec2 scale, Walk& w, bool is_canvas) {
+void walk(Object& o, const Placed& parent, Walk& w, bool is_canvas) {
   if (!o.active()) return;
-  Vec2 here = origin, s = scale;
+  Placed here = parent;
   if (!is_canvas) {
-    const Vec3 lp = o.local_position(), ls = o.local_scale();
-    here = origin + scale * Vec2(lp.x, lp.y);
-    s = scale * Vec2(ls.x, ls.y);
-    Vec2 size;
-    if (pointer_box(o, size)) {
-      const Vec2 half = glm::abs(size * s) * 0.5f;
-      const Vec2 d = glm::abs(w.point - here);
-      if (d.x <= half.x && d.y <= half.y) w.top = &o;
-    }
+    here = place(o, parent.box, parent.scale);
+    const Box& b = here.box;
+    if (catches_pointer(o) && w.point.x >= std::min(b.lo.x, b.hi.x) && w.point.x <= std::max(b.lo.x, b.hi.x) &&
+        w.point.y >= std::min(b.lo.y, b.hi.y) && w.point.y <= std::max(b.lo.y, b.hi.y))
+      w.top = &o;
   }
-  for (Object* c : o.children()) walk(*c, here, s, w, false);
+  for (Object* c : o.children()) walk(*c, here, w, false);
 }
 
 bool under_canvas(const Object& o) {
@@ -176,9 +341,7 @@ bool under_canvas(const Object& o) {
 }  // namespace
 
 Vec2 screen_to_canvas(const World& world, const Canvas& canvas, Vec2 screen_px) {
-  const float w = static_cast<float>(world.screen_width()), h = static_cast<float>(world.screen_height());
-  const float scale = canvas.reference_height > 0 && h > 0 ? h / canvas.reference_height : 1.0f;
-  return Vec2(screen_px.x - std::floor(w / 2), screen_px.y - std::floor(h / 2)) / scale;
+  return (screen_px - canvas_origin(world.screen_width(), world.screen_height())) / canvas_scale(world, canvas);
 }
 
 Object* element_at(World& world, Vec2 screen_px) {
@@ -186,7 +349,8 @@ Object* element_at(World& world, Vec2 screen_px) {
   for (Canvas* c : world.find_components<Canvas>()) {
     if (!c->live() || under_canvas(c->object())) continue;  // nested canvases are drawn with their outer one
     Walk w{screen_to_canvas(world, *c, screen_px)};
-    walk(c->object(), Vec2(0, 0), Vec2(1, 1), w, true);
+    const Vec3 cs = c->object().local_scale();
+    walk(c->object(), Placed{canvas_box(world, *c), Vec2(cs.x, cs.y)}, w, true);
     if (w.top) top = w.top;
   }
   return top;

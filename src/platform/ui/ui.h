@@ -1,15 +1,44 @@
 #pragma once
-// UI data components: canvas, panel, image, label, button, bar, text input.
+// UI data components: canvas, panel, image, label, button, bar, text input, and the
+// layout that places them on any screen.
 //
-// The canvas is screen space in pixels with its origin at the screen centre, +y up.
-// An object's local position x, y is its offset from its parent in canvas pixels and
-// its local scale scales its subtree; the renderer turns canvas pixels into screen
-// pixels by screen height / reference_height. Headless these are plain data that
-// tests and the runner read; the desktop renderer draws them in tree order (a parent
-// before its children, siblings in order, canvases in creation order).
+// Canvas. Canvas pixels have their origin at the screen centre, +y up. One canvas
+// pixel is canvas_scale screen pixels, chosen so the reference layout (reference_width
+// x reference_height, 1280x720) fits both the screen's width and height; the canvas
+// itself covers the whole screen, so on a screen of another aspect it is wider or
+// taller than the reference and corner elements follow the real corners.
+//
+// Layout. Every object under a canvas gets a rectangle. Its box is the size of its
+// first Button, TextInput, Panel, Image, Bar or Label, in that order, times its scale;
+// the other components on it share the box's centre. It is placed on its parent's
+// rectangle by two object keys of content (also allowed on an instance node):
+//
+//   "anchor": a point or a stretch on the parent's rectangle:
+//       "top_left" "top" "top_right" "left" "center" "right"
+//       "bottom_left" "bottom" "bottom_right"        (a point; "center" by default)
+//       "stretch"                                    (both axes, e.g. a full-screen tint)
+//       "stretch_top" "stretch_bottom" "stretch_x"   (full width at the top, bottom, middle)
+//       "stretch_left" "stretch_right" "stretch_y"   (full height at the left, right, middle)
+//     or [x0, y0, x1, y1], fractions of the parent's rectangle (0 = left/bottom,
+//     1 = right/top); x0 == x1 (or y0 == y1) is a point on that axis.
+//   "position": [x, y, z], the offset in canvas pixels, +y up. On a point axis it goes
+//     from the anchor to the same point of the element's own box, so with
+//     "anchor": "top_left", "position": [24, -16] puts the element's top-left corner
+//     24 px right of and 16 px below its parent's top-left corner; with the default
+//     centre it is the old centre-to-centre offset. On a stretched axis the element
+//     spans the parent between the two anchors, moved by the offset.
+//
+// An object without a box and without an anchor (a plain group) passes its parent's
+// rectangle on, moved by its offset, so its children can anchor to the screen's
+// corners; one with a point anchor is an empty box at that point.
+//
+// Headless these are plain data that tests and the runner read; the desktop renderer
+// draws them in tree order (a parent before its children, siblings in order, canvases
+// in creation order).
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/object.h"
 #include "platform/core/registry.h"
 #include "platform/math/math.h"
 
@@ -17,6 +46,7 @@ namespace q {
 
 class Canvas : public Component {
  public:
+  float reference_width = 1280;
   float reference_height = 720;
   static void describe(TypeBuilder<Canvas>& t);
 };
@@ -96,7 +126,9 @@ class Bar : public Component {
 };
 
 // A one-line text entry. The text is kept within character_limit UTF-8 characters
-// (0 = no limit) and mirrored into `label` when one is set.
+// (0 = no limit; a cut never splits a character), holds no control characters, and
+// is mirrored into `label` when one is set. `composing` is what an input method is
+// still composing: shown after the text, not part of it.
 class TextInput : public Component {
  public:
   Vec2 size{400, 56};
@@ -105,12 +137,17 @@ class TextInput : public Component {
   std::string placeholder;
   bool focused = false;
   Ref<Label> label;
+  std::string composing;
 
   const std::string& text() const { return text_; }
   void set_text(const std::string& s);
+  // A stored text shown whole, even past the limit, so nothing of it is lost by
+  // showing it; typing then adds nothing until erasing brings it within the limit.
+  void fill(const std::string& s);
   void insert(const std::string& typed);  // at the end, as typing does
   void erase_last();                      // one character, as backspace does
   void on_create() override { set_text(text_); }
+  void on_deactivate() override { composing.clear(); }
   static void describe(TypeBuilder<TextInput>& t);
 
  private:
@@ -118,6 +155,42 @@ class TextInput : public Component {
 };
 
 namespace ui {
+
+// Reads a content "anchor" value; empty on success, else what was expected.
+std::string read_anchor(const Json& j, UiAnchor& out);
+
+// An axis-aligned rectangle, lo the bottom-left corner.
+struct Box {
+  Vec2 lo{0, 0}, hi{0, 0};
+  Vec2 centre() const { return (lo + hi) * 0.5f; }
+  Vec2 size() const { return hi - lo; }
+};
+
+// Screen pixels per canvas pixel on a screen of w x h pixels.
+float canvas_scale(const Canvas& canvas, int w, int h);
+float canvas_scale(const World& world, const Canvas& canvas);
+// The canvas origin in screen pixels: the screen's centre, in whole pixels.
+Vec2 canvas_origin(int w, int h);
+// The whole screen in the canvas's pixels.
+Box canvas_box(const World& world, const Canvas& canvas);
+
+// The object's box size before scale (see Layout above); false when it has none.
+bool element_size(const Object& o, Vec2& size);
+// One object placed on its parent's rectangle: its own rectangle and the scale its
+// subtree's sizes and offsets are multiplied by.
+struct Placed {
+  Box box;
+  Vec2 scale{1, 1};
+};
+Placed place(const Object& o, const Box& parent, Vec2 parent_scale);
+// The size a component of own_size (before scale) is drawn at on a placed object: its
+// own size times the scale, but the box's extent on a stretched axis.
+Vec2 component_size(const Object& o, const Placed& p, Vec2 own_size);
+// The object's rectangle in its outermost canvas's pixels, or in screen pixels (origin
+// bottom-left). False when it is not under a live canvas.
+bool canvas_rect(const Object& o, Box& out);
+bool screen_rect(const Object& o, Box& out);
+
 // A screen point (pixels, origin bottom-left) in a canvas's pixels (origin at the centre).
 Vec2 screen_to_canvas(const World& world, const Canvas& canvas, Vec2 screen_px);
 // The topmost live UI element under a screen point: an object whose Button,

@@ -64,6 +64,20 @@ TEST_F(AnimatorTest, TransitionsFollowBoolsAndTimeInState) {
   EXPECT_EQ(anim->current_state(), "closed");
 }
 
+// A window closed through "close" and hidden opens in its default state next time.
+TEST_F(AnimatorTest, ShownAgainItStartsOverInTheDefaultStateKeepingItsBools) {
+  anim->set_bool("genkinai", true);
+  anim->play("close");
+  frames(3);
+  anim->object().set_active(false);
+  frames(1);
+  EXPECT_EQ(anim->current_state(), "close");
+  anim->object().set_active(true);
+  EXPECT_EQ(anim->current_state(), "swim");
+  EXPECT_FLOAT_EQ(anim->state_time(), 0);
+  EXPECT_TRUE(anim->get_bool("genkinai"));
+}
+
 TEST_F(AnimatorTest, UnknownNamesLogAndChangeNothing) {
   q::test::LogCapture log;
   anim->play("yoro");

@@ -48,8 +48,8 @@ TEST(Aquarium, NewGameBuildsPoolOneAndAYoungSharkAtTheSurface) {
   EXPECT_LE(speed, 1.0f);
   EXPECT_EQ(h.hukidashi_m, 1);
   EXPECT_EQ(h.scal_on, 1);
-  EXPECT_EQ(h.ran_torqx, -38);
-  EXPECT_EQ(h.ran_torqy, 180);
+  // Spawned nose down a little, facing the far camera.
+  EXPECT_GT(std::abs(glm::dot(shark->rotation(), euler(Vec3(-38, 180, 0)))), 0.999f);
 
   // The tutorial's start: gauge hidden, banner removed, prompt 1 after 0.7 s.
   EXPECT_FALSE(h.slider->active_self());
@@ -93,8 +93,8 @@ TEST(Aquarium, EquippedPoolPicksItsModelEffectAndParts) {
     for (int k = 1; k <= 12; ++k) EXPECT_EQ((*rig.p(k))->active_self(), k == n) << "pool " << n;
     const Ref<Object>* eff[] = {&rig.eff1, &rig.eff2, &rig.eff3};
     for (int e = 1; e <= 3; ++e) EXPECT_EQ((*eff[e - 1])->active_self(), e == effect_of[n]) << "pool " << n;
-    EXPECT_EQ(h.suimen_o(3), rig.po(n, 1)->get()) << "pool " << n;
-    EXPECT_EQ(h.suimen_o(4), rig.po(n, 2)->get()) << "pool " << n;
+    EXPECT_EQ(h.suimen_o(static_cast<haichi::RigPart>(3)), rig.po(n, 1)->get()) << "pool " << n;
+    EXPECT_EQ(h.suimen_o(static_cast<haichi::RigPart>(4)), rig.po(n, 2)->get()) << "pool " << n;
     EXPECT_TRUE(rig.po(n, 1)->get()->active_self());
     EXPECT_FALSE(rig.po(n, 2)->get()->active_self());
   }
@@ -104,8 +104,8 @@ TEST(Aquarium, EquippedPoolPicksItsModelEffectAndParts) {
   suimen& rig = *h.suimen;
   for (int k = 1; k <= 12; ++k) EXPECT_FALSE((*rig.p(k))->active_self());
   EXPECT_TRUE(rig.eff1->active_self());  // left from pool 12
-  EXPECT_EQ(h.suimen_o(3), rig.po1_1.get());
-  EXPECT_EQ(h.suimen_o(4), rig.po1_2.get());
+  EXPECT_EQ(h.suimen_o(static_cast<haichi::RigPart>(3)), rig.po1_1.get());
+  EXPECT_EQ(h.suimen_o(static_cast<haichi::RigPart>(4)), rig.po1_2.get());
 }
 
 TEST(Aquarium, RigPartsByNumber) {
@@ -113,17 +113,17 @@ TEST(Aquarium, RigPartsByNumber) {
   a.enter();
   haichi& h = a.manager();
   suimen& rig = *h.suimen;
-  EXPECT_EQ(h.suimen_o(0), rig.suimen_omote.get());
-  EXPECT_EQ(h.suimen_o(1), rig.col1.get());
-  EXPECT_EQ(h.suimen_o(2), rig.col2.get());
-  EXPECT_EQ(h.suimen_o(5), rig.col1_hit.get());
-  EXPECT_EQ(h.suimen_o(6), rig.col2_hit.get());
-  EXPECT_EQ(h.suimen_o(7), rig.suimen_omote2.get());
-  EXPECT_EQ(h.suimen_o(-1), rig.suimen_omote2.get());
+  EXPECT_EQ(h.suimen_o(static_cast<haichi::RigPart>(0)), rig.suimen_omote.get());
+  EXPECT_EQ(h.suimen_o(static_cast<haichi::RigPart>(1)), rig.col1.get());
+  EXPECT_EQ(h.suimen_o(static_cast<haichi::RigPart>(2)), rig.col2.get());
+  EXPECT_EQ(h.suimen_o(static_cast<haichi::RigPart>(5)), rig.col1_hit.get());
+  EXPECT_EQ(h.suimen_o(static_cast<haichi::RigPart>(6)), rig.col2_hit.get());
+  EXPECT_EQ(h.suimen_o(static_cast<haichi::RigPart>(7)), rig.suimen_omote2.get());
+  EXPECT_EQ(h.suimen_o(static_cast<haichi::RigPart>(-1)), rig.suimen_omote2.get());
 
   // Replaced in the same step, the look-up already gives the new background's rig.
   h.bg_henkou2();
-  EXPECT_NE(h.suimen_o(0), rig.suimen_omote.get());
+  EXPECT_NE(h.suimen_o(static_cast<haichi::RigPart>(0)), rig.suimen_omote.get());
   EXPECT_EQ(h.suimen.get(), h.bg_top->get<suimen>());
 }
 

@@ -2,7 +2,7 @@
 // after a failed load.
 #include <gtest/gtest.h>
 
-#include "capture/ad_display.h"
+#include "state/ad_display.h"
 #include "support/game_fixture.h"
 
 namespace q {

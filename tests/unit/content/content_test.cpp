@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 
 #include "unit/content/content_fixture.h"
@@ -35,6 +38,26 @@ TEST(ContentFolder, EveryFileLoads) {
   EXPECT_FALSE(lib.scene_names().empty());
   EXPECT_THAT(lib.check_all(), ::testing::IsEmpty());
   EXPECT_NE(lib.clips().find("tap"), lib.clips().end());
+}
+
+// Text must stay readable on the smallest window: no label is set below 22 canvas pixels.
+TEST(ContentFolder, NoTextBelowTheSmallestSize) {
+  std::vector<std::string> small;
+  std::function<void(const q::Json&, const std::string&)> walk = [&](const q::Json& j, const std::string& file) {
+    if (j.is_object()) {
+      if (j.contains("type") && j["type"] == "Label" && j.value("font_size", 24.0) < 22)
+        small.push_back(file + ": " + j.value("text", std::string()) + " at " + j["font_size"].dump());
+      for (const auto& [k, v] : j.items()) walk(v, file);
+    } else if (j.is_array()) {
+      for (const auto& v : j) walk(v, file);
+    }
+  };
+  for (const auto& e : std::filesystem::recursive_directory_iterator(QUELLORY_CONTENT_DIR))
+    if (e.path().extension() == ".json") {
+      std::ifstream in(e.path());
+      walk(q::Json::parse(in), e.path().filename().string());
+    }
+  EXPECT_THAT(small, ::testing::IsEmpty());
 }
 
 struct BadFile {
@@ -72,6 +95,8 @@ TEST_F(ContentTest, BadFilesStopTheLoadWithOneLineAndBuildNothing) {
        {"scenes/s.json: not valid JSON", "line 1"}},
       {"bad transform", {{"scenes/s.json", R"({"objects": [{"name": "A", "position": [1, 2]}]})"}},
        {"object \"A\", key \"position\": expected an array of 3 numbers"}},
+      {"bad anchor", {{"scenes/s.json", R"({"objects": [{"name": "A", "anchor": "upper_left"}]})"}},
+       {"object \"A\", key \"anchor\": expected one of top_left"}},
       {"misspelt key", {{"scenes/s.json", R"({"objects": [{"name": "A", "compnents": []}]})"}},
        {"object \"A\", key \"compnents\": unknown key"}},
       {"object without a name", {{"scenes/s.json", R"({"objects": [{"name": "A", "children": [{"tag": "x"}]}]})"}},
@@ -181,7 +206,7 @@ TEST_F(ContentTest, InstancesShareOneTemplateWithTheirOwnOverrides) {
       {"type": "test_probe", "id": "rig", "target": "water/surface"}],
     "children": [{"name": "surface"}]}})");
   dir.write("scenes/s.json", R"({"objects": [
-    {"instance": "water", "name": "bg1", "position": [1, 0, 0]},
+    {"instance": "water", "name": "bg1", "position": [1, 0, 0], "anchor": "top_left"},
     {"instance": "water", "name": "bg2", "active": false},
     {"instance": "water", "tag": "other", "scale": [2, 2, 2], "rotation": [0, 90, 0]},
     {"name": "Watcher", "components": [{"type": "test_probe", "id": "w", "target": "bg2/surface"}]}
@@ -195,6 +220,8 @@ TEST_F(ContentTest, InstancesShareOneTemplateWithTheirOwnOverrides) {
   EXPECT_EQ(bg1->name(), "bg1");
   EXPECT_EQ(bg1->tag(), "pool");
   EXPECT_EQ(bg1->local_position(), q::Vec3(1, 0, 0));
+  EXPECT_EQ(bg1->anchor(), (q::UiAnchor{{0, 1}, {0, 1}, true}));
+  EXPECT_FALSE(bg2->anchor().set);
   EXPECT_FALSE(bg2->active_self());
   EXPECT_EQ(plain->name(), "water");
   EXPECT_EQ(plain->tag(), "other");

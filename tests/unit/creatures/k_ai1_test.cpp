@@ -245,7 +245,7 @@ TEST_F(Shark, FarViewWaterTapGlidesFacesTheCameraAndWandersAgain) {
   const Vec3 p(2.5f, 0.3f, 2.5f);
   const int before = rec->score_point;
   const double t0 = w->time();
-  ai->tach(p, 0, 0, 0);
+  ai->tach(p, 0, k_ai1::TapTarget::water, k_ai1::TapSpeed::normal);
   EXPECT_EQ(rec->score_point, before + 3);
   EXPECT_EQ(store.get_int("score_point"), before + 3);
   EXPECT_EQ(w->find_all_with_tag("Player").size(), 1u);
@@ -296,7 +296,7 @@ TEST_F(Shark, FarViewGlideMoodByDistanceFromTheTap) {
     place_shark("k_01", /*fed=*/false);
     run(1.0 / 60);  // start-up only: the shark is still at the origin
     ASSERT_EQ(pos(), Vec3(0, 0, 0));
-    ai->tach(Vec3(c.d, 0, 0), 0, 0, 0);
+    ai->tach(Vec3(c.d, 0, 0), 0, k_ai1::TapTarget::water, k_ai1::TapSpeed::normal);
     EXPECT_EQ(ai->dis_ochi2, c.d);
     for (const char* m : moods)
       EXPECT_EQ(anim_bool(m), c.mood && std::string(c.mood) == m) << c.d << " " << c.fullness << " " << m;
@@ -317,7 +317,7 @@ TEST_F(Shark, GlideRateByHayasaAndArrivalWithinATenth) {
     place_shark("k_01", false);
     run(1.0 / 60);
     ai->tuch_t = c.before;
-    ai->tach(Vec3(3, 0, 0), 0, 0, c.hayasa);
+    ai->tach(Vec3(3, 0, 0), 0, k_ai1::TapTarget::water, static_cast<k_ai1::TapSpeed>(c.hayasa));
     EXPECT_EQ(ai->tuch_t, c.after) << c.hayasa;
     w->destroy(shark_obj);
     run(1.0 / 60);
@@ -326,7 +326,7 @@ TEST_F(Shark, GlideRateByHayasaAndArrivalWithinATenth) {
   for (float gap : {0.1005f, 0.2f}) {
     place_shark("k_01", false);
     run(1.0 / 60);
-    ai->tach(Vec3(gap, 0, 0), 0, 0, 0);
+    ai->tach(Vec3(gap, 0, 0), 0, k_ai1::TapTarget::water, k_ai1::TapSpeed::normal);
     ai->invoke("oyogi", 10);
     run(0.02);
     EXPECT_EQ(ai->tach_modo, gap > 0.15f) << gap;
@@ -342,7 +342,7 @@ TEST_F(Shark, FarViewTapOnTheSharkHoldsItAndSnapsItToTheCamera) {
   ASSERT_TRUE(ai->moveon);
   const int before = rec->score_point;
   const double t0 = w->time();
-  ai->tach(pos(), 0, 1, 0);
+  ai->tach(pos(), 0, k_ai1::TapTarget::shark, k_ai1::TapSpeed::normal);
   const Vec3 held = pos();
   EXPECT_EQ(rec->score_point, before + 3);
   EXPECT_EQ(ai->rot_start, 4);
@@ -350,7 +350,7 @@ TEST_F(Shark, FarViewTapOnTheSharkHoldsItAndSnapsItToTheCamera) {
   EXPECT_TRUE(mgr->master_tuch);
   const char* states[] = {"yoro", "yoro2", "yoro3"};
   EXPECT_EQ(anim_state(), states[ai->anim_r / 10]);
-  ai->tach(Vec3(1, 0, 1), 0, 0, 0);  // refused until the snap has been made
+  ai->tach(Vec3(1, 0, 1), 0, k_ai1::TapTarget::water, k_ai1::TapSpeed::normal);  // refused until the snap has been made
   EXPECT_EQ(rec->score_point, before + 3);
 
   run(0.03);
@@ -383,7 +383,7 @@ TEST_F(Shark, TapMotionFollowsTheDrawnNumber) {
   const char* near[] = {"yoro4", "yoro5", "yoro6"};
   for (int i = 0; i < 8; ++i) {
     mgr->to_tikai = i % 2;
-    ai->tach(pos(), 0, 1, 0);
+    ai->tach(pos(), 0, k_ai1::TapTarget::shark, k_ai1::TapSpeed::normal);
     ASSERT_GE(ai->anim_r, 0);
     ASSERT_LT(ai->anim_r, 30);
     const char* const* names = i % 2 ? near : far;
@@ -400,7 +400,7 @@ TEST_F(Shark, NearViewGlideEndsAtOneAndAHalfAndWandersAtFour) {
   run_to(6.0);
   mgr->master_tuch = true;
   const double t0 = w->time();
-  ai->tach(Vec3(1, -3, 2), 1, 0, 0);  // a tap through the second camera: a small heart
+  ai->tach(Vec3(1, -3, 2), 1, k_ai1::TapTarget::water, k_ai1::TapSpeed::normal);  // a tap through the second camera: a small heart
   Object* heart = w->find("shark_heart(Clone)");
   ASSERT_NE(heart, nullptr);
   EXPECT_EQ(heart->local_scale(), Vec3(0.3f, 0.3f, 0.3f));
@@ -428,7 +428,7 @@ TEST_F(Shark, NearViewTapOnTheSharkTurnsItToTheSecondCamera) {
   run(0.1);
   ai->cancel_invoke("suimodori2");
   const double t0 = w->time();
-  ai->tach(pos(), 0, 1, 0);
+  ai->tach(pos(), 0, k_ai1::TapTarget::shark, k_ai1::TapSpeed::normal);
   EXPECT_TRUE(mgr->master_tuch);
   EXPECT_EQ(ai->tuch_t, 0.0f);
   EXPECT_EQ(ai->target_pos, w->find("Main Camera2")->position());
@@ -552,7 +552,7 @@ TEST_F(Shark, TapIsRefusedWhileDeadLockedOrSnapping) {
     }
     const int before = rec->score_point;
     mgr->master_tuch = true;
-    ai->tach(Vec3(2, 0, 2), 1, 0, 0);
+    ai->tach(Vec3(2, 0, 2), 1, k_ai1::TapTarget::water, k_ai1::TapSpeed::normal);
     EXPECT_EQ(rec->score_point, before);
     EXPECT_FALSE(ai->tach_modo);
     EXPECT_EQ(pending(ai, "oyogi"), 1);
@@ -573,7 +573,7 @@ TEST_F(Shark, ManagerCounterLocksTheSharkWhichKeepsWandering) {
   EXPECT_EQ(ai->shibou, 3);
   EXPECT_EQ(ai->rot_start, 1);  // wandering restarted at once
   const int before = rec->score_point;
-  ai->tach(Vec3(1, 0, 1), 0, 0, 0);
+  ai->tach(Vec3(1, 0, 1), 0, k_ai1::TapTarget::water, k_ai1::TapSpeed::normal);
   EXPECT_EQ(rec->score_point, before);
   mgr->bust_on_h = 2;
   run(6.0);
@@ -657,7 +657,7 @@ TEST_P(SharkPool, FarViewSharkStaysAtTheSurfaceInsideThePool) {
   for (int s = 1; s <= 150; ++s) {
     run(1.0);
     // Now and then the player taps the water and moves the camera.
-    if (s % 23 == 0) ai->tach(centre + Vec3(3, 0, -2), 0, 0, 0);
+    if (s % 23 == 0) ai->tach(centre + Vec3(3, 0, -2), 0, k_ai1::TapTarget::water, k_ai1::TapSpeed::normal);
     if (s % 37 == 0) cam->set_position(cam->position() + Vec3(s % 2 ? 6.f : -6.f, 0, 0));
     ASSERT_EQ(pos().y, surface_y) << s;
     widest = std::max(widest, std::hypot(pos().x - centre.x, pos().z - centre.z));

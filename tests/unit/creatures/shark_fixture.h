@@ -110,7 +110,7 @@ class SharkWorld : public ::testing::Test {
     run(1.0 / 60);
     Object* bg = w->spawn(TemplateRef{tmpl}, Vec3(0, 0, 0), Quat(1, 0, 0, 0));
     ASSERT_NE(bg, nullptr);
-    surface = mgr->suimen_o(0);
+    surface = mgr->suimen_o(static_cast<haichi::RigPart>(0));
     ASSERT_NE(surface, nullptr);
     bowl = w->find_with_tag("owan");
   }

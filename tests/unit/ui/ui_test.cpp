@@ -85,6 +85,43 @@ TEST(TextInput, KeepsWithinItsLimitByCharacters) {
   EXPECT_EQ(in->text(), "ジ");
 }
 
+// The name field: 16 characters, never 16 bytes; control characters never get in,
+// typed or pasted, and everything else stays exactly as typed.
+TEST(TextInput, RefusesControlCharactersAndCountsCodePoints) {
+  q::World world;
+  q::TextInput* in = world.create("name").add<q::TextInput>();
+  in->character_limit = 16;
+  const std::string sixteen = "ジンベイザメのじんちゃんだよ！！";  // 16 characters, 48 bytes
+  struct Case {
+    std::string typed, kept;
+  };
+  for (const Case& c : std::vector<Case>{{sixteen, sixteen},
+                                         {sixteen + "ね", sixteen},
+                                         {"abcdefghijklmnopq", "abcdefghijklmnop"},
+                                         {"a\tb\nc\r", "abc"},
+                                         {"\x1b[2Jred\x7f", "[2Jred"},
+                                         {"x\u0085y\u009f", "xy"},
+                                         {"  Zoë 🐋 ", "  Zoë 🐋 "}}) {
+    in->set_text("");
+    in->insert(c.typed);
+    EXPECT_EQ(in->text(), c.kept) << c.typed;
+  }
+  // Typing on at the limit adds nothing and never leaves half a character.
+  in->set_text(sixteen);
+  in->insert("é");
+  EXPECT_EQ(in->text(), sixteen);
+  // A longer stored name is shown whole; typing adds nothing until it is erased
+  // within the limit, one character at a time.
+  in->fill("Nameless Whale shark");
+  in->insert("!");
+  EXPECT_EQ(in->text(), "Nameless Whale shark");
+  in->erase_last();
+  EXPECT_EQ(in->text(), "Nameless Whale shar");
+  for (int i = 0; i < 3; ++i) in->erase_last();
+  in->insert("e!!");
+  EXPECT_EQ(in->text(), "Nameless Whale s");
+}
+
 class HitTest : public ::testing::Test {
  protected:
   // A canvas with a window panel holding a button, and a second button outside it.
@@ -141,3 +178,97 @@ TEST_F(HitTest, FollowsScaleAndScreenHeight) {
 }
 
 }  // namespace
+
+// Anchored elements on screens of several aspects: each lands whole where its anchor
+// says, in screen pixels, and unanchored content keeps its centre-relative place.
+TEST(Layout, AnchorsFollowTheScreensCornersAtEveryAspect) {
+  q::register_platform_components();
+  q::World world;
+  q::Object& canvas = world.create("Canvas");
+  canvas.add<q::Canvas>();
+  auto element = [&](const char* name, const char* anchor, q::Vec2 offset, q::Vec2 size, q::Object* parent) {
+    q::Object& o = world.create(name, parent);
+    if (anchor) {
+      q::UiAnchor a;
+      EXPECT_EQ(q::ui::read_anchor(anchor, a), "") << anchor;
+      o.set_anchor(a);
+    }
+    o.set_local_position({offset.x, offset.y, 0});
+    if (size.x > 0) o.add<q::Panel>()->size = size;
+    return &o;
+  };
+  q::Object* gauge = element("gauge", "top_left", {20, -20}, {300, 100}, &canvas);
+  q::Object* photo = element("photo", "bottom_right", {-20, 20}, {200, 60}, &canvas);
+  q::Object* banner = element("banner", "bottom", {0, 10}, {400, 50}, &canvas);
+  q::Object* tint = element("tint", "stretch", {0, 0}, {10, 10}, &canvas);
+  q::Object* window = element("window", nullptr, {0, 10}, {600, 400}, &canvas);
+  q::Object* close = element("close", "top_right", {-10, -10}, {40, 40}, window);
+  q::Object* group = element("group", nullptr, {0, 0}, {0, 0}, &canvas);  // no box: the screen passes through
+  q::Object* corner = element("corner", "top_right", {0, 0}, {100, 100}, group);
+  q::Object* old = element("old", nullptr, {-500, -300}, {240, 56}, &canvas);
+
+  struct Case {
+    int w, h;
+    q::Object* o;
+    float x0, y0, x1, y1;
+  };
+  // 1280x720: scale 1; 1024x768: 0.8 (the width decides); 2560x1080: 1.5 (the height decides).
+  const std::vector<Case> cases = {
+      {1280, 720, gauge, 20, 600, 320, 700},        {1024, 768, gauge, 16, 672, 256, 752},
+      {2560, 1080, gauge, 30, 900, 480, 1050},      {1024, 768, photo, 848, 16, 1008, 64},
+      {2560, 1080, photo, 2230, 30, 2530, 120},     {1024, 768, banner, 352, 8, 672, 48},
+      {1024, 768, tint, 0, 0, 1024, 768},           {2560, 1080, tint, 0, 0, 2560, 1080},
+      {1280, 720, window, 340, 170, 940, 570},      {1024, 768, window, 272, 232, 752, 552},
+      {1024, 768, close, 712, 512, 744, 544},       {1024, 768, corner, 944, 688, 1024, 768},
+      {1280, 720, old, 20, 32, 260, 88},            {800, 600, old, 12.5f, 95, 162.5f, 130},
+  };
+  for (const Case& c : cases) {
+    world.set_screen_size(c.w, c.h);
+    q::ui::Box b;
+    ASSERT_TRUE(q::ui::screen_rect(*c.o, b));
+    EXPECT_NEAR(b.lo.x, c.x0, 0.01) << c.o->name() << " at " << c.w << "x" << c.h;
+    EXPECT_NEAR(b.lo.y, c.y0, 0.01) << c.o->name() << " at " << c.w << "x" << c.h;
+    EXPECT_NEAR(b.hi.x, c.x1, 0.01) << c.o->name() << " at " << c.w << "x" << c.h;
+    EXPECT_NEAR(b.hi.y, c.y1, 0.01) << c.o->name() << " at " << c.w << "x" << c.h;
+  }
+
+  // The pointer finds an anchored button where it is drawn, and nothing where it was.
+  world.set_screen_size(1024, 768);
+  tint->set_active(false);
+  photo->add<q::Button>()->size = {200, 60};
+  EXPECT_EQ(q::ui::hit_test(world, {1000, 20}), photo->get<q::Button>());
+  EXPECT_EQ(q::ui::hit_test(world, {840, 20}), nullptr);  // just beside it
+  q::ui::Box none;
+  EXPECT_FALSE(q::ui::screen_rect(world.create("loose"), none));  // not on a canvas
+}
+
+TEST(Layout, AnchorValuesAreNamesOrFractions) {
+  struct Case {
+    const char* json;
+    q::Vec2 min, max;
+    const char* error;  // a part of the message, or null when it reads
+  };
+  const std::vector<Case> cases = {
+      {R"("top_right")", {1, 1}, {1, 1}, nullptr},
+      {R"("stretch_bottom")", {0, 0}, {1, 0}, nullptr},
+      {R"([0, 0.25, 1, 0.75])", {0, 0.25f}, {1, 0.75f}, nullptr},
+      {R"("upper_left")", {}, {}, "expected one of top_left"},
+      {R"([0, 0, 1])", {}, {}, "[x0, y0, x1, y1]"},
+      {R"([0, 0, 1.5, 1])", {}, {}, "fractions from 0 to 1"},
+      {R"([1, 0, 0, 1])", {}, {}, "x0 <= x1"},
+      {R"(3)", {}, {}, "expected one of"},
+  };
+  for (const Case& c : cases) {
+    q::UiAnchor a;
+    const std::string e = q::ui::read_anchor(q::Json::parse(c.json), a);
+    if (c.error) {
+      EXPECT_THAT(e, ::testing::HasSubstr(c.error)) << c.json;
+      EXPECT_FALSE(a.set) << c.json;
+    } else {
+      EXPECT_EQ(e, "") << c.json;
+      EXPECT_TRUE(a.set);
+      EXPECT_EQ(a.min, c.min) << c.json;
+      EXPECT_EQ(a.max, c.max) << c.json;
+    }
+  }
+}

@@ -1,4 +1,4 @@
-#include "capture/ad_display.h"
+#include "state/ad_display.h"
 
 namespace q {
 

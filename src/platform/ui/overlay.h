@@ -20,7 +20,7 @@ inline Vec3 overlay_position(const Camera& cam, Vec3 world_point, const Object& 
   float k = 1.0f;
   for (const Object* o = &under; o; o = o->parent())
     if (const Canvas* c = o->get<Canvas>()) {
-      if (w.screen_height() > 0) k = c->reference_height / static_cast<float>(w.screen_height());
+      k = 1.0f / ui::canvas_scale(w, *c);
       break;
     }
   return Vec3((s.x - static_cast<float>(half_w)) * k, (s.y - static_cast<float>(half_h)) * k + dy, z);

@@ -1,0 +1,479 @@
+#!/usr/bin/env python3
+"""Writes the shop's content files: the shop window template (content/templates/
+w_shop.json) and the four shop scenes. The files are long and regular, so they are
+made here; edit this script and run it again rather than the JSON.
+
+  python3 tools/shop_content.py
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+
+WHITE = "#f4f1ea"
+GOLD = "#ffd54f"
+CORAL = "#ff8a65"
+SAND = "#f6d7a7"
+DEEP = [0.043, 0.239, 0.431, 0.85]
+CARD = [0.11, 0.37, 0.56, 0.9]
+MUTED = "#4f7fa6"
+TURQ = "#5fd3e0"
+
+JELLY = [  # name ja, name en, tint, line ja, line en
+    ("ももいろクラゲ", "Pink Bell", "#ff9ec7", "まるい桃色のかさ。", "A round pink bell."),
+    ("のっぽクラゲ", "Tall Blue", "#7fc8ff", "背の高い青いかさ。", "A tall blue bell."),
+    ("ふんわりクラゲ", "Lavender Saucer", "#c3a6ff", "平たいうす紫のかさ。", "A flat lavender saucer."),
+    ("はなびらクラゲ", "Peach Petal", "#ffb38a", "花びらのようなふち。", "A bell with petal edges."),
+    ("しまミントクラゲ", "Mint Stripes", "#8ff0c8", "ミント色のしまもよう。", "Mint with soft stripes."),
+    ("レモンつぶクラゲ", "Lemon Sparkle", "#ffe27a", "きらきらの粒もよう。", "Lemon with bright specks."),
+    ("ひかりクラゲ", "Glow Cyan", "#6ff7ff", "暗い水でほのかに光る。", "Glows softly in dark water."),
+    ("つきのわクラゲ", "Moon Rings", "#dbe9ff", "四つの輪が透ける。", "Four rings shine through."),
+    ("べにながクラゲ", "Crimson Trail", "#ff6b7d", "長い触手をなびかせる。", "Trails long crimson threads."),
+    ("こがねクラゲ", "Golden Fan", "#ffcf5a", "金色のおうぎ形。", "A golden fan of a bell."),
+    ("よぞらクラゲ", "Violet Night", "#b67cff", "星のように光る粒。", "Specks that glow like stars."),
+    ("にじいろクラゲ", "Rainbow", "#ff8ad8", "ゆっくり色が変わる。", "Its colours slowly change."),
+]
+POOLS = [
+    ("青タイルのプール", "Blue Tile Pool", "#5fa8e0", "はじまりのまるいプール。", "The round pool you began in."),
+    ("木のたらい", "Wooden Tub", "#c49a6c", "あたたかい木の香り。", "Warm, honey-coloured wood."),
+    ("ガラスの水そう", "Glass Tank", "#bfe9f2", "どこからでもよく見える。", "Clear glass on every side."),
+    ("岩のプール", "Rock Pool", "#8d8a84", "ごつごつした海辺の岩。", "Rough rocks by the sea."),
+    ("サンゴのプール", "Coral Reef", "#ff8a65", "色とりどりのサンゴ。", "Corals in many colours."),
+    ("砂のラグーン", "Sandy Lagoon", "#f6d7a7", "白い砂の浅い入り江。", "A shallow bay of pale sand."),
+    ("氷のプール", "Ice Pool", "#d8f4ff", "ひんやり光る氷。", "Cool, glittering ice."),
+    ("竹のプール", "Bamboo Pool", "#9fcf6a", "竹でかこんだ静かな池。", "A quiet pond ringed by bamboo."),
+    ("大理石のプール", "Marble Pool", "#e6e1da", "なめらかな白い石。", "Smooth pale stone."),
+    ("ちょうちんの夜", "Lantern Night", "#ffb347", "ちょうちんが水にゆれる。", "Lanterns glow over the water."),
+    ("にじのタイル", "Rainbow Tiles", "#c58cff", "七色のタイル。", "Tiles in seven colours."),
+    ("黄金のプール", "Golden Pool", "#ffd54f", "いちばんぜいたくなプール。", "The grandest pool of all."),
+]
+BACKGROUNDS = [  # name ja, name en, tint, price
+    ("夕焼けの空", "Sunset Sky", "#ff9e7a", 3000),
+    ("星の夜", "Starry Night", "#3b4f9e", 5000),
+    ("春の花", "Spring Blossoms", "#ffc4dc", 8000),
+    ("夏の雲", "Summer Clouds", "#9fd8ff", 10000),
+    ("秋の森", "Autumn Woods", "#e0a050", 15000),
+    ("雪の日", "Snowy Day", "#e8f1f5", 20000),
+    ("オーロラ", "Aurora", "#7ff0c0", 30000),
+    ("深海", "The Deep", "#1b3f7e", 50000),
+    ("虹の橋", "Rainbow Bridge", "#ff8ad8", 100000),
+]
+
+
+# ---- building blocks -------------------------------------------------------------
+
+def node(name, pos=None, comps=None, children=None, active=True, tag=None):
+    n = {"name": name}
+    if tag:
+        n["tag"] = tag
+    if not active:
+        n["active"] = False
+    if pos is not None:
+        n["position"] = [pos[0], pos[1], 0]
+    if comps:
+        n["components"] = comps
+    if children:
+        n["children"] = children
+    return n
+
+
+def label(text, font, size, color=WHITE, align=None):
+    c = {"type": "Label", "text": text, "font_size": font, "color": color, "size": list(size)}
+    if align:
+        c["align"] = align
+    return c
+
+
+def loc(name, path, ja, en, font=24, size=(300, 40), color=WHITE, pos=None, active=True):
+    """A text in both languages: UISpriteLocalize picks the child."""
+    p = f"{path}/{name}"
+    return node(name, pos, [{"type": "UISpriteLocalize", "objJPN": p + "/ja", "objENG": p + "/en"}],
+                [node("ja", comps=[label(ja, font, size, color)]), node("en", comps=[label(en, font, size, color)])],
+                active=active)
+
+
+def button(name, path, pos, size, ja, en, comps, color=CORAL, font=24, active=True, extra=None):
+    p = f"{path}/{name}"
+    kids = [loc("text", p, ja, en, font, size)] + (extra or [])
+    return node(name, pos, [{"type": "Button", "size": list(size), "color": color}] + comps, kids, active=active)
+
+
+def panel(size, color=DEEP, radius=16):
+    return {"type": "Panel", "size": list(size), "color": color, "corner_radius": radius}
+
+
+def animator():
+    return {"type": "Animator", "states": ["open", "close"], "default_state": "open"}
+
+
+def closing_panel():
+    """A panel's animator whose "close" ends with the panel hidden."""
+    return [{"type": "Animator", "states": ["open", "close"], "default_state": "open",
+             "events": [{"state": "close", "time": 0.5, "call": "hide"}]},
+            {"type": "pane_off"}]
+
+
+def pill(name, path, pos, ja, en, color, text_color=WHITE, active=True):
+    p = f"{path}/{name}"
+    return node(name, pos, [panel((136, 34), color, 17)], [loc("text", p, ja, en, 22, (136, 34), text_color)],
+                active=active)
+
+
+def coin_price(name, pos, label_name, font=24, active=True, extra=None):
+    """A gold coin and a price label beside it."""
+    return node(name, pos, None, [
+        node("coin", (-40 - font, 0), [{"type": "Image", "size": [font, font], "color": GOLD, "sprite": "coin"}]),
+        node(label_name, (12, 0), [label("0", font, (130, font + 8), GOLD)] + (extra or [])),
+    ], active=active)
+
+
+def sound(comp):
+    comp.setdefault("open_se", "open_se")
+    comp.setdefault("close_se", "close_se")
+    return comp
+
+
+def write(rel, data):
+    with open(os.path.join(ROOT, rel), "w", encoding="utf-8") as f:
+        json.dump(data, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+# ---- the shop window ---------------------------------------------------------------
+
+def shop_list(root, lname, kind, active):
+    """One list: the entries, and the detail window with pictures and confirm buttons."""
+    jelly = kind == "jelly"
+    items = JELLY if jelly else POOLS
+    letter = "o" if jelly else "p"
+    lp = f"{root}/{lname}"
+    dp = f"{lp}/soubi"
+    cards = []
+    for i, (ja, en, tint, _lj, _le) in enumerate(items):
+        n = i + 1
+        x = -425 + (i % 6) * 170
+        y = 75 if i < 6 else -135
+        cp = f"{lp}/scroll/{letter}{n}"
+        entry = {"type": "store_c", "store_o": lp, "kou": f"{dp}/kou", "sou": f"{dp}/sou", "sou2": f"{dp}/sou2",
+                 "open_se": "open_se"}
+        for k in range(1, 13):
+            entry[f"oo{k}"] = f"{dp}/oo{k}"
+        cards.append(node(f"{letter}{n}", (x, y), [{"type": "Button", "size": [156, 196], "color": CARD}, entry], [
+            node("pic", (0, 16), [{"type": "Image", "size": [86, 86], "color": tint,
+                                  "sprite": ("jellyfish_" if jelly else "pool_") + str(n)}]),
+            pill(f"mikou{n}", cp, (0, 80), "販売中", "For sale", SAND, "#0b3d6e"),
+            pill(f"kou{n}", cp, (0, 80), "購入済み", "Owned", TURQ, "#0b3d6e", active=False),
+            pill(f"soubi{n}", cp, (0, 80), "使用中", "In use", CORAL, active=False),
+            loc("name", cp, ja, en, 22, (152, 30), WHITE, (0, -42)),
+            coin_price(f"kakaku{n}", (0, -72), f"o_nedan{n}", 22),
+        ]))
+    pictures = []
+    for i, (ja, en, tint, lj, le) in enumerate(items):
+        n = i + 1
+        pp = f"{dp}/oo{n}"
+        pictures.append(node(f"oo{n}", None, None, [
+            node("card", (-180, 20), [panel((260, 260), CARD, 20)], [
+                node("pic", None, [{"type": "Image", "size": [220, 220], "color": tint,
+                                    "sprite": ("jellyfish_" if jelly else "pool_") + str(n)}])]),
+            loc("name", pp, ja, en, 32, (360, 48), GOLD, (150, 150)),
+            loc("line", pp, lj, le, 22, (360, 64), WHITE, (150, 96)),
+            coin_price(f"kakaku{n}_2", (150, 40), f"o_nedan{n}_2", 32),
+        ], active=False))
+    what = "クラゲ" if jelly else "プール"
+    ask = [
+        loc("kou", dp, f"この{what}を買いますか？", "Buy this jellyfish?" if jelly else "Buy this pool?",
+            24, (380, 40), WHITE, (150, -30)),
+        loc("sou", dp, "ジンベイザメといっしょに泳がせますか？" if jelly else "このプールに引っこしますか？",
+            "Let it swim with your shark?" if jelly else "Move your shark to this pool?",
+            22, (400, 40), WHITE, (150, -30), active=False),
+        loc("sou2", dp, "いっしょに泳ぐのをやめますか？" if jelly else "いま使っているプールです。",
+            "Stop it swimming with your shark?" if jelly else "Your shark lives here now.",
+            22, (400, 40), WHITE, (150, -30), active=False),
+    ]
+    confirm = "yes_o" if jelly else "yes_p"
+    buy_panel = f"{root}/kounyu_o" if jelly else f"{root}/kounyu_p"
+    detail = node("soubi", (0, -10), [panel((760, 440), [0.05, 0.26, 0.46, 1.0], 20), animator()], pictures + ask + [
+        button(confirm, dp, (60, -155), (180, 64), "はい", "Yes",
+               [sound({"type": "n_kounyu", "store_o": lp, "no_coin": f"{root}/coin_w", "kounyu": buy_panel,
+                       "oya": dp, "kounyu_se": "kounyu_se"})]),
+        button("no_o", dp, (250, -155), (180, 64), "やめる", "Cancel",
+               [sound({"type": "n_kounyu", "store_o": lp, "oya": dp})], color=MUTED),
+    ], active=False)
+    store = {"type": "store_o", "scroll": f"{lp}/scroll", "soubi": dp}
+    for n in range(1, 13):
+        cp = f"{lp}/scroll/{letter}{n}"
+        store[f"o_nedan{n}"] = f"{cp}/kakaku{n}/o_nedan{n}"
+        store[f"o_nedan{n}_2"] = f"{dp}/oo{n}/kakaku{n}_2/o_nedan{n}_2"
+        store[f"mikou{n}"] = f"{cp}/mikou{n}"
+        store[f"kou{n}"] = f"{cp}/kou{n}"
+        store[f"soubi{n}"] = f"{cp}/soubi{n}"
+        store[f"kakaku{n}"] = f"{cp}/kakaku{n}"
+        store[f"kakaku{n}_2"] = f"{dp}/oo{n}/kakaku{n}_2"
+    hint = loc("hint", f"{lp}/scroll", "クラゲはジンベイザメのそばを泳ぎます" if jelly else "使用中のプールがジンベイザメの家になります",
+               "A jellyfish in use swims beside your shark" if jelly else "The pool in use is your shark's home",
+               22, (620, 32), SAND, (-170, -262))
+    return node(lname, None, [store], [node("scroll", None, None, cards + [hint]), detail], active=active)
+
+
+def shop_window():
+    r = "w_shop"
+    switch = {"type": "store_mc", "obj_t": f"{r}/obj_t", "obj_t2": f"{r}/obj_p", "pool_f_r": f"{r}/pool_f_r",
+              "pool_f_l": f"{r}/pool_f_l", "open_se": "open_se"}
+    small_panel = (600, 320)
+
+    def dialog(name, title_ja, title_en, body_ja, body_en, buttons):
+        p = f"{r}/{name}"
+        return node(name, (0, -20), [panel(small_panel, [0.07, 0.31, 0.53, 1.0], 20), animator()], [
+            loc("title", p, title_ja, title_en, 32, (560, 48), GOLD, (0, 100)),
+            loc("body", p, body_ja, body_en, 22, (540, 80), WHITE, (0, 30)),
+        ] + [b(p) for b in buttons], active=False)
+
+    def yes_no(yes_name, store_list, yes_ja, yes_en, panel_name):
+        return [
+            lambda p: button(yes_name, p, (-130, -90), (220, 64), yes_ja, yes_en,
+                             [sound({"type": "n_kounyu", "store_o": store_list, "oya": p})]),
+            lambda p: button("soubi_no", p, (130, -90), (220, 64), "あとで", "Later",
+                             [sound({"type": "n_kounyu", "store_o": store_list, "oya": p})], color=MUTED),
+        ]
+
+    points = node("points", (-330, 255), [panel((300, 52), [0.06, 0.29, 0.5, 0.9], 16)], [
+        node("coin", (-118, 0), [{"type": "Image", "size": [26, 26], "color": GOLD, "sprite": "coin"}]),
+        node("score_label", (20, 0), [label("0", 28, (220, 40), GOLD), {"type": "score_label"}]),
+    ])
+    children = [
+        loc("title", r, "ショップ", "Shop", 36, (300, 56), GOLD, (0, 255)),
+        points,
+        button("pool_f_r", r, (380, 255), (230, 56), "プールを見る", "See the pools", [switch], font=22),
+        button("pool_f_l", r, (380, 255), (230, 56), "クラゲを見る", "See the jellyfish", [switch], font=22,
+               active=False),
+        button("shop", r, (250, -262), (220, 52), "ほかのお店へ", "More shops",
+               [sound({"type": "push_ui"})], color=MUTED, font=22),
+        button("retun_store", r, (440, -262), (150, 52), "もどる", "Back", [sound({"type": "push_ui"})], font=22),
+        shop_list(r, "obj_t", "jelly", True),
+        shop_list(r, "obj_p", "pool", False),
+        dialog("coin_w", "ポイントが足りません", "Not enough points",
+               "ジンベイザメと遊んでポイントを貯めよう。", "Play with your shark to earn more points.",
+               [lambda p: button("no_coin", p, (0, -90), (220, 64), "OK", "OK",
+                                 [sound({"type": "n_kounyu", "store_o": f"{r}/obj_t", "oya": p})])]),
+        dialog("kounyu_o", "買いました！", "It's yours!",
+               "このクラゲをジンベイザメといっしょに泳がせますか？", "Let this jellyfish swim with your shark now?",
+               yes_no("soubi_yes", f"{r}/obj_t", "泳がせる", "Yes, now", "kounyu_o")),
+        dialog("kounyu_p", "買いました！", "It's yours!",
+               "このプールにジンベイザメを引っこしさせますか？", "Move your shark to this pool now?",
+               yes_no("seti_yes", f"{r}/obj_p", "引っこす", "Yes, move", "kounyu_p")),
+    ]
+    return {"object": node(r, None, [panel((1100, 600), [0.043, 0.239, 0.431, 0.97], 20)], children)}
+
+
+# ---- the shop scenes ---------------------------------------------------------------
+
+def scene_base(title_ja, title_en, children):
+    c = "Canvas"
+    points = node("points", (-470, 300), [panel((260, 52), [0.06, 0.29, 0.5, 0.9], 16)], [
+        node("coin", (-98, 0), [{"type": "Image", "size": [26, 26], "color": GOLD, "sprite": "coin"}]),
+        node("score_label", (20, 0), [label("0", 28, (200, 40), GOLD), {"type": "score_label"}]),
+    ])
+    return {"objects": [
+        node("Main Camera", None, [{"type": "Camera", "fov": 60, "near": 0.3, "far": 1000, "background": "#0b3d6e"},
+                                   {"type": "AudioListener"}, {"type": "sound_onoff"}], tag="MainCamera"),
+        {"instance": "bgm_player", "name": "bgm"},
+        node(c, None, [{"type": "Canvas", "reference_height": 720}], [
+            node("background", None, [panel((2560, 1440), "#0f4f86ff", 0)]),
+            loc("title", c, title_ja, title_en, 44, (700, 64), GOLD, (0, 300)),
+            points,
+        ] + children),
+    ]}
+
+
+def back_button(name, path):
+    """The way home, top right, clear of the banner at the bottom."""
+    return button(name, path, (450, 300), (300, 60), "水そうへ戻る", "Back to the aquarium",
+                  [sound({"type": "push_ui"})], color=CORAL, font=22)
+
+
+def shop_main():
+    c = "Canvas"
+    doors = [
+        ("main_kura", (-360, 20), "クラゲのお店 1", "Jellyfish shop 1", "ピンク・青・むらさき・ピーチ",
+         "Pink, blue, lavender, peach", JELLY[0][2]),
+        ("main_kura2", (0, 20), "クラゲのお店 2", "Jellyfish shop 2", "ミント・レモン・ひかり・つきのわ",
+         "Mint, lemon, glow, moon", JELLY[4][2]),
+        ("main_bg", (360, 20), "背景のお店", "Backdrop shop", "かざって楽しむ絵はがき", "Picture cards to collect",
+         BACKGROUNDS[0][2]),
+    ]
+    kids = []
+    for name, pos, ja, en, lj, le, tint in doors:
+        p = f"{c}/{name}"
+        kids.append(node(name, pos, [{"type": "Button", "size": [300, 340], "color": CARD}, sound({"type": "push_ui"})], [
+            node("pic", (0, 50), [{"type": "Image", "size": [150, 150], "color": tint, "sprite": "circle"}]),
+            loc("text", p, ja, en, 28, (280, 44), GOLD, (0, -70)),
+            loc("line", p, lj, le, 22, (280, 56), WHITE, (0, -120)),
+        ]))
+    kids.append(loc("hint", c, "買ったクラゲは水そうのショップで泳がせられます",
+                    "Jellyfish you buy here can join your shark from the aquarium's shop", 22, (1000, 36), SAND,
+                    (0, -230)))
+    kids.append(back_button("s_modori", c))
+    return scene_base("ショップの街", "Shop street", kids)
+
+
+def jelly_panels(c, n):
+    """Jellyfish n's item panel, its not-enough and purchase-done panels."""
+    ja, en, tint, lj, le = JELLY[n - 1]
+    box = [0.07, 0.31, 0.53, 1.0]
+    pn = f"k_panel{n}"
+    tn = f"k_tarinai{n}"
+    dn = f"k_kounyu{n}"
+    an = f"k_name_ask{n}"
+    en_ = f"k_end{n}"
+    inn = f"k_name_in{n}"
+    P = lambda x: f"{c}/{x}"
+    def dlg(name, kids, size=(640, 380)):
+        return node(name, (0, -10), [panel(size, box, 20)] + closing_panel(), kids, active=False)
+    item = dlg(pn, [
+        node("pic", (-170, 30), [{"type": "Image", "size": [200, 200], "color": tint, "sprite": f"jellyfish_{n}"}]),
+        loc("name", P(pn), ja, en, 30, (340, 48), GOLD, (130, 110)),
+        loc("line", P(pn), lj, le, 22, (340, 60), WHITE, (130, 55)),
+        coin_price("price", (130, 0), f"kakaku{n}n", 30, extra=[{"type": "label_m"}]),
+        loc("ask", P(pn), "このクラゲを買いますか？", "Buy this jellyfish?", 24, (340, 40), WHITE, (130, -50)),
+        button(f"kura{n}_yn", P(pn), (-120, -140), (220, 64), "買う", "Buy",
+               [sound({"type": "push_ui", "k_o_pane": P(pn), "kura_tarinai": P(tn), "kura_kounyu": P(dn),
+                       "sumi": P(f"row/kura{n}n")})]),
+        button("kura_n", P(pn), (120, -140), (220, 64), "やめる", "Cancel",
+               [sound({"type": "push_ui", "k_o_pane": P(pn)})], color=MUTED),
+    ])
+    short = dlg(tn, [
+        loc("title", P(tn), "ポイントが足りません", "Not enough points", 32, (580, 48), GOLD, (0, 110)),
+        loc("body", P(tn), "ジンベイザメと遊んでポイントを貯めよう。", "Play with your shark to earn more points.", 22,
+            (560, 80), WHITE, (0, 30)),
+        button("kura_n", P(tn), (0, -120), (220, 64), "OK", "OK", [sound({"type": "push_ui", "k_o_pane": P(tn)})]),
+    ])
+    done = dlg(dn, [
+        loc("title", P(dn), "買いました！", "It's yours!", 32, (580, 48), GOLD, (0, 110)),
+        loc("body", P(dn), "水そうのショップで「使用中」にするといっしょに泳ぎます。",
+            "Put it into use in the aquarium's shop and it swims with your shark.", 22, (580, 90), WHITE, (0, 30)),
+        button("ok_name", P(dn), (0, -120), (220, 64), "OK", "OK",
+               [sound({"type": "push_ui", "k_o_pane": P(dn), "kura_kounyu": P(an)})]),
+    ])
+    ask = dlg(an, [
+        loc("title", P(an), "新しいなかま", "A new friend", 32, (580, 48), GOLD, (0, 110)),
+        loc("body", P(an), "ジンベイザメの名前も新しくしますか？", "Give your whale shark a new name too?", 22,
+            (560, 80), WHITE, (0, 30)),
+        button("kura_name_y", P(an), (-120, -120), (220, 64), "名前を変える", "Rename",
+               [sound({"type": "push_ui", "k_o_pane": P(an), "name_in": P(inn)})], font=22),
+        button("kura_name_n", P(an), (120, -120), (220, 64), "このままで", "Keep it",
+               [sound({"type": "push_ui", "k_o_pane": P(an), "kura_kounyu": P(en_)})], color=MUTED, font=22),
+    ])
+    end = dlg(en_, [
+        loc("title", P(en_), "よかったね！", "Lovely!", 32, (580, 48), GOLD, (0, 90)),
+        loc("body", P(en_), "また来てね。", "Come again soon.", 22, (560, 60), WHITE, (0, 20)),
+        button("kura_n", P(en_), (0, -110), (220, 64), "とじる", "Close", [sound({"type": "push_ui", "k_o_pane": P(en_)})]),
+    ])
+    name_in = dlg(inn, [
+        loc("title", P(inn), "ジンベイザメの名前", "Your whale shark's name", 30, (580, 48), GOLD, (0, 110)),
+        node("field", (0, 30), [{"type": "TextInput", "size": [460, 60], "character_limit": 12,
+                                 "placeholder": "Name"}]),
+        button("ok_name2", P(inn), (-120, -110), (220, 64), "決める", "Save",
+               [sound({"type": "push_ui", "name_input": P(f"{inn}/field")})]),
+        button("kura_n", P(inn), (120, -110), (220, 64), "とじる", "Close",
+               [sound({"type": "push_ui", "k_o_pane": P(inn)})], color=MUTED),
+    ])
+    return [item, short, done, ask, end, name_in]
+
+
+def shop_kurage(first, title_ja, title_en):
+    c = "Canvas"
+    row = []
+    panels = []
+    for i, n in enumerate(range(first, first + 4)):
+        ja, en, tint, lj, le = JELLY[n - 1]
+        bp = f"{c}/row/kura{n}n"
+        row.append(node(f"kura{n}n", (-450 + i * 300, 20),
+                        [{"type": "Button", "size": [260, 360], "color": CARD},
+                         sound({"type": "push_ui", "k1_panel": f"{c}/k_panel{n}"}),
+                         {"type": "sumi", "nedan": f"{bp}/price", "sumi_g": f"{bp}/kura{n}_sumi"}], [
+            node("pic", (0, 60), [{"type": "Image", "size": [170, 170], "color": tint, "sprite": f"jellyfish_{n}"}]),
+            loc("name", bp, ja, en, 24, (250, 40), WHITE, (0, -60)),
+            node("price", (0, -120), None, [
+                node("coin", (-50, 0), [{"type": "Image", "size": [26, 26], "color": GOLD, "sprite": "coin"}]),
+                node(f"kakaku{n}n", (16, 0), [label("0", 28, (120, 40), GOLD), {"type": "label_m"}]),
+            ]),
+            pill(f"kura{n}_sumi", bp, (0, -120), "購入済み", "Owned", TURQ, "#0b3d6e", active=False),
+        ]))
+        panels += jelly_panels(c, n)
+    kids = [node("row", None, None, row),
+            loc("hint", c, "クラゲをえらんでね", "Choose a jellyfish", 24, (600, 40), SAND, (0, 240)),
+            back_button("s_modori", c)] + panels
+    return scene_base(title_ja, title_en, kids)
+
+
+def shop_bg():
+    c = "Canvas"
+    box = [0.07, 0.31, 0.53, 1.0]
+    kids = []
+    panels = []
+    for i, (ja, en, tint, price) in enumerate(BACKGROUNDS):
+        n = i + 1
+        x = -360 + (i % 3) * 360
+        y = 180 - (i // 3) * 165
+        bp = f"{c}/cards/bgkou_{n}"
+        pn = f"{c}/bg_panel{n}"
+        kids.append(node(f"bgkou_{n}", (x, y), [
+            {"type": "Button", "size": [330, 150], "color": CARD},
+            sound({"type": "push_ui", "k1_panel": pn, "kakaku": f"{bp}/bg{n}_kakaku", "kakaku_n": f"{bp}/bg{n}_sumi"})], [
+            node("pic", (-105, 0), [{"type": "Image", "size": [100, 100], "color": tint, "sprite": "tile"}]),
+            loc("name", bp, ja, en, 24, (200, 40), WHITE, (55, 30)),
+            node(f"bg{n}_kakaku", (55, -25), None, [
+                node("coin", (-50, 0), [{"type": "Image", "size": [24, 24], "color": GOLD, "sprite": "coin"}]),
+                node("value", (16, 0), [label(str(price), 26, (130, 36), GOLD)]),
+            ]),
+            pill(f"bg{n}_sumi", bp, (55, -25), "購入済み", "Owned", TURQ, "#0b3d6e", active=False),
+        ]))
+        tn = f"{c}/bg_tarinai"
+        dn = f"{c}/bg_kounyu{n}"
+        panels.append(node(f"bg_panel{n}", (0, -10), [panel((640, 380), box, 20)] + closing_panel(), [
+            node("pic", (-170, 30), [{"type": "Image", "size": [180, 180], "color": tint, "sprite": "tile"}]),
+            loc("name", pn, ja, en, 30, (340, 48), GOLD, (130, 110)),
+            loc("line", pn, "飾って楽しむ絵はがきです。水そうの見た目は変わりません。",
+                "A picture card to keep. It does not change your aquarium.", 22, (340, 80), WHITE, (130, 40)),
+            node("price", (130, -30), None, [
+                node("coin", (-50, 0), [{"type": "Image", "size": [28, 28], "color": GOLD, "sprite": "coin"}]),
+                node("value", (16, 0), [label(str(price), 30, (140, 40), GOLD)]),
+            ]),
+            button(f"bg_yes{n}", pn, (-120, -140), (220, 64), "買う", "Buy",
+                   [sound({"type": "push_ui", "k_o_pane": pn, "k_o_pane2": bp, "kura_tarinai": tn,
+                           "kura_kounyu": dn}), {"type": "bg_kounyu_b", "kakaku": price, "syurui": n}]),
+            button("retun3", pn, (120, -140), (220, 64), "やめる", "Cancel",
+                   [sound({"type": "push_ui", "k_o_pane": pn})], color=MUTED),
+        ], active=False))
+        panels.append(node(f"bg_kounyu{n}", (0, -10), [panel((600, 320), box, 20)] + closing_panel(), [
+            loc("title", dn, "買いました！", "It's yours!", 32, (560, 48), GOLD, (0, 90)),
+            loc("body", dn, "絵はがきのコレクションに入りました。", "It is in your card collection now.", 22,
+                (540, 60), WHITE, (0, 20)),
+            button("retun3", dn, (0, -100), (220, 64), "OK", "OK", [sound({"type": "push_ui", "k_o_pane": dn})]),
+        ], active=False))
+    tn = f"{c}/bg_tarinai"
+    panels.append(node("bg_tarinai", (0, -10), [panel((600, 320), box, 20)] + closing_panel(), [
+        loc("title", tn, "ポイントが足りません", "Not enough points", 32, (560, 48), GOLD, (0, 90)),
+        loc("body", tn, "ジンベイザメと遊んでポイントを貯めよう。", "Play with your shark to earn more points.", 22,
+            (540, 60), WHITE, (0, 20)),
+        button("retun3", tn, (0, -100), (220, 64), "OK", "OK", [sound({"type": "push_ui", "k_o_pane": tn})]),
+    ], active=False))
+    out = [node("cards", None, None, kids),
+           loc("hint", c, "絵はがきは飾って楽しむだけのものです", "Picture cards are just for collecting", 22,
+               (700, 36), SAND, (0, -245)),
+           back_button("s_modori_bg", c)] + panels
+    return scene_base("背景のお店", "Backdrop shop", out)
+
+
+def main():
+    write("templates/w_shop.json", shop_window())
+    write("templates/kounyu_se.json", {"object": node("kounyu_se", None, [
+        {"type": "AudioSource", "clip": "coin", "play_on_create": True}])})
+    write("scenes/shop_main.json", shop_main())
+    write("scenes/shop_kurage.json", shop_kurage(1, "クラゲのお店 1", "Jellyfish shop 1"))
+    write("scenes/shop_kurage2.json", shop_kurage(5, "クラゲのお店 2", "Jellyfish shop 2"))
+    write("scenes/shop_bg.json", shop_bg())
+
+
+if __name__ == "__main__":
+    main()
