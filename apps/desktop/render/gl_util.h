@@ -42,6 +42,5 @@ extern const char* const kSpriteVS;
 extern const char* const kSpriteFS;
 extern const char* const kUiVS;
 extern const char* const kUiFS;
-extern const char* const kCopyFS;
 
 }  // namespace q::desk

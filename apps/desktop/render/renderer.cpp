@@ -79,25 +79,6 @@ std::vector<uint8_t> caustic_image(int n) {
   return img;
 }
 
-// FNV-1a over plain values: what the still layer was drawn from.
-struct KeyHash {
-  uint64_t h = 1469598103934665603ull;
-  void add(const void* p, size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-  }
-  template <class T>
-  void add(const T& v) {
-    add(&v, sizeof v);
-  }
-};
-
-// A solid part whose pixels change only when the camera or the part moves: no
-// deformation, no moving floor light, no twinkle.
-bool is_still(const Model& m, const Part& p, bool caustics) {
-  return m.deform == Deform::None && !(p.caustic && caustics) && p.pattern != Pattern::Sparkle;
-}
-
 glm::mat4 pose_matrix(const Model& m, const Pose& p) {
   if (m.deform != Deform::Swim) return glm::mat4(1);
   // Belly-up roll about the body axis, and the head dipping when listless.
@@ -131,44 +112,8 @@ struct GlRenderer::Impl {
   GLuint dyn_vao = 0, dyn_vbo = 0;
   GLuint empty_vao = 0;  // the background triangle makes its own corners
   GLuint caustics = 0;
-  // The still layer: the solid parts nothing moves, kept with their depth while the
-  // camera and they stay put, and copied back each frame instead of drawn again.
-  Program copy;
-  GLuint still_fbo = 0, still_colour = 0, still_depth = 0;
-  int still_w = 0, still_h = 0;
-  uint64_t still_key = 0;
-  bool still_valid = false;
   std::map<std::string, GpuModel> models;
   std::vector<Vertex> dyn;
-
-  // The still layer's framebuffer at w x h; false when it cannot be made here.
-  bool ensure_still(int w, int h) {
-    if (still_fbo && still_w == w && still_h == h) return true;
-    if (still_fbo && still_w == -1) return false;  // tried and failed
-    if (!still_fbo) {
-      glGenFramebuffers(1, &still_fbo);
-      glGenTextures(1, &still_colour);
-      glGenTextures(1, &still_depth);
-    }
-    still_valid = false;
-    still_w = w;
-    still_h = h;
-    auto tex = [&](GLuint t, GLenum internal, GLenum format, GLenum type) {
-      glBindTexture(GL_TEXTURE_2D, t);
-      glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), w, h, 0, format, type, nullptr);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    };
-    tex(still_colour, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
-    tex(still_depth, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT);
-    glBindFramebuffer(GL_FRAMEBUFFER, still_fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, still_colour, 0);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, still_depth, 0);
-    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!ok) still_w = -1;
-    return ok;
-  }
 };
 
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
@@ -182,20 +127,13 @@ GlRenderer::~GlRenderer() {
   glDeleteBuffers(1, &impl_->dyn_vbo);
   glDeleteVertexArrays(1, &impl_->empty_vao);
   glDeleteTextures(1, &impl_->caustics);
-  if (impl_->still_fbo) {
-    glDeleteFramebuffers(1, &impl_->still_fbo);
-    glDeleteTextures(1, &impl_->still_colour);
-    glDeleteTextures(1, &impl_->still_depth);
-  }
 }
 
 // ---- 1. upload ----
 
 bool GlRenderer::init(const ModelLibrary& lib, std::string* why) {
   Impl& d = *impl_;
-  if (!d.back.build(kBackVS, kBackFS, why) || !d.sprite.build(kSpriteVS, kSpriteFS, why) ||
-      !d.copy.build(kBackVS, kCopyFS, why))
-    return false;
+  if (!d.back.build(kBackVS, kBackFS, why) || !d.sprite.build(kSpriteVS, kSpriteFS, why)) return false;
   // Variants are compiled when first drawn; one now proves the mesh shader builds here.
   if (!d.mesh_for(0, 0, false, false, why)) return false;
   std::vector<Vertex> verts;
@@ -394,53 +332,7 @@ void GlRenderer::draw(const DrawList& list, int w, int h, TextCache& text) {
     }
     // Near to far, so hidden pixels are dropped before they are shaded.
     std::stable_sort(solid.begin(), solid.end(), [](const Pending& a, const Pending& b) { return a.dist < b.dist; });
-    // A lone camera keeps its still parts as a layer (split views draw everything).
-    const bool keep = list.cameras.size() == 1 && d.ensure_still(w, h);
-    if (keep) {
-      std::vector<Pending> still, moving;
-      KeyHash key;
-      key.add(w), key.add(h), key.add(cam.position), key.add(cam.rotation), key.add(cam.fov), key.add(cam.near);
-      key.add(cam.far), key.add(cam.orthographic), key.add(cam.ortho_size), key.add(cam.viewport);
-      key.add(list.caustics);
-      for (const Pending& p : solid) {
-        if (!is_still(*p.model->model, *p.part->part, list.caustics)) {
-          moving.push_back(p);
-          continue;
-        }
-        still.push_back(p);
-        key.add(p.part), key.add(p.item->world), key.add(p.item->colour), key.add(p.item->tex_offset);
-      }
-      if (!d.still_valid || key.h != d.still_key) {
-        glBindFramebuffer(GL_FRAMEBUFFER, d.still_fbo);
-        glViewport(vx, vy, vw, vh);
-        glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        for (const Pending& p : still) draw_part(*p.item, *p.model, *p.part);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        d.still_key = key.h;
-        d.still_valid = true;
-      }
-      // Back into the frame, colour and depth, over the whole view.
-      glDepthFunc(GL_ALWAYS);
-      d.copy.use();
-      d.copy.set("u_colour_tex", 1);
-      d.copy.set("u_depth_tex", 2);
-      glActiveTexture(GL_TEXTURE1);
-      glBindTexture(GL_TEXTURE_2D, d.still_colour);
-      glActiveTexture(GL_TEXTURE2);
-      glBindTexture(GL_TEXTURE_2D, d.still_depth);
-      glActiveTexture(GL_TEXTURE0);
-      glBindVertexArray(d.empty_vao);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
-      ++stats_.draw_calls;
-      glDepthFunc(GL_LEQUAL);
-      glBindVertexArray(d.vao);
-      current = nullptr;
-      for (const Pending& p : moving) draw_part(*p.item, *p.model, *p.part);
-    } else {
-      d.still_valid = false;
-      for (const Pending& p : solid) draw_part(*p.item, *p.model, *p.part);
-    }
+    for (const Pending& p : solid) draw_part(*p.item, *p.model, *p.part);
     // The water behind everything, drawn after the solid parts so covered pixels cost nothing.
     if (first) {
       glDepthMask(GL_FALSE);

@@ -4,7 +4,6 @@
 //   background: the water gradient with slow light shafts
 //   sprite:     billboard particles and 3D texts
 //   ui:         rounded translucent panels, bars and text quads
-//   copy:       the kept still layer back into the frame, colour and depth
 #include "gl_util.h"
 
 namespace q::desk {
@@ -388,17 +387,6 @@ void main() {
   // A faint soft shadow below the shape.
   float sh = (1.0 - smoothstep(0.0, 10.0, d + 2.0)) * 0.18 * (1.0 - inside);
   o_col = vec4(mix(vec3(0.02, 0.06, 0.12), c.rgb, inside), (c.a * inside + sh) * u_alpha);
-}
-)";
-
-// With the background's triangle: each pixel's colour and depth as the still layer kept them.
-const char* const kCopyFS = R"(#version 330 core
-uniform sampler2D u_colour_tex, u_depth_tex;
-out vec4 o_col;
-void main() {
-  ivec2 p = ivec2(gl_FragCoord.xy);
-  o_col = texelFetch(u_colour_tex, p, 0);
-  gl_FragDepth = texelFetch(u_depth_tex, p, 0).r;
 }
 )";
 
