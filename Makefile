@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN   = cmake -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps build play test test-asan bench clean install package
+.PHONY: all deps build play test test-asan bench clean install package contact-sheet
 
 all: build
 
@@ -33,6 +33,10 @@ bench: deps
 	@./build-bench/bench/quellory_bench
 	@./bench/desktop/frames.sh build-bench/apps/desktop/quellory
 	@./bench/desktop/minimised_cpu.sh build-bench/apps/desktop/quellory
+
+# Every place, pool, jellyfish and window of the game, shot under Xvfb: build/contact/.
+contact-sheet: build
+	@./tools/contact-sheet $(BUILD)
 
 install: build
 	@cmake --install $(BUILD)

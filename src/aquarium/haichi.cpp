@@ -140,6 +140,7 @@ void haichi::bg_henkou() {
   }
   Object* o = bg && *bg ? world().spawn(*bg) : nullptr;
   bg_top = o ? o->ref() : Ref<Object>();
+  frame_far_camera(o);
   poolseisa();
 }
 
@@ -147,8 +148,18 @@ void haichi::bg_henkou2() {
   destroy_tagged("pool");
   Object* o = bg1 ? world().spawn(bg1) : nullptr;
   bg_top = o ? o->ref() : Ref<Object>();
+  frame_far_camera(o);
   to_tikai = 0;
   poolseisa();
+}
+
+// A background may mark where the far camera stands on the rig ("far_camera"), so
+// the bigger places are seen whole with some of the place around the pool.
+void haichi::frame_far_camera(Object* bg) {
+  Object* mark = bg ? bg->child("far_camera") : nullptr;
+  if (!mark) return;
+  object().set_local_position(mark->local_position());
+  object().set_local_rotation(mark->local_rotation());
 }
 
 void haichi::tint_floor(float grey) {

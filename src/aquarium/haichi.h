@@ -99,6 +99,7 @@ class haichi : public AquariumControl {
   // ---- set-up and placement ----
   void bg_henkou();
   void bg_henkou2();
+  void frame_far_camera(Object* bg);
   void poolseisa();
   void cam_tooi_soubi();   // rig in the near arrangement
   void cam_tooi_soubi2();  // rig in the far arrangement

@@ -39,6 +39,7 @@
 #include "naming/k_name.h"
 #include "naming/name_d.h"
 #include "naming/name_p2.h"
+#include "creatures/title_swim.h"
 #include "platform/content/content.h"
 #include "shop/VideoAdPlacement.h"
 #include "shop/bg_kounyu_b.h"
@@ -56,6 +57,7 @@
 #include "state/label_onaka.h"
 #include "state/loadseane.h"
 #include "state/notification_scheduler.h"
+#include "state/reminders_onoff.h"
 #include "state/score.h"
 #include "state/score_label.h"
 #include "state/score_label3.h"
@@ -132,6 +134,11 @@ void register_all_components() {
   r.add<label_m>("label_m");
   r.add<bg_kounyu_b>("bg_kounyu_b");
   r.add<pane_off>("pane_off");
+  // Scenery.
+  r.add<title_swim>("title_swim");
+
+  // Reminders: the switch on the music page.
+  r.add<reminders_onoff>("reminders_onoff");
 }
 
 }  // namespace q

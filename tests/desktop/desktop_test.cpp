@@ -28,6 +28,7 @@
 #include "scene_view.h"
 #include "settings.h"
 #include "texts.h"
+#include "wrap.h"
 
 namespace q::desk {
 namespace {
@@ -82,6 +83,92 @@ TEST(Models, FamiliesDifferFromEachOther) {
       int colour_key = static_cast<int>(col.x * 20) * 400 + static_cast<int>(col.y * 20) * 20 + static_cast<int>(col.z * 20);
       EXPECT_TRUE(seen.insert({verts, colour_key}).second) << family << k << " looks like an earlier one";
     }
+  }
+}
+
+// Pools sunk in a floor (y = 0.35 around a hole of radius 5.6) must not lie flat in
+// it, where the two would flicker; and no place may push ground up into a pool,
+// whose floor is at y = -3 inside radius 5.
+TEST(Models, PoolsAndPlacesKeepClearOfEachOther) {
+  ModelLibrary lib;
+  lib.build_all();
+  auto radius = [](const glm::vec3& p) { return glm::length(glm::vec2(p.x, p.z)); };
+  for (int k = 1; k <= 12; ++k) {
+    const Model* m = lib.find("pool_" + std::to_string(k));
+    ASSERT_NE(m, nullptr);
+    for (const Part& part : m->parts)
+      for (size_t t = 0; t + 2 < part.mesh.i.size(); t += 3) {
+        bool flat_in_floor = true;
+        for (size_t c = 0; c < 3; ++c) {
+          const glm::vec3& p = part.mesh.v[part.mesh.i[t + c]].pos;
+          flat_in_floor = flat_in_floor && radius(p) > 5.6f && std::abs(p.y - 0.35f) < 0.03f;
+        }
+        ASSERT_FALSE(flat_in_floor) << "pool_" << k << " lies in the floor";
+      }
+  }
+  for (int k = 1; k <= 4; ++k) {
+    const Model* m = lib.find("place_" + std::to_string(k));
+    ASSERT_NE(m, nullptr);
+    for (const Part& part : m->parts)
+      for (const Vertex& v : part.mesh.v)
+        if (radius(v.pos) < 5.0f) {
+          ASSERT_LT(v.pos.y, -3.05f) << "place_" << k << " rises into the pool";
+        }
+  }
+}
+
+// ---- text ----
+
+// A stand-in font: Latin characters and spaces 10 px, Japanese ones 20 px.
+int fake_width(const std::string& s) {
+  int w = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) w += 10;
+    else if (c >= 0xc0) w += 20;
+  }
+  return w;
+}
+
+TEST(TextWrap, BreaksEnglishBetweenWordsJapaneseBetweenCharacters) {
+  struct Case {
+    std::string text;
+    int width;
+    std::vector<std::string> lines;
+  } cases[] = {
+      // The break lands on the space after "a": the space goes, "a" stays with its line.
+      {"moves into a bigger home.", 120, {"moves into a", "bigger home."}},
+      // Every space inside a line survives, doubled ones too.
+      {"one two  three four", 140, {"one two  three", "four"}},
+      // A word longer than a line is split between its characters.
+      {"a tremendously long", 80, {"a", "tremendo", "usly", "long"}},
+      {"first line\nsecond", 200, {"first line", "second"}},
+      // Japanese breaks between any two characters...
+      {"ジンベエザメが大きくなりました", 100, {"ジンベエザ", "メが大きく", "なりました"}},
+      // ...but a closing mark or small kana never starts a line, and an opening
+      // bracket never ends one.
+      {"大きくなって、新しい家へ。", 140, {"大きくなって、", "新しい家へ。"}},
+      {"あいうえおかき「ジンベエ」", 160, {"あいうえおかき", "「ジンベエ」"}},
+      {"ちょっとまって", 80, {"ちょっと", "まって"}},
+      // Latin words inside Japanese stay whole.
+      {"ランキングTOP10です", 120, {"ランキング", "TOP10です"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(wrap_lines(c.text, c.width, fake_width), c.lines) << c.text;
+  }
+}
+
+TEST(TextWrap, LinesFitAndOnlyBreakingSpacesAreDropped) {
+  const std::string text = "Your whale shark has grown, and moves into a bigger home. Feed it well!";
+  for (int width = 60; width <= 400; width += 10) {
+    std::vector<std::string> lines = wrap_lines(text, width, fake_width);
+    std::string joined;
+    for (const std::string& l : lines) {
+      EXPECT_LE(fake_width(l), width) << width << ": " << l;
+      EXPECT_FALSE(l.empty() || l.front() == ' ' || l.back() == ' ') << width << ": [" << l << "]";
+      joined += (joined.empty() ? "" : " ") + l;
+    }
+    EXPECT_EQ(joined, text) << width;
   }
 }
 
@@ -153,6 +240,17 @@ TEST(Settings, MissingFileGetsDefaultsDamagedFileIsIgnored) {
   EXPECT_EQ(s.get("link_web_page"), Settings::defaults()["link_web_page"]);
   EXPECT_EQ(lines.size(), 1u);
   set_log_sink(old);
+}
+
+// Reminders are on unless the player wrote one of the usual words for off.
+TEST(Settings, RemindersOnUnlessTurnedOff) {
+  EXPECT_TRUE(Settings{}.reminders_on());
+  for (auto [value, on] : std::vector<std::pair<const char*, bool>>{
+           {"on", true}, {"yes", true}, {"", true}, {"off", false}, {"OFF", false}, {"false", false}, {"no", false}, {"0", false}}) {
+    Settings s;
+    s.values["reminders"] = value;
+    EXPECT_EQ(s.reminders_on(), on) << '"' << value << '"';
+  }
 }
 
 // ---- services ----

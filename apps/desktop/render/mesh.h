@@ -2,7 +2,9 @@
 // CPU-side meshes and the small set of shape builders the procedural art is made of.
 // A vertex carries two free parameters (`par`) that the vertex shader's deformations
 // read: for a swimmer, the place along the body and the jaw weight; for a jellyfish,
-// the pulse and sway weights; for water, the wave weight.
+// the pulse and sway weights; for water, the wave weight; for a floor that takes the
+// floor light, par.y = 1 spreads it all over (open water) instead of fading it out
+// beyond the pool.
 #include <cstdint>
 #include <functional>
 #include <vector>

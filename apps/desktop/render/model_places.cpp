@@ -31,7 +31,9 @@ Mesh ground(float half, int n, float y, glm::vec4 col, float bump, float scale, 
   for (auto& v : g.v) {
     float d = glm::length(glm::vec2(v.pos.x, v.pos.z));
     float n1 = noise2(v.pos.x * scale, v.pos.z * scale);
-    v.pos.y = y + bump * n1 * std::min(1.0f, d / 12.0f);
+    // Level and a little deeper under the pool, so no mound comes up through its floor.
+    float out = glm::smoothstep(7.5f, 14.0f, d);
+    v.pos.y = y - 0.3f * (1 - out) + bump * n1 * out;
     v.col = glm::vec4(glm::vec3(col) * (0.9f + 0.2f * n1), 1);
     v.par = {0, 0};
   }
@@ -54,6 +56,21 @@ Mesh floor_ring(float r0, float r1, float y, glm::vec4 col) {
   return m;
 }
 
+// The hole a pool stands in, where a place has a floor around it: a dark lined
+// shaft below the floor's edge, so the gap between a pool's wall and the floor
+// shows a pit rather than the void.
+Part pool_pit(float hole, float floor_y, glm::vec4 col) {
+  Mesh wall = lathe({{hole, -3.4f}, {hole, floor_y - 0.005f}}, 64, col);
+  wall.flip();  // seen from inside
+  Mesh bottom = disc(hole, 64, col * 0.7f);
+  bottom.transform(at({0, -3.4f, 0}));
+  wall.append(bottom);
+  for (auto& v : wall.v) v.par = {0, 0};
+  Part p = part(std::move(wall), 0.05f);
+  p.emissive = 0.4f;  // in the floor's shade, yet never a black hole
+  return p;
+}
+
 Model place_indoor_tank() {
   // A cosy room: a plank floor, warm walls, a window of daylight and a low shelf.
   Model m;
@@ -62,6 +79,7 @@ Model place_indoor_tank() {
   fl.pattern_colour = hex(0xa57f5a);
   fl.pattern_scale = 40;
   m.parts.push_back(std::move(fl));
+  m.parts.push_back(pool_pit(5.6f, 0.35f, hex(0x8a7560)));
   Mesh walls;
   for (int k = 0; k < 4; ++k) {
     Mesh w = box({22, 9, 0.3f}, hex(0xf1e3cf));
@@ -107,36 +125,157 @@ Model place_indoor_tank() {
 }
 
 Model place_aquarium_hall() {
-  // A tall hall: a dark tiled floor, a ring of pillars, arches of glass full of water light.
+  // A quiet hall in a big aquarium: pale stone tiles that catch the light of the
+  // windows, a curved glass wall all round with deep water behind it, a rope
+  // barrier around the pool, a few benches and a soft ring of ceiling light.
   Model m;
-  Part fl = part(floor_ring(5.6f, 40, 0.35f, hex(0x36507a)), 0.5f);
+  const float floor_y = 0.35f, glass_r = 15.5f;
+  Part fl = part(floor_ring(5.6f, glass_r - 0.1f, floor_y, hex(0xb4c3cc)), 0.9f);  // ends under the sill
   fl.pattern = Pattern::Tiles;
-  fl.pattern_colour = hex(0x4a6894);
-  fl.pattern_scale = 24;
+  fl.pattern_colour = hex(0x9eafba);  // grout just darker than the stone: soft lines
+  fl.pattern_scale = 3.4f;
   m.parts.push_back(std::move(fl));
-  Mesh pillars, glass;
-  const int n = 12;
-  for (int k = 0; k < n; ++k) {
-    float a = 2 * kPi * k / n;
-    glm::vec3 p(std::cos(a) * 24, 0.35f, std::sin(a) * 24);
-    Mesh col = lathe({{1.2f, 0}, {1.0f, 0.6f}, {0.9f, 14}, {1.2f, 14.6f}}, 16, hex(0xdfe6ee), false, true);
-    col.transform(at(p));
-    pillars.append(col);
-    float a2 = a + kPi / n;
-    Mesh pane = box({5.6f, 6.5f, 0.1f}, hex(0x4fb7d9, 0.55f));
-    pane.transform(glm::rotate(at({std::cos(a2) * 25, 7.5f, std::sin(a2) * 25}), -a2 + kPi / 2, glm::vec3(0, 1, 0)));
-    glass.append(pane);
+  m.parts.push_back(pool_pit(5.6f, floor_y, hex(0x7a8e9c)));
+
+  // Behind the glass, the water: deep blue below, lighter toward its surface far above.
+  const int panes = 18;
+  Mesh water;
+  for (int k = 0; k < panes; ++k) {
+    float a0 = 2 * kPi * k / panes, a1 = 2 * kPi * (k + 1) / panes;
+    for (int r = 0; r < 8; ++r) {
+      float y0 = floor_y + 0.9f + r * 1.9f, y1 = y0 + 1.9f;
+      uint32_t b = water.base();
+      for (float yy : {y0, y1})
+        for (float aa : {a0, a1}) {
+          Vertex v{};
+          v.pos = {std::cos(aa) * (glass_r + 6), yy, std::sin(aa) * (glass_r + 6)};
+          v.nrm = glm::normalize(glm::vec3(-v.pos.x, 0, -v.pos.z));
+          float u = (yy - floor_y) / 16.0f;
+          v.col = glm::mix(hex(0x0f4a7a), hex(0x3fa9c9), std::pow(u, 1.4f));
+          v.uv = {aa / (2 * kPi) * panes, u};
+          water.v.push_back(v);
+        }
+      water.tri(b, b + 2, b + 1);
+      water.tri(b + 1, b + 2, b + 3);
+    }
   }
-  m.parts.push_back(part(std::move(pillars), 0.4f));
-  Part gp = part(std::move(glass), 0.8f);
-  gp.emissive = 0.55f;
-  gp.pattern = Pattern::Stripes;
-  gp.pattern_colour = hex(0x9fe6f2);
-  gp.pattern_scale = 6;
+  Part wp = part(std::move(water), 0.0f);
+  wp.emissive = 0.85f;
+  m.parts.push_back(std::move(wp));
+  // Far shapes in the water: a reef ridge along the bottom and a few slow fish.
+  Mesh deep;
+  for (int k = 0; k < 28; ++k) {
+    float a = 2 * kPi * k / 28 + 0.1f * hash1(k * 1.3f);
+    float rr = 1.4f + 1.4f * hash1(k * 2.1f);
+    Mesh r = sphere(rr, 10, 6, hex(k % 3 ? 0x1b5878 : 0x286a80));
+    r.transform(glm::scale(at({std::cos(a) * (glass_r + 3.5f), floor_y + 0.6f, std::sin(a) * (glass_r + 3.5f)}),
+                           glm::vec3(1.4f, 0.8f, 1.0f)));
+    deep.append(r);
+  }
+  for (int k = 0; k < 9; ++k) {
+    float a = 2 * kPi * k / 9 + 0.4f;
+    float y = floor_y + 4.5f + 6.0f * hash1(k * 3.7f);
+    Mesh fish = sphere(0.7f, 10, 6, hex(0x1a4e6e));
+    // Long along the glass, as if swimming past.
+    fish.transform(glm::scale(glm::rotate(at({std::cos(a) * (glass_r + 2.5f), y, std::sin(a) * (glass_r + 2.5f)}),
+                                          -a + kPi / 2, glm::vec3(0, 1, 0)),
+                              glm::vec3(1.0f, 0.45f, 0.35f)));
+    deep.append(fish);
+  }
+  Part dp = part(std::move(deep), 0.0f);
+  dp.emissive = 0.6f;
+  m.parts.push_back(std::move(dp));
+  // The glass itself: faint, with a brighter edge where it is seen at a slant.
+  Mesh panes_m = lathe({{glass_r, floor_y + 0.9f}, {glass_r, floor_y + 16.1f}}, 72, hex(0xbfe8f2, 0.12f));
+  Part glass = part(std::move(panes_m), 1.0f);
+  glass.transparent = true;
+  glass.rim = 0.5f;
+  m.parts.push_back(std::move(glass));
+  // Slim mullions between the panes and a dark band below and above the glass.
+  Mesh frame;
+  for (int k = 0; k < panes; ++k) {
+    float a = 2 * kPi * k / panes;
+    Mesh post = box({0.18f, 8.2f, 0.18f}, hex(0x39505f));
+    post.transform(glm::rotate(at({std::cos(a) * glass_r, floor_y + 8.2f, std::sin(a) * glass_r}), -a,
+                               glm::vec3(0, 1, 0)));
+    frame.append(post);
+  }
+  Mesh sill = lathe({{glass_r + 0.5f, floor_y - 0.1f}, {glass_r - 0.3f, floor_y - 0.1f}, {glass_r - 0.3f, floor_y + 0.9f},
+                     {glass_r + 0.5f, floor_y + 0.9f}},
+                    72, hex(0x4a5f6d));
+  frame.append(sill);
+  Mesh lintel = lathe({{glass_r + 0.5f, floor_y + 16.1f}, {glass_r - 0.4f, floor_y + 16.1f},
+                       {glass_r - 0.4f, floor_y + 17.5f}},
+                      72, hex(0x3a4c58));
+  frame.append(lintel);
+  m.parts.push_back(part(std::move(frame), 0.3f));
+  // The light the windows throw on the polished floor: soft blue pools before each pane.
+  Mesh glow;
+  for (int k = 0; k < panes; ++k) {
+    float a = 2 * kPi * (k + 0.5f) / panes;
+    Mesh g = disc(4.2f, 20, hex(0x7fd6ea, 0.16f));
+    for (auto& v : g.v) v.col.w = 0.16f * (1.0f - glm::length(glm::vec2(v.pos.x, v.pos.z)) / 4.2f);
+    g.transform(glm::scale(at({std::cos(a) * (glass_r - 2.6f), floor_y + 0.03f, std::sin(a) * (glass_r - 2.6f)}),
+                           glm::vec3(1.0f, 1.0f, 0.7f)));
+    glow.append(g);
+  }
+  Part gp = part(std::move(glow), 0.0f);
+  gp.emissive = 1.0f;
+  gp.transparent = true;
+  gp.additive = true;
   m.parts.push_back(std::move(gp));
-  // A low ring of benches and a soft ceiling light ring.
-  Mesh ring = annulus(22, 24, 48, hex(0xfff4d8));
-  ring.transform(at({0, 15.0f, 0}));
+  // A rope barrier on brass posts around the pool.
+  Mesh rope;
+  const int posts = 12;
+  const float rope_r = 9.5f;
+  for (int k = 0; k < posts; ++k) {
+    float a = 2 * kPi * k / posts;
+    glm::vec3 base(std::cos(a) * rope_r, floor_y, std::sin(a) * rope_r);
+    Mesh post = lathe({{0.28f, 0}, {0.22f, 0.08f}, {0.07f, 0.12f}, {0.07f, 1.1f}, {0.12f, 1.16f}, {0.1f, 1.3f}}, 12,
+                      hex(0xc9a45c), false, true);
+    post.transform(at(base));
+    rope.append(post);
+    // The rope to the next post sags a little.
+    float b = 2 * kPi * (k + 1) / posts;
+    glm::vec3 next(std::cos(b) * rope_r, floor_y, std::sin(b) * rope_r);
+    std::vector<Ring> rs;
+    for (int i = 0; i <= 8; ++i) {
+      float u = i / 8.0f;
+      glm::vec3 c = glm::mix(base, next, u) + glm::vec3(0, 1.12f - 0.25f * std::sin(u * kPi), 0);
+      rs.push_back({c, 0.045f, 0.045f, hex(0x9c3d4a), u});
+    }
+    rope.append(loft(rs, 6));
+  }
+  m.parts.push_back(part(std::move(rope), 0.6f));
+  // Benches facing the glass, and planters between them.
+  Mesh fittings;
+  for (int k = 0; k < 6; ++k) {
+    float a = 2 * kPi * k / 6 + kPi / 6;
+    glm::mat4 place = glm::rotate(at({std::cos(a) * 12.2f, floor_y, std::sin(a) * 12.2f}), -a + kPi / 2, glm::vec3(0, 1, 0));
+    Mesh seat = rounded_box({2.2f, 0.12f, 0.55f}, 0.1f, 3, hex(0xc49a6c));
+    seat.transform(place * at({0, 0.95f, 0}));
+    fittings.append(seat);
+    for (float x : {-1.7f, 1.7f}) {
+      Mesh leg = box({0.1f, 0.42f, 0.45f}, hex(0x55636d));
+      leg.transform(place * at({x, 0.42f, 0}));
+      fittings.append(leg);
+    }
+    float a2 = a + kPi / 6;
+    glm::vec3 pp(std::cos(a2) * 13.2f, floor_y, std::sin(a2) * 13.2f);
+    Mesh pot = lathe({{0.9f, 0}, {1.1f, 1.2f}, {1.2f, 1.3f}}, 16, hex(0xe4ddd2), false, true);
+    pot.transform(at(pp));
+    fittings.append(pot);
+    Mesh leaves = sphere(1.3f, 12, 8, hex(0x5f9e6e));
+    for (auto& v : leaves.v) v.pos *= 0.8f + 0.4f * noise2(v.pos.x * 2 + k, v.pos.y * 2 + v.pos.z);
+    leaves.recompute_normals();
+    leaves.transform(at(pp + glm::vec3(0, 2.3f, 0)));
+    fittings.append(leaves);
+  }
+  m.parts.push_back(part(std::move(fittings), 0.3f));
+  // A soft ring of light in the ceiling.
+  Mesh ring = annulus(9, 10.5f, 64, hex(0xfff4d8));
+  ring.flip();
+  ring.transform(at({0, floor_y + 17.0f, 0}));
   Part rp = part(std::move(ring));
   rp.emissive = 0.9f;
   m.parts.push_back(std::move(rp));

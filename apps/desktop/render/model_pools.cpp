@@ -1,6 +1,12 @@
 // The twelve pools. Each is 10 units across inside, its water surface at y = 0,
 // its floor at y = -3 and its rim a little above the water; each has its own
 // shape and material so they read apart at a glance.
+//
+// Each comes in two fits. Sunk in a floor (the small tank and the hall, whose floor
+// lies at y = 0.35 with a round hole of radius 5.6), everything outside the hole
+// stays above the floor and every rim rises just clear of it; standing in open
+// water (the harbour and the reef), rims and fittings may spread wider.
+#include <algorithm>
 #include <cmath>
 
 #include "models.h"
@@ -10,6 +16,17 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 constexpr float kR = 5.0f, kFloor = -3.0f;
+// The floor of the places a pool is sunk in, and the hole it leaves.
+constexpr float kDeck = 0.35f, kHole = 5.6f;
+
+// What the place around a pool asks of it.
+struct Fit {
+  bool sunk;  // in a floor at kDeck with a hole of kHole
+  // A rim top that clears the floor when sunk, else the pool's own height.
+  float rim(float own) const { return sunk ? std::max(own, kDeck + 0.05f) : own; }
+  // Where fittings on the rim's outside stand.
+  float ground() const { return sunk ? kDeck : 0.3f; }
+};
 
 glm::mat4 at(glm::vec3 p) { return glm::translate(glm::mat4(1), p); }
 
@@ -82,16 +99,17 @@ Mesh cylinder(float r, float h, int seg, glm::vec4 col) {
   return lathe({{r, 0}, {r, h}}, seg, col, true, false);
 }
 
-Model pool_blue_tile() {
+Model pool_blue_tile(Fit fit) {
   Model m;
-  Part wall = part(round_wall(kR, 0.5f, 0.3f, hex(0x4aa3d8)), 0.5f);
+  const float rim = fit.rim(0.3f);
+  Part wall = part(round_wall(kR, 0.5f, rim, hex(0x4aa3d8)), 0.5f);
   wall.pattern = Pattern::Tiles;
   wall.pattern_colour = hex(0xe8f4fb);
   wall.pattern_scale = 64;
   m.parts.push_back(std::move(wall));
   // A white coping stone ring on top.
   Mesh cope = annulus(kR - 0.05f, kR + 0.8f, 64, hex(0xeef3f2));
-  cope.transform(at({0, 0.31f, 0}));
+  cope.transform(at({0, rim + 0.01f, 0}));
   m.parts.push_back(part(std::move(cope), 0.3f));
   m.parts.push_back(floor_disc(kR, hex(0x7cc7ea), Pattern::Tiles, hex(0xe0f2fa), 12));
   // A ladder on one side.
@@ -110,7 +128,7 @@ Model pool_blue_tile() {
   return m;
 }
 
-Model pool_wooden_tub() {
+Model pool_wooden_tub(Fit) {
   Model m;
   Part wall = part(round_wall(kR, 0.35f, 0.5f, hex(0xb7814f), 72), 0.15f);
   wall.pattern = Pattern::Planks;
@@ -130,18 +148,40 @@ Model pool_wooden_tub() {
   return m;
 }
 
-Model pool_glass_tank() {
+Model pool_glass_tank(Fit fit) {
   Model m;
   // A square tank: glass panes in a slim silver frame, pale gravel and a plant.
+  // Sunk in a floor, its corners pass under a square stone surround.
   const float h = kR;
+  if (fit.sunk) {
+    Mesh surround;
+    const float in = h + 0.1f, out = h + 2.2f, y0 = kDeck - 0.1f, y1 = kDeck + 0.08f;
+    // Two long sides and two short ones between them, so no two overlap.
+    const float mid = (in + out) / 2, w = (out - in) / 2, t = (y1 - y0) / 2;
+    for (float sgn : {-1.0f, 1.0f}) {
+      Mesh a = box({out, t, w}, hex(0xd9dde0));
+      a.transform(at({0, y0 + t, sgn * mid}));
+      Mesh b = box({w, t, in}, hex(0xd9dde0));
+      b.transform(at({sgn * mid, y0 + t, 0}));
+      surround.append(a);
+      surround.append(b);
+    }
+    Part sp = part(std::move(surround), 0.4f);
+    sp.pattern = Pattern::Tiles;
+    sp.pattern_colour = hex(0xc3c8cc);
+    sp.pattern_scale = 6;
+    m.parts.push_back(std::move(sp));
+  }
+  const float top = fit.sunk ? kDeck + 0.12f : 0.5f;  // the frame's top bar, clear of the floor
+  const float half_h = (top - kFloor) / 2;
   Mesh frame;
   for (int c = 0; c < 4; ++c) {
     float x = (c & 1) ? h : -h, z = (c & 2) ? h : -h;
-    Mesh post = box({0.08f, 1.75f, 0.08f}, hex(0xc9d3da));
-    post.transform(at({x, kFloor + 1.75f, z}));
+    Mesh post = box({0.08f, half_h, 0.08f}, hex(0xc9d3da));
+    post.transform(at({x, kFloor + half_h, z}));
     frame.append(post);
   }
-  for (float y : {kFloor, 0.5f})
+  for (float y : {kFloor, top})
     for (int e = 0; e < 4; ++e) {
       Mesh bar = box(e < 2 ? glm::vec3(h, 0.06f, 0.08f) : glm::vec3(0.08f, 0.06f, h), hex(0xc9d3da));
       bar.transform(at(e < 2 ? glm::vec3(0, y, e ? h : -h) : glm::vec3(e == 3 ? h : -h, y, 0)));
@@ -150,14 +190,38 @@ Model pool_glass_tank() {
   m.parts.push_back(part(std::move(frame), 0.9f));
   Mesh glass;
   for (int e = 0; e < 4; ++e) {
-    Mesh pane = box(e < 2 ? glm::vec3(h, 1.75f, 0.02f) : glm::vec3(0.02f, 1.75f, h), hex(0xbfe8f2, 0.18f));
-    pane.transform(at(e < 2 ? glm::vec3(0, kFloor + 1.75f, e ? h : -h) : glm::vec3(e == 3 ? h : -h, kFloor + 1.75f, 0)));
+    Mesh pane = box(e < 2 ? glm::vec3(h, half_h, 0.02f) : glm::vec3(0.02f, half_h, h), hex(0xbfe8f2, 0.18f));
+    pane.transform(at(e < 2 ? glm::vec3(0, kFloor + half_h, e ? h : -h) : glm::vec3(e == 3 ? h : -h, kFloor + half_h, 0)));
     glass.append(pane);
   }
   Part g = part(std::move(glass), 1.0f);
   g.transparent = true;
   g.rim = 0.6f;
   m.parts.push_back(std::move(g));
+  // The round water surface leaves the tank's corners dry: fill them with still
+  // water just under it, from the surface's edge out to the glass.
+  Mesh corners;
+  const int seg = 64;
+  for (int k = 0; k <= seg; ++k) {
+    float a = 2 * kPi * k / seg;
+    glm::vec2 d(std::cos(a), std::sin(a));
+    float to_glass = (h - 0.03f) / std::max(std::abs(d.x), std::abs(d.y));
+    for (float r : {5.25f, to_glass}) {
+      Vertex v{};
+      v.pos = {d.x * r, -0.03f, d.y * r};
+      v.nrm = {0, 1, 0};
+      v.col = hex(0x4fc3d8, 0.38f);
+      corners.v.push_back(v);
+    }
+  }
+  corners.strip(0, seg, true);
+  // Lit as the surface is, so the seam between the two does not show.
+  Part cp = part(std::move(corners), 1.0f);
+  cp.transparent = true;
+  cp.rim = 0.5f;
+  cp.emissive = 0.1f;
+  cp.caustic = true;
+  m.parts.push_back(std::move(cp));
   Mesh gravel = grid(h, 24, hex(0xe6dccb));
   for (auto& v : gravel.v) {
     v.pos.y = kFloor + 0.15f * noise2(v.pos.x * 0.8f, v.pos.z * 0.8f);
@@ -184,7 +248,7 @@ Model pool_glass_tank() {
   return m;
 }
 
-Model pool_rock() {
+Model pool_rock(Fit) {
   Model m;
   Mesh rocks;
   for (int k = 0; k < 26; ++k) {
@@ -210,7 +274,7 @@ Model pool_rock() {
   return m;
 }
 
-Model pool_coral_reef() {
+Model pool_coral_reef(Fit fit) {
   Model m;
   const uint32_t cols[] = {0xff8a65, 0xf48fb1, 0xffcc80, 0xce93d8, 0x80deea, 0xffab91};
   Mesh reef;
@@ -223,24 +287,43 @@ Model pool_coral_reef() {
   }
   for (int k = 0; k < 6; ++k)
     reef.append(coral({-2.5f + k, kFloor, -2.0f + 1.5f * std::sin(k * 2.0f)}, 0.7f, hex(cols[(k + 2) % 6]), k * 5.1f));
+  if (fit.sunk)
+    // Branches that would lean out over the floor are drawn in to hug the wall.
+    for (auto& v : reef.v) {
+      float r = glm::length(glm::vec2(v.pos.x, v.pos.z));
+      if (r > kHole - 0.15f && v.pos.y > kDeck - 0.4f) {
+        v.pos.x *= (kHole - 0.15f) / r;
+        v.pos.z *= (kHole - 0.15f) / r;
+      }
+    }
   m.parts.push_back(part(std::move(reef), 0.15f));
   m.parts.push_back(floor_disc(kR + 1.5f, hex(0xf6d7a7)));
   return m;
 }
 
-Model pool_sandy_lagoon() {
+Model pool_sandy_lagoon(Fit fit) {
   Model m;
-  // A gentle sand bowl rising to a beach, with shells and a few stones.
+  // A gentle sand bowl rising to a beach, with shells and a few stones. Sunk in a
+  // floor, the beach ends at the floor's edge just under it.
+  // In open water the bowl comes up just past the water's edge to a low crest, and the
+  // sandbank slopes away outside down to the sea floor.
+  const float reach = fit.sunk ? kHole - 0.02f : kR + 0.35f, crest = fit.sunk ? kDeck - 0.04f : 0.05f;
   std::vector<glm::vec2> prof;
   for (int k = 0; k <= 16; ++k) {
     float u = k / 16.0f;
-    float r = 0.01f + (kR + 3) * u;
-    float y = kFloor + (3.6f) * std::pow(std::max(0.0f, u - 0.3f) / 0.7f, 1.6f);
+    float r = 0.01f + reach * u;
+    float y = kFloor + (crest - kFloor) * std::pow(std::max(0.0f, u - 0.3f) / 0.7f, 1.6f);
     prof.push_back({r, y});
   }
+  if (!fit.sunk)
+    for (glm::vec2 p : {glm::vec2(6.1f, 0.28f), glm::vec2(6.9f, 0.2f), glm::vec2(8.0f, -0.45f), glm::vec2(9.6f, -1.9f),
+                        glm::vec2(11.2f, -3.3f)})
+      prof.push_back(p);
   Mesh sand = lathe(prof, 64, hex(0xf6d7a7));
   for (auto& v : sand.v) {
-    v.pos.y += 0.12f * noise2(v.pos.x * 0.7f, v.pos.z * 0.7f);
+    // Ripples in the sand, none at the very edge where it meets the floor.
+    float edge = fit.sunk ? 1.0f - glm::smoothstep(kHole - 1.0f, kHole - 0.1f, glm::length(glm::vec2(v.pos.x, v.pos.z))) : 1.0f;
+    v.pos.y += 0.12f * noise2(v.pos.x * 0.7f, v.pos.z * 0.7f) * edge;
     v.col = glm::vec4(glm::vec3(v.col) * (0.92f + 0.12f * noise2(v.pos.x * 4, v.pos.z * 4)), 1);
     v.par = {0, 0};
   }
@@ -262,16 +345,18 @@ Model pool_sandy_lagoon() {
   return m;
 }
 
-Model pool_ice() {
+Model pool_ice(Fit fit) {
   Model m;
+  const float rim = fit.rim(0.2f);
+  // Clear ice blocks standing on the rim, leaning a little, none taller than a step.
   Mesh blocks;
-  for (int k = 0; k < 18; ++k) {
-    float a = 2 * kPi * k / 18;
-    float hgt = 1.6f + 1.0f * hash1(k * 2.7f);
-    Mesh b = box({0.9f, hgt, 0.6f}, hex(0xcfefff, 0.85f));
-    b.transform(glm::rotate(at({std::cos(a) * (kR + 0.5f), -1.5f + hgt * 0.3f, std::sin(a) * (kR + 0.5f)}),
-                            -a + 0.2f * hash1(k * 1.1f), glm::vec3(0, 1, 0)) *
-                glm::rotate(glm::mat4(1), 0.12f * (hash1(k * 3.3f) - 0.5f), glm::vec3(1, 0, 0)));
+  for (int k = 0; k < 22; ++k) {
+    float a = 2 * kPi * k / 22;
+    float hgt = 0.35f + 0.35f * hash1(k * 2.7f);
+    Mesh b = box({0.55f, hgt, 0.3f}, hex(0xcfefff, 0.85f));
+    b.transform(glm::rotate(at({std::cos(a) * (kR + 0.25f), rim + hgt * 0.85f, std::sin(a) * (kR + 0.25f)}),
+                            -a + kPi / 2 + 0.25f * (hash1(k * 1.1f) - 0.5f), glm::vec3(0, 1, 0)) *
+                glm::rotate(glm::mat4(1), 0.2f * (hash1(k * 3.3f) - 0.5f), glm::vec3(1, 0, 0)));
     blocks.append(b);
   }
   Part bp = part(std::move(blocks), 1.0f);
@@ -279,16 +364,30 @@ Model pool_ice() {
   bp.rim = 0.8f;
   bp.emissive = 0.2f;
   m.parts.push_back(std::move(bp));
-  Mesh snow = annulus(kR + 0.8f, kR + 4.0f, 48, hex(0xf4f9fc));
-  snow.transform(at({0, 0.35f, 0}));
+  // A snow bank around the rim: a thick slab with a soft, uneven outer edge, its top
+  // clear of any floor and its foot under it.
+  std::vector<glm::vec2> bank = {{kR + 0.35f, rim + 0.06f}, {kR + 1.6f, rim + 0.1f}, {kR + 2.1f, rim + 0.02f},
+                                 {kR + 2.3f, rim - 0.25f}, {kR + 2.4f, fit.sunk ? kDeck - 0.6f : -1.0f},
+                                 {kR + 3.0f, fit.sunk ? kDeck - 0.6f : -3.3f}};
+  Mesh snow = lathe(bank, 64, hex(0xf4f9fc));
+  for (auto& v : snow.v) {
+    glm::vec2 d(v.pos.x, v.pos.z);
+    float r = glm::length(d);
+    if (r > kR + 1.0f) {
+      float wob = 0.45f * (noise2(v.pos.x * 0.6f, v.pos.z * 0.6f) - 0.5f);
+      v.pos.x *= (r + wob) / r;
+      v.pos.z *= (r + wob) / r;
+    }
+  }
+  snow.recompute_normals();
   m.parts.push_back(part(std::move(snow), 0.4f));
-  Part wall = part(round_wall(kR, 0.4f, 0.2f, hex(0xa9dcf2)), 0.8f);
+  Part wall = part(round_wall(kR, 0.4f, rim, hex(0xa9dcf2)), 0.8f);
   m.parts.push_back(std::move(wall));
   m.parts.push_back(floor_disc(kR, hex(0xd7f0fb)));
   return m;
 }
 
-Model pool_bamboo() {
+Model pool_bamboo(Fit) {
   Model m;
   Mesh poles;
   const int n = 60;
@@ -314,7 +413,7 @@ Model pool_bamboo() {
   return m;
 }
 
-Model pool_marble() {
+Model pool_marble(Fit) {
   Model m;
   // An octagon of white marble with a gold inlay.
   Part wall = part(round_wall(kR, 0.6f, 0.4f, hex(0xf1eee9), 8), 0.9f);
@@ -325,14 +424,15 @@ Model pool_marble() {
   Mesh inlay = annulus(kR + 0.15f, kR + 0.3f, 8, hex(0xe2b84a));
   inlay.transform(at({0, 0.42f, 0}));
   m.parts.push_back(part(std::move(inlay), 1.0f));
+  // Low marble posts with gilt caps at the corners, on the rim's outer edge.
   Mesh pillars;
   for (int k = 0; k < 8; ++k) {
-    float a = 2 * kPi * (k + 0.5f) / 8;
-    Mesh p = cylinder(0.35f, 1.6f, 16, hex(0xf4f1ec));
-    Mesh cap = box({0.45f, 0.1f, 0.45f}, hex(0xe2b84a));
-    cap.transform(at({0, 1.65f, 0}));
+    float a = 2 * kPi * k / 8;
+    Mesh p = lathe({{0.3f, 0}, {0.24f, 0.12f}, {0.2f, 0.75f}, {0.26f, 0.85f}}, 16, hex(0xf4f1ec), true, false);
+    Mesh cap = sphere(0.17f, 12, 6, hex(0xe2b84a));
+    cap.transform(at({0, 1.0f, 0}));
     p.append(cap);
-    p.transform(at({std::cos(a) * (kR + 1.2f), 0.4f, std::sin(a) * (kR + 1.2f)}));
+    p.transform(at({std::cos(a) * (kR + 0.32f), 0.4f, std::sin(a) * (kR + 0.32f)}));
     pillars.append(p);
   }
   m.parts.push_back(part(std::move(pillars), 0.8f));
@@ -340,24 +440,26 @@ Model pool_marble() {
   return m;
 }
 
-Model pool_night_lanterns() {
+Model pool_night_lanterns(Fit fit) {
   Model m;
-  m.parts.push_back(part(round_wall(kR, 0.6f, 0.3f, hex(0x3c4658)), 0.3f));
+  const float rim = fit.rim(0.3f);
+  m.parts.push_back(part(round_wall(kR, 0.6f, rim, hex(0x3c4658)), 0.3f));
+  // Short posts on the rim itself, each with a paper lantern: warm, lit from inside,
+  // with a soft pool of light on the rim and the water below it.
   Mesh posts, lights;
   for (int k = 0; k < 10; ++k) {
     float a = 2 * kPi * k / 10;
-    glm::vec3 base(std::cos(a) * (kR + 0.9f), 0.3f, std::sin(a) * (kR + 0.9f));
-    Mesh post = cylinder(0.06f, 1.4f, 8, hex(0x2e2a2a));
+    glm::vec3 base(std::cos(a) * (kR + 0.3f), rim, std::sin(a) * (kR + 0.3f));
+    Mesh post = cylinder(0.05f, 0.75f, 8, hex(0x2e2a2a));
     post.transform(at(base));
     posts.append(post);
-    // A paper lantern: warm, lit from inside, with a soft pool of light below it.
-    Mesh lamp = sphere(0.32f, 14, 8, hex(0xff9f43));
-    for (auto& v : lamp.v) v.col = glm::mix(hex(0xffd08a), hex(0xe8743b), std::abs(v.pos.y) / 0.32f);
-    lamp.transform(glm::scale(at(base + glm::vec3(0, 1.7f, 0)), glm::vec3(1, 1.25f, 1)));
+    Mesh lamp = sphere(0.24f, 14, 8, hex(0xff9f43));
+    for (auto& v : lamp.v) v.col = glm::mix(hex(0xffd08a), hex(0xe8743b), std::abs(v.pos.y) / 0.24f);
+    lamp.transform(glm::scale(at(base + glm::vec3(0, 0.98f, 0)), glm::vec3(1, 1.25f, 1)));
     posts.append(lamp);
-    Mesh glow = disc(1.1f, 20, hex(0xffb74d, 0.22f));
-    for (auto& v : glow.v) v.col.w = 0.22f * (1.0f - glm::length(glm::vec2(v.pos.x, v.pos.z)) / 1.1f);
-    glow.transform(at(base + glm::vec3(0, 0.02f, 0)));
+    Mesh glow = disc(1.0f, 20, hex(0xffb74d, 0.22f));
+    for (auto& v : glow.v) v.col.w = 0.22f * (1.0f - glm::length(glm::vec2(v.pos.x, v.pos.z)) / 1.0f);
+    glow.transform(at(base + glm::vec3(0, 0.03f, 0)));
     lights.append(glow);
   }
   Part pp = part(std::move(posts), 0.2f);
@@ -382,7 +484,7 @@ Model pool_night_lanterns() {
   return m;
 }
 
-Model pool_rainbow() {
+Model pool_rainbow(Fit) {
   Model m;
   Mesh wall = round_wall(kR, 0.45f, 0.3f, hex(0xffffff), 84);
   const uint32_t cols[] = {0xff8a80, 0xffb74d, 0xfff176, 0xaed581, 0x4fc3f7, 0x9575cd, 0xf48fb1};
@@ -410,9 +512,9 @@ Model pool_rainbow() {
   return m;
 }
 
-Model pool_golden() {
+Model pool_golden(Fit fit) {
   Model m;
-  Part wall = part(round_wall(kR, 0.7f, 0.5f, hex(0xe6b93d), 64), 1.0f);
+  Part wall = part(round_wall(kR, 0.7f, fit.rim(0.5f), hex(0xe6b93d), 64), 1.0f);
   wall.pattern = Pattern::Sparkle;
   wall.pattern_colour = hex(0xfff3c0);
   m.parts.push_back(std::move(wall));
@@ -442,23 +544,24 @@ Model pool_golden() {
 
 }  // namespace
 
-Model build_pool(int kind) {
+Model build_pool(int kind, bool sunk) {
+  const Fit fit{sunk};
   Model m;
   switch (std::clamp(kind, 1, 12)) {
-    case 1: m = pool_blue_tile(); break;
-    case 2: m = pool_wooden_tub(); break;
-    case 3: m = pool_glass_tank(); break;
-    case 4: m = pool_rock(); break;
-    case 5: m = pool_coral_reef(); break;
-    case 6: m = pool_sandy_lagoon(); break;
-    case 7: m = pool_ice(); break;
-    case 8: m = pool_bamboo(); break;
-    case 9: m = pool_marble(); break;
-    case 10: m = pool_night_lanterns(); break;
-    case 11: m = pool_rainbow(); break;
-    default: m = pool_golden(); break;
+    case 1: m = pool_blue_tile(fit); break;
+    case 2: m = pool_wooden_tub(fit); break;
+    case 3: m = pool_glass_tank(fit); break;
+    case 4: m = pool_rock(fit); break;
+    case 5: m = pool_coral_reef(fit); break;
+    case 6: m = pool_sandy_lagoon(fit); break;
+    case 7: m = pool_ice(fit); break;
+    case 8: m = pool_bamboo(fit); break;
+    case 9: m = pool_marble(fit); break;
+    case 10: m = pool_night_lanterns(fit); break;
+    case 11: m = pool_rainbow(fit); break;
+    default: m = pool_golden(fit); break;
   }
-  m.radius = kR + 2;
+  m.radius = kR + (sunk ? 2.5f : 3.0f);
   return m;
 }
 

@@ -186,7 +186,7 @@ Model build_prop(const std::string& name) {
     Mesh g = grid(40, 32, hex(0xf6d7a7));
     for (auto& v : g.v) {
       v.pos.y = 0.5f * noise2(v.pos.x * 0.15f, v.pos.z * 0.15f) + 0.08f * noise2(v.pos.x * 2, v.pos.z * 2);
-      v.par = {0, 0};
+      v.par = {0, 1};  // open water: the floor light reaches all of it
     }
     g.recompute_normals();
     Model model = one(std::move(g), 0.05f);

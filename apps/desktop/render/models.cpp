@@ -8,6 +8,7 @@ std::vector<std::string> ModelLibrary::names() {
   std::vector<std::string> n = {"whale_shark_young", "whale_shark_grown", "water_surface_above", "water_surface_below"};
   for (int k = 1; k <= 12; ++k) n.push_back("jellyfish_" + std::to_string(k));
   for (int k = 1; k <= 12; ++k) n.push_back("pool_" + std::to_string(k));
+  for (int k = 1; k <= 12; ++k) n.push_back("pool_" + std::to_string(k) + "_open");
   for (int k = 1; k <= 4; ++k) n.push_back("place_" + std::to_string(k));
   for (const char* p : {"bowl", "ripple", "heart", "coin", "splash", "pellet", "pellet_yellow", "bubble", "fish_silver",
                         "squid", "shrimp", "crab", "sand_floor", "sun_shafts", "quad", "food_pellet_white",
@@ -23,7 +24,10 @@ void ModelLibrary::build_all() {
   models_["water_surface_above"] = build_surface(true);
   models_["water_surface_below"] = build_surface(false);
   for (int k = 1; k <= 12; ++k) models_["jellyfish_" + std::to_string(k)] = build_jellyfish(k);
-  for (int k = 1; k <= 12; ++k) models_["pool_" + std::to_string(k)] = build_pool(k);
+  for (int k = 1; k <= 12; ++k) {
+    models_["pool_" + std::to_string(k)] = build_pool(k, true);
+    models_["pool_" + std::to_string(k) + "_open"] = build_pool(k, false);
+  }
   for (int k = 1; k <= 4; ++k) models_["place_" + std::to_string(k)] = build_place(k);
   models_["food_pellet_white"] = build_food_pellet(false);
   models_["food_pellet_yellow"] = build_food_pellet(true);

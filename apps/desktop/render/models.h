@@ -7,7 +7,10 @@
 //   jellyfish_1 .. jellyfish_12               companions, each its own colour and bell
 //   pool_1 .. pool_12                         blue tile, wooden tub, glass tank, rock pool,
 //                                             coral reef, sandy lagoon, ice, bamboo, marble,
-//                                             lantern-lit night pool, rainbow tiles, golden
+//                                             lantern-lit night pool, rainbow tiles, golden;
+//                                             sunk in the floor of place_1 and place_2
+//   pool_1_open .. pool_12_open               the same pools standing in the open water of
+//                                             place_3 and place_4
 //   place_1 .. place_4                        small indoor tank, aquarium hall, harbour
 //                                             lagoon, open reef (the level backgrounds)
 //   water_surface_above, water_surface_below  the surface seen from above / from below
@@ -51,7 +54,7 @@ struct Model {
 // Builders, one file per family.
 Model build_shark(bool grown);
 Model build_jellyfish(int kind);  // 1..12
-Model build_pool(int kind);       // 1..12
+Model build_pool(int kind, bool sunk);  // 1..12; sunk in a floor, or in open water
 Model build_place(int kind);      // 1..4
 Model build_surface(bool above);
 Model build_prop(const std::string& name);

@@ -248,11 +248,15 @@ void main() {
 
 #if CAUSTIC
   {
+    // The floor light falls through the pool's water: full over its middle, fading
+    // softly toward its wall (pools and places share their centre in model space),
+    // with only a faint glimmer beyond. Open-water floors (par.y = 1) take it all over.
+    float edge = max(v_par.y, mix(0.18, 1.0, 1.0 - smoothstep(3.6, 5.4, length(v_mpos.xz))));
     vec2 uv = v_wpos.xz * 0.09 + u_caustic_offset;
     float c1 = texture(u_caustics, uv).r;
     float c2 = texture(u_caustics, v_wpos.xz * 0.13 - u_caustic_offset * 1.3 + vec2(0.37, 0.11)).r;
     float c = min(c1, c2) * 1.6 + (c1 + c2) * 0.1;
-    lit += vec3(0.75, 0.95, 1.0) * c * 0.42 * max(0.0, n.y);
+    lit += vec3(0.75, 0.95, 1.0) * c * 0.42 * max(0.0, n.y) * edge;
   }
 #endif
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "wrap.h"
 
 namespace q::desk {
 
@@ -83,45 +84,15 @@ int TextCache::measure(const std::string& text, int px) {
 
 std::string TextCache::wrap_text(void* fp, const std::string& text, int width) {
   auto* f = static_cast<TTF_Font*>(fp);
-  std::string out, line;
-  auto fits = [&](const std::string& s) {
+  auto measure = [f](const std::string& s) {
     int w = 0, h = 0;
     TTF_SizeUTF8(f, s.c_str(), &w, &h);
-    return w <= width;
+    return w;
   };
-  size_t i = 0;
-  while (i < text.size()) {
-    // One UTF-8 character.
-    size_t n = 1;
-    unsigned char c0 = static_cast<unsigned char>(text[i]);
-    if (c0 >= 0xf0) n = 4;
-    else if (c0 >= 0xe0) n = 3;
-    else if (c0 >= 0xc0) n = 2;
-    std::string ch = text.substr(i, n);
-    i += n;
-    if (ch == "\n") {
-      out += line + "\n";
-      line.clear();
-      continue;
-    }
-    if (line.empty() && ch == " ") continue;
-    // Closing marks and small kana never start a line: they hang at the end instead.
-    static const std::string no_start = "。、，．・」』）！？ぁぃぅぇぉっゃゅょァィゥェォッャュョー…";
-    bool hangs = n > 1 && no_start.find(ch) != std::string::npos;
-    if (hangs || fits(line + ch)) {
-      line += ch;
-      continue;
-    }
-    size_t sp = line.rfind(' ');
-    if (sp != std::string::npos && sp > 0) {
-      out += line.substr(0, sp) + "\n";
-      line = line.substr(sp + 1) + (ch == " " ? "" : ch);
-    } else {
-      out += line + "\n";
-      line = ch == " " ? "" : ch;
-    }
-  }
-  return out + line;
+  std::string out;
+  for (const std::string& line : wrap_lines(text, width, measure)) out += line + "\n";
+  if (!out.empty()) out.pop_back();
+  return out;
 }
 
 const TextTexture& TextCache::get(const std::string& text, int px, bool outline, int wrap, int align) {

@@ -71,14 +71,14 @@ TEST(Runner, ReadsUiRectanglesAndChecksLayouts) {
   // The start button, 240x72 canvas pixels 120 below the centre, at 0.8 screen pixels each.
   Result r = play(
       "launch\nexpect start.rect.x0 == 416\nexpect start.rect.x1 == 608\nexpect start.rect.y0 == 259.2\n"
-      "expect start.rect.y1 == 316.8\nexpect background.rect.x1 == 1024\nexpect start.rect.z0 == none\n"
+      "expect start.rect.y1 == 316.8\nexpect title.rect.x1 == 832\nexpect start.rect.z0 == none\n"
       "expect-layout title start\nexpect-layout\n",
       opt);
   EXPECT_EQ(r.status, 0) << r.err;
-  r = play("launch\nexpect-layout start background\n", opt);
+  r = play("launch\nexpect-layout start title en\n", opt);
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("line 2: expect-layout: background at (0, 0)-(1024, 768) overlaps start at (416, 259.2)-(608, "
-                       "316.8)"),
+  // The tagline's English line reaches a little into the title's box.
+  EXPECT_NE(r.err.find("line 2: expect-layout: en at (192, 396.8)-(832, 435.2) overlaps title at (192, 432)-(832, 528)"),
             std::string::npos)
       << r.err;
   r = play("launch\nexpect-layout title nowhere\n", opt);
