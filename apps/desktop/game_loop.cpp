@@ -267,8 +267,8 @@ void Game::handle_events() {
       case InputEvent::Type::TouchUp: pointer(false, e.pos, e.id); break;
       case InputEvent::Type::FocusLost: focused_ = false; set_paused(true); break;
       case InputEvent::Type::FocusGained: focused_ = true; if (!minimised_) set_paused(false); break;
-      case InputEvent::Type::Minimised: minimised_ = true; set_paused(true); break;
-      case InputEvent::Type::Restored: minimised_ = false; set_paused(false); break;
+      case InputEvent::Type::Minimised: minimised_ = true; p.audio.hold(true); set_paused(true); break;
+      case InputEvent::Type::Restored: minimised_ = false; p.audio.hold(false); set_paused(false); break;
       case InputEvent::Type::Key:
         if (e.key == Key::F11) {
           p.window.toggle_fullscreen();
@@ -392,7 +392,7 @@ void Game::frame(float dt) {
     // Sound opens after the first frame is up, so the window shows at once.
     if (!p.audio_tried) {
       p.audio_tried = true;
-      p.audio.open();
+      if (p.audio.open() && minimised_) p.audio.hold(true);
     }
   }
 }
