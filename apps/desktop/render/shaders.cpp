@@ -93,17 +93,21 @@ void main() {
   v_uv = a_uv;
   v_par = a_par;
   v_mpos = a_pos;
-  // The soft light is lit per vertex for every part (a soft key light from above, a
-  // wrap so nothing goes black, and a sky fill, on the side that faces the eye): it
-  // changes slowly across a face. Shiny parts add their highlight per pixel.
+#if !FANCY
+  // Matte parts are lit per vertex: a soft key light from above, a wrap so nothing
+  // goes black, and a sky fill, on the side that faces the eye.
   vec3 ln = v_nrm;
   if (dot(ln, u_cam_pos - w.xyz) < 0.0) ln = -ln;
   float diff = max(0.0, dot(ln, u_light_dir) * 0.6 + 0.4);
   vec3 sky = mix(vec3(0.58, 0.70, 0.80), vec3(1.0, 1.0, 0.98), ln.y * 0.5 + 0.5);
   v_light = (diff * 0.62 + 0.42) * sky;
-  // Depth fog per vertex too, lighter above the surface.
+  // Matte parts take their depth fog per vertex too; it changes slowly across a face.
   float fd = length(w.xyz - u_cam_pos) * u_fog;
   v_fog = 1.0 - exp(-fd * fd * (w.y < 0.05 ? 1.0 : 0.12));
+#else
+  v_light = vec3(1.0);
+  v_fog = 0.0;
+#endif
   gl_Position = u_proj * u_view * w;
 }
 )";
@@ -121,6 +125,7 @@ uniform float u_pattern_scale;
 uniform float u_rim, u_shine, u_emissive;
 uniform vec2 u_caustic_offset;
 uniform sampler2D u_caustics;
+uniform float u_fog;
 uniform vec4 u_view_rect;   // viewport x, y, w, h in pixels
 uniform float u_additive;
 uniform float u_time;
@@ -227,8 +232,11 @@ void main() {
 #endif
 
 #if FANCY
-  // Shiny and see-through parts add a highlight and a rim per pixel.
-  vec3 H = normalize(u_light_dir + V);
+  // Shiny and see-through parts are lit per pixel, with a highlight and a rim.
+  vec3 L = u_light_dir;
+  float diff = max(0.0, dot(n, L) * 0.6 + 0.4);
+  vec3 sky = mix(vec3(0.58, 0.70, 0.80), vec3(1.0, 1.0, 0.98), n.y * 0.5 + 0.5);
+  vec3 H = normalize(L + V);
   // A soft highlight: the cosine to the 32nd power by squaring, cheaper than pow.
   float glint = max(0.0, dot(n, H));
   glint *= glint;
@@ -236,7 +244,7 @@ void main() {
   glint *= glint;
   glint *= glint;
   glint *= glint * u_shine;
-  vec3 lit = col * v_light + vec3(glint * 0.6);
+  vec3 lit = col * (diff * 0.62 + 0.42) * sky + vec3(glint * 0.6);
   lit = mix(lit, col, u_emissive);
 
   float fres = 1.0 - max(0.0, dot(n, V));
@@ -260,8 +268,15 @@ void main() {
   }
 #endif
 
-  // Depth fog toward the water colour behind this pixel.
+  // Depth fog toward the water colour behind this pixel, lighter above the surface.
+#if FANCY
+  float dist = length(v_wpos - u_cam_pos);
+  float under = v_wpos.y < 0.05 ? 1.0 : 0.12;
+  float fd = dist * u_fog;
+  float fog = 1.0 - exp(-fd * fd * under);
+#else
   float fog = v_fog;
+#endif
   float sy = (gl_FragCoord.y - u_view_rect.y) / u_view_rect.w;
   lit = mix(lit, water(sy), clamp(fog, 0.0, 0.92));
 
