@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "desktop_services.h"
+#include "services/desktop_services.h"
 #include "game/app.h"
 #include "game_loop.h"
 #include "platform/core/world.h"

@@ -12,12 +12,12 @@
 #include <set>
 #include <thread>
 
-#include "audio_synth.h"
+#include "audio/audio_synth.h"
 #include "cameras/CameraAxis.h"
-#include "desktop_services.h"
-#include "draw_list.h"
+#include "services/desktop_services.h"
+#include "render/draw_list.h"
 #include "game/register.h"
-#include "models.h"
+#include "render/models.h"
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -25,10 +25,10 @@
 #include "platform/media/render.h"
 #include "platform/ui/ui.h"
 #include "pointer_router.h"
-#include "scene_view.h"
-#include "settings.h"
-#include "texts.h"
-#include "wrap.h"
+#include "render/scene_view.h"
+#include "services/settings.h"
+#include "services/texts.h"
+#include "render/wrap.h"
 
 namespace q::desk {
 namespace {

@@ -1,9 +1,9 @@
-#include "audio.h"
+#include "audio/audio.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include "audio_synth.h"
+#include "audio/audio_synth.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/media/audio.h"

@@ -2,7 +2,7 @@
 //   1. oscillators and envelopes
 //   2. clips
 //   3. music: instruments, the four pieces, the streaming sequencer
-#include "audio_synth.h"
+#include "audio/audio_synth.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "gl_util.h"
+#include "render/gl_util.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // The feeding scene's food pellets: soft, slightly lumpy grains that glow a little,
 // so they read as food against the blue water rather than as pebbles. A faint halo
 // around each helps the eye find them from across the scene.
-#include "models.h"
+#include "render/models.h"
 
 namespace q::desk {
 

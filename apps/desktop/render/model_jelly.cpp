@@ -3,7 +3,7 @@
 // 1 unit across, its top at y = 0.35; par.x is the pulse weight, par.y the sway.
 #include <cmath>
 
-#include "models.h"
+#include "render/models.h"
 
 namespace q::desk {
 namespace {

@@ -3,7 +3,7 @@
 // origin with the water at y = 0 and reach out to about 60 units.
 #include <cmath>
 
-#include "models.h"
+#include "render/models.h"
 
 namespace q::desk {
 namespace {

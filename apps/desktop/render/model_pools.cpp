@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "models.h"
+#include "render/models.h"
 
 namespace q::desk {
 namespace {

@@ -3,7 +3,7 @@
 // and fade by their age (Deform::Grow); the coin spins (Deform::Spin).
 #include <cmath>
 
-#include "models.h"
+#include "render/models.h"
 
 namespace q::desk {
 namespace {

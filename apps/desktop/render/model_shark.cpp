@@ -5,7 +5,7 @@
 // tail tip) so the vertex shader can run the S-wave; the lower jaw carries par.y.
 #include <cmath>
 
-#include "models.h"
+#include "render/models.h"
 
 namespace q::desk {
 namespace {

@@ -1,4 +1,4 @@
-#include "models.h"
+#include "render/models.h"
 
 #include "platform/core/log.h"
 

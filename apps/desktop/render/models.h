@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "mesh.h"
+#include "render/mesh.h"
 
 namespace q::desk {
 

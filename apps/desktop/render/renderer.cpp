@@ -4,7 +4,7 @@
 //   3. cameras
 //   4. drawing a camera: background, opaque parts, transparent parts back to front,
 //      particles and 3D texts
-#include "renderer.h"
+#include "render/renderer.h"
 
 #include <algorithm>
 #include <chrono>
@@ -14,9 +14,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "gl_util.h"
-#include "models.h"
-#include "text.h"
+#include "render/gl_util.h"
+#include "render/models.h"
+#include "render/text.h"
 
 namespace q::desk {
 

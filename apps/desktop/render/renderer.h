@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "draw_list.h"
+#include "render/draw_list.h"
 
 namespace q::desk {
 

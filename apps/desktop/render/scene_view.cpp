@@ -4,7 +4,7 @@
 //   3. particles (stateless: each particle's path is a function of its index and time)
 //   4. world texts
 //   5. the UI tree
-#include "scene_view.h"
+#include "render/scene_view.h"
 
 #include <algorithm>
 #include <cmath>

@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "draw_list.h"
+#include "render/draw_list.h"
 
 namespace q {
 class World;

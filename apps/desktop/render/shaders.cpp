@@ -4,7 +4,7 @@
 //   background: the water gradient with slow light shafts
 //   sprite:     billboard particles and 3D texts
 //   ui:         rounded translucent panels, bars and text quads
-#include "gl_util.h"
+#include "render/gl_util.h"
 
 namespace q::desk {
 

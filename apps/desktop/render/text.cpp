@@ -1,4 +1,4 @@
-#include "text.h"
+#include "render/text.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
-#include "wrap.h"
+#include "render/wrap.h"
 
 namespace q::desk {
 

@@ -1,12 +1,12 @@
-#include "ui_draw.h"
+#include "render/ui_draw.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
 
-#include "gl_util.h"
-#include "text.h"
+#include "render/gl_util.h"
+#include "render/text.h"
 
 namespace q::desk {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "draw_list.h"
+#include "render/draw_list.h"
 
 namespace q::desk {
 

@@ -1,4 +1,4 @@
-#include "capture.h"
+#include "services/capture.h"
 
 #include <epoxy/gl.h>
 

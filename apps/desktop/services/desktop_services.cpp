@@ -2,7 +2,7 @@
 //   1. spawning xdg-open
 //   2. the services, one small class each
 //   3. overlays: drawing and the pointer
-#include "desktop_services.h"
+#include "services/desktop_services.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -25,11 +25,11 @@
 #include "stb.h"
 
 #include "platform/core/log.h"
-#include "settings.h"
-#include "text.h"
-#include "texts.h"
-#include "ui_draw.h"
-#include "user_timers.h"
+#include "services/settings.h"
+#include "render/text.h"
+#include "services/texts.h"
+#include "render/ui_draw.h"
+#include "services/user_timers.h"
 
 extern char** environ;
 

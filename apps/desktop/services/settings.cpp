@@ -1,4 +1,4 @@
-#include "settings.h"
+#include "services/settings.h"
 
 #include <cstdlib>
 #include <filesystem>

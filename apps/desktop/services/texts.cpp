@@ -1,4 +1,4 @@
-#include "texts.h"
+#include "services/texts.h"
 
 #include <fstream>
 

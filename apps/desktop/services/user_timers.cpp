@@ -1,4 +1,4 @@
-#include "user_timers.h"
+#include "services/user_timers.h"
 
 #include <fcntl.h>
 #include <signal.h>
