@@ -30,6 +30,7 @@
 #include <set>
 #include <system_error>
 
+#include "platform/clock/clock.h"
 #include "platform/core/log.h"
 #include "platform/store/store.h"
 
@@ -343,8 +344,14 @@ namespace {
 
 // Moves the file and its -wal/-shm to <save>.damaged-<stamp>[-N]; never replaces or
 // deletes anything. Returns the new name, or nullopt when it could not be moved.
-std::optional<std::string> move_aside(const std::string& path) {
-  const std::string base = path + ".damaged-" + local_stamp("%Y%m%d-%H%M%S", std::time(nullptr));
+std::optional<std::string> move_aside(const std::string& path, const WallClock* clock) {
+  std::string stamp = local_stamp("%Y%m%d-%H%M%S", std::time(nullptr));
+  if (clock != nullptr) {
+    const std::string iso = format_iso(clock->now());  // YYYY-MM-DDTHH:MM:SS
+    stamp = iso.substr(0, 4) + iso.substr(5, 2) + iso.substr(8, 2) + "-" + iso.substr(11, 2) +
+            iso.substr(14, 2) + iso.substr(17, 2);
+  }
+  const std::string base = path + ".damaged-" + stamp;
   for (int n = 1; n < 1000; ++n) {
     const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
     if (exists(name + "-wal") || exists(name + "-shm")) continue;
@@ -388,7 +395,8 @@ std::string mtime_stamp(const std::string& p) {
 SqliteStore::SqliteStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SqliteStore::~SqliteStore() = default;
 
-std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::string* notice) {
+std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::string* notice,
+                                               const WallClock* clock) {
   auto impl = std::make_unique<Impl>();
   impl->path = path;
   std::string said;
@@ -402,7 +410,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::str
   OpenResult r = impl->open_db(&why);
   if (r == OpenResult::Damaged) {
     log_line("store", path + " is damaged (" + why + ")");
-    const std::optional<std::string> aside = move_aside(path);
+    const std::optional<std::string> aside = move_aside(path, clock);
     if (!aside) {
       said = "Your save at " + path +
              " is damaged and could not be moved aside, so this session will not be saved.";
