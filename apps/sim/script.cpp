@@ -50,6 +50,7 @@ const char* const kScriptCommandsHelp = R"(commands, one a line; '#' starts a co
   dump                              one JSON object: scene, time, clock, record, store, objects, calls
 
 paths: score.FIELD  pref.KEY  scene  time  clock  active.NAME  count.NAME  count.tag:TAG
+       view (the object whose camera the screen shows)
        OBJECT.COMPONENT.FIELD (OBJECT a name or tag:TAG)  service.OPERATION
        OBJECT.position.x|y|z  OBJECT.rotation.x|y|z (world, Euler degrees)
        OBJECT.rect.x0|y0|x1|y1 (a UI element's rectangle in screen pixels, origin bottom-left)
@@ -338,6 +339,10 @@ Value Player::read(const std::string& path) {
   if (path == "scene") return world() ? Value::of(world()->scene_name()) : Value();
   if (path == "time") return world() ? Value::number_of(float_for_display(world()->time())) : Value();
   if (path == "clock") return Value::of(format_iso(host_.now()));
+  if (path == "view") {
+    Camera* top = world() ? Camera::top(*world()) : nullptr;
+    return top ? Value::of(top->object().name()) : Value();
+  }
   if (path.rfind("pref.", 0) == 0) {
     std::string key = path.substr(5);
     for (const PrefEntry& e : host_.store().entries()) {
