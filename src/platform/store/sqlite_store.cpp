@@ -246,6 +246,18 @@ OpenResult SqliteStore::Impl::open_db(std::string* why) {
   // found: no checkpoint into it, and no deleting the WAL. Turned back on below.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
+  // Another program's database is not ours to add a table to, nor damage to move
+  // aside: it is left as it is, before WAL mode would change its header.
+  std::string tables;
+  if ((rc = query_text(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'", &tables)) != SQLITE_OK) {
+    return fail("reading its tables", rc);
+  }
+  if (tables != "0" && sqlite3_exec(db, "SELECT key, type, value FROM prefs LIMIT 0", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    *why = "it holds another program's data, not a save of this game";
+    close_db();
+    return OpenResult::Unusable;
+  }
+
   std::string mode;
   if ((rc = query_text(db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) {
     return fail("setting WAL mode", rc);
