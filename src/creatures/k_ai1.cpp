@@ -510,35 +510,41 @@ void k_ai1::suiryu_off() { suiryu = false; }
 
 // ---- effects ----
 
-void k_ai1::water1_s() {
-  if (Object* w = world().spawn(water1)) water_i = w->ref();
-}
-
-void k_ai1::water2_s() {
-  if (Object* w = world().spawn(water2)) water_i = w->ref();
-}
-
 namespace {
 
-// A spray at the shark's place on the water surface.
-Ref<Object> spray_at_surface(World& w, const TemplateRef& t, const Object& shark, Object* surface) {
+// A splash or spray where the shark is, on the water surface, sized to the shark (a
+// template's own place would put it wherever the template was drawn, not by the shark).
+Ref<Object> at_surface(World& w, const TemplateRef& t, const Object& shark, Object* surface) {
   Object* o = w.spawn(t);
   if (!o) return {};
   const Vec3 p = shark.position();
   o->set_position(Vec3(p.x, surface ? surface->position().y : p.y, p.z));
+  o->set_local_scale(o->local_scale() * shark.local_scale().x);
   return o->ref();
 }
 
 }  // namespace
 
+// The swim cycle's splashes belong to the view from above: below the water the
+// surface stays calm.
+void k_ai1::water1_s() {
+  if (haichi && haichi->near_view()) return;
+  if (Ref<Object> w = at_surface(world(), water1, object(), surface_of(haichi))) water_i = w;
+}
+
+void k_ai1::water2_s() {
+  if (haichi && haichi->near_view()) return;
+  if (Ref<Object> w = at_surface(world(), water2, object(), surface_of(haichi))) water_i = w;
+}
+
 void k_ai1::water3_s() {
-  if (Object* w = world().spawn(water3)) water_i = w->ref();
-  shibuki_i2 = spray_at_surface(world(), shibuki2, object(), surface_of(haichi));
+  if (Ref<Object> w = at_surface(world(), water3, object(), surface_of(haichi))) water_i = w;
+  shibuki_i2 = at_surface(world(), shibuki2, object(), surface_of(haichi));
 }
 
 void k_ai1::water4_s() {
-  if (Object* w = world().spawn(water4)) water_i = w->ref();
-  shibuki_i = spray_at_surface(world(), shibuki, object(), surface_of(haichi));
+  if (Ref<Object> w = at_surface(world(), water4, object(), surface_of(haichi))) water_i = w;
+  shibuki_i = at_surface(world(), shibuki, object(), surface_of(haichi));
   t_rock = false;
 }
 

@@ -211,7 +211,7 @@ TEST(TextWrap, LinesFitAndOnlyBreakingSpacesAreDropped) {
 // ---- sound ----
 
 TEST(Sound, ClipsHaveTheirLengthAreAudibleAndEndQuietly) {
-  for (const char* name : {"tap", "open", "close", "heart", "coin", "gulp", "custom"}) {
+  for (const char* name : {"tap", "open", "close", "heart", "coin", "gulp", "splash", "custom"}) {
     nlohmann::json settings = {{"length", 0.4}, {"wave", "triangle"}, {"pitch", 500}};
     std::vector<int16_t> s = synth_clip(name, settings);
     ASSERT_EQ(s.size(), static_cast<size_t>(0.4 * kAudioRate) * 2) << name;
@@ -275,6 +275,17 @@ TEST(Settings, MissingFileGetsDefaultsDamagedFileIsIgnored) {
   s = Settings::load();
   EXPECT_EQ(s.get("link_web_page"), Settings::defaults()["link_web_page"]);
   EXPECT_EQ(log.lines.size(), 1u);
+}
+
+// Reminders are on unless the player wrote one of the usual words for off.
+TEST(Settings, RemindersOnUnlessTurnedOff) {
+  EXPECT_TRUE(Settings{}.reminders_on());
+  for (auto [value, on] : std::vector<std::pair<const char*, bool>>{
+           {"on", true}, {"yes", true}, {"", true}, {"off", false}, {"OFF", false}, {"false", false}, {"no", false}, {"0", false}}) {
+    Settings s;
+    s.values["reminders"] = value;
+    EXPECT_EQ(s.reminders_on(), on) << '"' << value << '"';
+  }
 }
 
 // ---- services ----

@@ -136,6 +136,37 @@ std::vector<float> clip_gulp(float len) {
   return v;
 }
 
+std::vector<float> clip_splash(float len) {
+  // A soft splash at the surface: a rounded "plop", a hush of water that darkens as it
+  // falls back, and a few small bubbles rising in pitch.
+  std::vector<float> v(static_cast<size_t>(len * kRate));
+  Noise nz;
+  float ph = 0, lp = 0, lp2 = 0;
+  struct Bubble {
+    float at, hz, amp;
+  };
+  const Bubble bubbles[] = {{0.07f, 720, 0.16f}, {0.13f, 980, 0.11f}, {0.21f, 840, 0.09f}, {0.32f, 1150, 0.06f}};
+  float bph[4] = {0, 0, 0, 0};
+  for (size_t i = 0; i < v.size(); ++i) {
+    float t = i / kRate;
+    ph += (150.0f + 230.0f * std::exp(-t / 0.03f)) / kRate;
+    float s = 0.45f * std::sin(ph * kTau) * std::min(1.0f, t / 0.006f) * std::exp(-t / 0.07f);
+    // Two gentle low-passes over the noise; the cutoff falls with time.
+    float k = 0.02f + 0.16f * std::exp(-t / 0.1f);
+    lp += (nz.next() - lp) * k;
+    lp2 += (lp - lp2) * k;
+    s += 0.9f * lp2 * std::min(1.0f, t / 0.012f) * (0.75f * std::exp(-t / 0.1f) + 0.25f * std::exp(-t / 0.35f));
+    for (int b = 0; b < 4; ++b) {
+      float tb = t - bubbles[b].at;
+      if (tb < 0) continue;
+      bph[b] += bubbles[b].hz * (1.0f + 0.7f * std::min(1.0f, tb / 0.05f)) / kRate;
+      s += bubbles[b].amp * std::sin(bph[b] * kTau) * std::min(1.0f, tb / 0.003f) * std::exp(-tb / 0.035f);
+    }
+    v[i] = s;
+  }
+  return v;
+}
+
 std::vector<float> clip_generic(const nlohmann::json& s, float len) {
   auto num = [&](const char* k, float d) { return s.contains(k) && s[k].is_number() ? s[k].get<float>() : d; };
   std::string kind = s.contains("wave") && s["wave"].is_string() ? s["wave"].get<std::string>() : "sine";
@@ -166,6 +197,7 @@ std::vector<int16_t> synth_clip(const std::string& name, const nlohmann::json& s
   else if (name == "heart") v = clip_heart(len);
   else if (name == "coin") v = clip_coin(len);
   else if (name == "gulp") v = clip_gulp(len);
+  else if (name == "splash") v = clip_splash(len);
   else v = clip_generic(settings, len);
   // A short fade at the end so no clip ends on a click.
   size_t fade = std::min(v.size(), static_cast<size_t>(0.01f * kRate));

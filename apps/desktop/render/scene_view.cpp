@@ -170,11 +170,18 @@ void SceneView::build(World& world, float dt, glm::vec2 pointer, DrawList& out) 
     if (has(e, {"bubble"})) shape = 1, count = 12, life = 2.5f;
     else if (has(e, {"heart"})) shape = 3, count = 6, life = 1.4f;
     else if (has(e, {"sparkle", "coin", "star"})) shape = 2, count = 12, life = 0.9f;
-    else if (has(e, {"splash"})) shape = 0, count = 16, life = 0.8f;
+    else if (has(e, {"splash"})) shape = 0, count = 16, life = 0.9f;
+    else if (has(e, {"spray"})) shape = 0, count = 20, life = 1.6f;
+    // Water effects leave in one soft burst, every drop gone before the system stops.
+    const bool droplets = has(e, {"splash"}), mist = has(e, {"spray"});
     float duration = std::max(0.1f, ps->duration);
     float interval = (ps->looping ? life : duration * 0.4f) / count;
     for (int i = 0; i < count * 3; ++i) {
       float birth = i * interval;
+      if ((droplets || mist) && !ps->looping) {
+        if (i >= count * 2) break;
+        birth = std::min(0.25f, std::max(0.0f, duration - life)) * rnd(i, 4);
+      }
       float age = t - birth;
       if (ps->looping) age = std::fmod(t + (count * 3 * interval) - birth, count * 3 * interval);
       if (age < 0 || age > life) continue;
@@ -189,6 +196,18 @@ void SceneView::build(World& world, float dt, glm::vec2 pointer, DrawList& out) 
       } else if (shape == 3) {  // hearts float up and spread
         p += glm::vec3((r1 - 0.5f) * 0.8f * u, u * 1.2f, (r2 - 0.5f) * 0.3f) * scale;
         size = (0.25f + 0.1f * r3) * scale * (0.6f + 0.4f * std::min(1.0f, u * 4));
+      } else if (droplets) {  // from a ring round the shark, up in low arcs and back onto the water
+        float a = r1 * 2 * kPi;
+        float dist = 0.3f + 0.15f * r2 + (0.25f + 0.45f * r3) * (1 - (1 - u) * (1 - u));
+        p += glm::vec3(std::cos(a) * dist, (0.3f + 0.4f * r2) * 4 * u * (1 - u), std::sin(a) * dist) * scale;
+        size = (0.11f + 0.07f * r3) * (1 - 0.3f * u) * scale;
+        alpha = std::pow(std::sin(u * kPi), 0.7f) * 0.85f;
+      } else if (mist) {  // a faint veil of spray over the ring, drifting out and thinning
+        float a = r1 * 2 * kPi;
+        float dist = 0.45f + 0.15f * r2 + 0.3f * u * (0.5f + 0.5f * r3);
+        p += glm::vec3(std::cos(a) * dist, 0.05f + 0.2f * u * (0.4f + 0.6f * r2), std::sin(a) * dist) * scale;
+        size = (0.25f + 0.15f * r3) * (0.7f + 0.6f * u) * scale;
+        alpha = std::sin(u * kPi) * 0.4f;
       } else {  // bursts outward and settle
         float a = r1 * 2 * kPi, el = (r2 - 0.3f);
         float dist = (1 - (1 - u) * (1 - u)) * (0.6f + 0.5f * r3);

@@ -14,7 +14,8 @@
 //     opens the mouth; "genki" or "yori" quickens the wave for a moment.
 //   jellyfish: the bell pulses at the animator's speed.
 //   ripples and splashes grow and fade over their first second.
-// Particle effects by name: "bubbles", "hearts", "sparkles", "splash", "coins", "dust";
+// Particle effects by name: "bubbles", "hearts", "sparkles", "splash" (drops arcing
+// from a ring), "spray" (a faint veil over it), "coins", "dust";
 // any other name shows soft dots in the system's colour.
 #include <cstdint>
 #include <unordered_map>

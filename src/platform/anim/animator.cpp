@@ -51,7 +51,7 @@ Json Codec<AnimEvent>::get(const AnimEvent& e) {
   return {{"state", e.state}, {"time", float_for_display(e.time)}, {"call", e.call}};
 }
 
-std::string Codec<AnimEvent>::set(AnimEvent& e, const Json& j, const BindContext&) {
+std::string Codec<AnimEvent>::set(AnimEvent& e, const Json& j, const BindContext& ctx) {
   constexpr const char* shape = "expected {\"state\": state, \"time\": seconds, \"call\": method}";
   if (!j.is_object()) return shape;
   AnimEvent out;
@@ -67,6 +67,9 @@ std::string Codec<AnimEvent>::set(AnimEvent& e, const Json& j, const BindContext
     }
   }
   if (out.state.empty() || out.call.empty()) return shape;
+  // A misspelt call would otherwise do nothing, silently, each time the state plays.
+  if (!ctx.object_answers(out.call))
+    return "\"call\": no component on this object has a method \"" + out.call + "\"";
   e = std::move(out);
   return {};
 }
@@ -79,6 +82,14 @@ void Animator::describe(TypeBuilder<Animator>& t) {
       .field("events", &Animator::events)
       .field("speed", &Animator::speed_);
   t.method("play", &Animator::play);
+  t.check(&Animator::check_events);
+}
+
+std::string Animator::check_events() const {
+  for (size_t i = 0; i < events.size(); ++i)
+    if (!has_state(events[i].state))
+      return "field \"events\": item " + std::to_string(i) + ": no state \"" + events[i].state + "\" in \"states\"";
+  return {};
 }
 
 // ---- state ----

@@ -19,6 +19,9 @@
 // animator's object when the time in a state passes the event's time (a way for scene
 // data to reach entry points such as a death drift or a self-destroy):
 //   "events": [ { "state": "shibou", "time": 0.5, "call": "shibou_mm" } ]
+// In content an event must name one of the listed states and a method that a component
+// of the same object answers; anything else is a load error. A state that returns to
+// itself ({"from": "swim", "to": "swim", "after": 12}) starts over, so its events repeat.
 #include <string>
 #include <utility>
 #include <vector>
@@ -83,6 +86,7 @@ class Animator : public Component {
   // closed through "close" opens normally the next time).
   void on_activate() override;
   void on_deactivate() override { hidden_ = ready_; }
+  std::string check_events() const;  // content: every event names a listed state
   static void describe(TypeBuilder<Animator>& t);
 
  private:

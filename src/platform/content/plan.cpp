@@ -212,6 +212,13 @@ std::string read_plan(const Json& doc, const std::string& file, const std::strin
 
 namespace {
 
+// Whether one of the node's component types has a no-argument method of that name.
+bool node_answers(const PlanNode& n, std::string_view method) {
+  for (const PlanComponent& c : n.components)
+    if (const MethodInfo* m = c.type->method(method); m && m->call) return true;
+  return false;
+}
+
 // Stand-ins for a file's objects while its references are checked: one object per
 // list of component types, carrying fresh components of those types, so a component
 // reference finds (or misses) its type exactly as it will in the real build. They
@@ -232,16 +239,18 @@ Object* stand_in(const PlanNode& n) {
 
 class CheckContext : public BindContext {
  public:
-  CheckContext(const Plan& plan, const PlanNode* scope, const PlanHooks& hooks)
-      : plan_(plan), scope_(scope), hooks_(hooks) {}
+  CheckContext(const Plan& plan, const PlanNode& node, const PlanNode* scope, const PlanHooks& hooks)
+      : plan_(plan), node_(node), scope_(scope), hooks_(hooks) {}
   Object* find_object(std::string_view path) const override {
     const PlanNode* n = resolve(path, scope_, plan_.roots);
     return n ? stand_in(*n) : nullptr;
   }
   bool has_template(std::string_view name) const override { return hooks_.has_template(name); }
+  bool object_answers(std::string_view method) const override { return node_answers(node_, method); }
 
  private:
   const Plan& plan_;
+  const PlanNode& node_;
   const PlanNode* scope_;
   const PlanHooks& hooks_;
 };
@@ -251,13 +260,20 @@ class CheckContext : public BindContext {
 std::string check_plan(const Plan& plan, const PlanHooks& hooks) {
   std::string error;
   auto visit = [&](const PlanNode& n, const PlanNode* scope) {
-    CheckContext ctx(plan, scope, hooks);
+    CheckContext ctx(plan, n, scope, hooks);
     for (const PlanComponent& c : n.components) {
       std::unique_ptr<Component> probe = c.type->create();
       for (const auto& [key, value] : c.fields.items()) {
         std::string e = c.type->field(key)->set(*probe, value, ctx);
         if (!e.empty()) {
           error = c.where + ", field \"" + key + "\": " + e;
+          return false;
+        }
+      }
+      if (c.type->check) {
+        std::string e = c.type->check(*probe);
+        if (!e.empty()) {
+          error = c.where + ": " + e;
           return false;
         }
       }
@@ -295,17 +311,20 @@ Object& make(World& world, const PlanNode& n, Object* parent, const std::string&
 
 class BuildContext : public BindContext {
  public:
-  BuildContext(const Plan& plan, const PlanNode* scope, const PlanHooks& hooks, const BuiltMap& built)
-      : plan_(plan), scope_(scope), hooks_(hooks), built_(built) {}
+  BuildContext(const Plan& plan, const PlanNode& node, const PlanNode* scope, const PlanHooks& hooks,
+               const BuiltMap& built)
+      : plan_(plan), node_(node), scope_(scope), hooks_(hooks), built_(built) {}
   Object* find_object(std::string_view path) const override {
     const PlanNode* n = resolve(path, scope_, plan_.roots);
     auto it = n ? built_.find(n) : built_.end();
     return it == built_.end() ? nullptr : it->second.object;
   }
   bool has_template(std::string_view name) const override { return hooks_.has_template(name); }
+  bool object_answers(std::string_view method) const override { return node_answers(node_, method); }
 
  private:
   const Plan& plan_;
+  const PlanNode& node_;
   const PlanNode* scope_;
   const PlanHooks& hooks_;
   const BuiltMap& built_;
@@ -322,7 +341,7 @@ std::vector<Object*> build_plan(World& world, const Plan& plan, Object* parent, 
 
   // Every object exists now, so references can be bound.
   auto visit = [&](const PlanNode& n, const PlanNode* scope) {
-    BuildContext ctx(plan, scope, hooks, built);
+    BuildContext ctx(plan, n, scope, hooks, built);
     const Built& b = built.at(&n);
     for (size_t i = 0; i < n.components.size(); ++i) {
       const PlanComponent& c = n.components[i];

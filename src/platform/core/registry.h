@@ -48,6 +48,9 @@ class BindContext {
   // An object by its path in the file being loaded ("Canvas/slider"); null if missing.
   virtual Object* find_object(std::string_view path) const = 0;
   virtual bool has_template(std::string_view name) const = 0;
+  // Whether a component on the object being bound has a registered no-argument method
+  // of that name (the target of an animation event, say); true when it cannot tell.
+  virtual bool object_answers(std::string_view /*method*/) const { return true; }
 };
 
 struct FieldInfo {
@@ -71,6 +74,8 @@ struct TypeInfo {
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
+  // Run once content has set every field: empty when the values agree with one another.
+  std::function<std::string(const Component&)> check;
 
   const FieldInfo* field(std::string_view n) const;
   const MethodInfo* method(std::string_view n) const;
@@ -288,6 +293,13 @@ class TypeBuilder {
     return *this;
   }
 
+  // A check of the fields together, once content has set them all (a list that names
+  // items of another list, say); it returns what is wrong, or nothing.
+  TypeBuilder& check(std::string (T::*fn)() const) {
+    info_.check = [fn](const Component& c) { return (static_cast<const T&>(c).*fn)(); };
+    return *this;
+  }
+
   TypeBuilder& method(std::string name, void (T::*fn)()) {
     MethodInfo m;
     m.name = std::move(name);
@@ -365,6 +377,7 @@ const TypeInfo& Registry::add(std::string name) {
       info.base = b;
       info.fields = b->fields;
       info.methods = b->methods;
+      info.check = b->check;
     }
   }
   if constexpr (std::is_default_constructible_v<T>) info.create = [] { return std::unique_ptr<Component>(new T()); };

@@ -144,3 +144,47 @@ TEST(AnimatorEvents, AnEventCallsItsMethodOncePerVisitOfTheState) {
 }
 
 }  // namespace
+
+namespace {
+
+// A misspelt event is caught when its file is read, not left to do nothing in play:
+// the method must be one a component of the same object answers (a method of a child
+// or of another object does not count), and the state one of the listed ones.
+TEST(AnimatorEvents, AnEventNamingNoMethodOfItsObjectOrNoStateIsALoadError) {
+  q::register_platform_components();
+  q::registry().add<EventEar>("EventEar");
+  struct Case {
+    const char* event;
+    const char* error;  // null: loads
+  };
+  const Case cases[] = {
+      {R"({"state": "dead", "time": 0.5, "call": "drift"})", nullptr},
+      {R"({"state": "dead", "time": 0.5, "call": "drfit"})", "no component on this object has a method \"drfit\""},
+      {R"({"state": "dead", "time": 0.5, "call": "play"})", "a method \"play\""},  // takes an argument
+      {R"({"state": "daed", "time": 0.5, "call": "drift"})", "no state \"daed\" in \"states\""},
+  };
+  for (const Case& c : cases) {
+    q::test::TempContent dir;
+    dir.write("templates/shark.json", std::string(R"({"object": {"components": [
+        {"type": "Animator", "states": ["swim", "dead"], "events": [)") + c.event + R"(]}],
+        "children": [{"name": "ear", "components": [{"type": "EventEar"}]}]}})");
+    dir.write("templates/whole.json", std::string(R"({"object": {"components": [{"type": "EventEar"},
+        {"type": "Animator", "states": ["swim", "dead"], "events": [)") + c.event + R"(]}]}})");
+    q::ContentLibrary lib(dir.path());
+    const std::vector<std::string> errors = lib.check_all();
+    // The ear on a child never hears its parent's events.
+    ASSERT_FALSE(errors.empty()) << c.event;
+    EXPECT_THAT(errors.front(), ::testing::HasSubstr("shark.json")) << c.event;
+    if (!c.error) {
+      EXPECT_EQ(errors.size(), 1u) << c.event;
+      EXPECT_THAT(errors.front(), ::testing::HasSubstr("no component on this object has a method \"drift\""));
+      continue;
+    }
+    ASSERT_EQ(errors.size(), 2u) << c.event;
+    EXPECT_THAT(errors.back(), ::testing::HasSubstr("whole.json")) << c.event;
+    EXPECT_THAT(errors.back(), ::testing::HasSubstr("component \"Animator\"")) << c.event;
+    EXPECT_THAT(errors.back(), ::testing::HasSubstr(c.error)) << c.event;
+  }
+}
+
+}  // namespace

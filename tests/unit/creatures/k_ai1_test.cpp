@@ -343,7 +343,8 @@ TEST_F(Shark, GlideRateByHayasaAndArrivalWithinATenth) {
   }
 }
 
-TEST_F(Shark, FarViewTapOnTheSharkHoldsItAndSnapsItToTheCamera) {
+// The startled motion's own events end the hold with a splash where the shark is.
+TEST_F(Shark, FarViewTapOnTheSharkHoldsItUntilItsMotionSplashesThenItSwimsOn) {
   place_shark();
   run_to(6.0);
   ASSERT_TRUE(ai->moveon);
@@ -366,21 +367,30 @@ TEST_F(Shark, FarViewTapOnTheSharkHoldsItAndSnapsItToTheCamera) {
   EXPECT_NEAR(shark_obj->forward().y, 0.0f, 1e-4f);
   EXPECT_LT(distance(pos(), held), 1e-4f);
 
+  run_to(t0 + 1.2);
+  EXPECT_TRUE(ai->t_rock);
+  EXPECT_FALSE(ai->water_i);
+  EXPECT_LT(distance(pos(), held), 1e-4f);
+  run_to(t0 + 1.5);  // within the motion: the splash, the spray at the surface, no hold
+  EXPECT_FALSE(ai->t_rock);
+  ASSERT_TRUE(ai->water_i);
+  ASSERT_TRUE(ai->shibuki_i);
+  for (Object* o : {ai->water_i.get(), ai->shibuki_i.get()}) {
+    EXPECT_EQ(o->position().y, surface->position().y);
+    EXPECT_LT(std::hypot(o->position().x - held.x, o->position().z - held.z), 0.2f);
+  }
+  EXPECT_TRUE(ai->moveon);  // the stroke comes back with the splash
+
   run_to(t0 + 1.55);
   EXPECT_FALSE(mgr->master_tuch);
   EXPECT_EQ(ai->rot_start, 2);
-  run_to(t0 + 6.6);  // wandering again, thrust on, yet still held
+  run_to(t0 + 3.5);
+  EXPECT_GT(distance(pos(), held), 0.2f);  // swimming on, not pinned
+  EXPECT_EQ(pos().y, surface->position().y);
+  run_to(t0 + 6.6);  // and wandering again
   EXPECT_EQ(ai->rot_start, 1);
   EXPECT_TRUE(ai->moveon);
-  EXPECT_LT(distance(pos(), held), 1e-4f);
-
-  ai->water4_s();  // the splash ends the hold
   EXPECT_FALSE(ai->t_rock);
-  ASSERT_TRUE(ai->shibuki_i);
-  EXPECT_EQ(ai->shibuki_i->position().y, surface->position().y);
-  EXPECT_TRUE(ai->water_i);
-  run(1.0);
-  EXPECT_GT(distance(pos(), held), 0.05f);
 }
 
 // Each tap on the shark plays one of its view's three motions, drawn evenly: over
@@ -650,7 +660,8 @@ TEST_F(Shark, DeathDriftHeldOffByTheCurrentAndReplacedByThrust) {
 // ---- staying in the pool ----
 
 // Each shark in each background of its levels, far view: a few minutes of
-// wandering, taps and camera moves leave it at the water surface, inside the walls.
+// wandering, taps (each startled motion lets it swim on) and camera moves leave it at
+// the water surface, inside the walls.
 struct PoolCase {
   const char* shark;
   const char* background;
@@ -667,8 +678,9 @@ TEST_P(SharkPool, FarViewSharkStaysAtTheSurfaceInsideThePool) {
   float widest = 0;
   for (int s = 1; s <= 150; ++s) {
     run(1.0);
-    // Now and then the player taps the water and moves the camera.
+    // Now and then the player taps the water or the shark and moves the camera.
     if (s % 23 == 0) ai->tach(centre + Vec3(3, 0, -2), 0, k_ai1::TapTarget::water, k_ai1::TapSpeed::normal);
+    if (s % 29 == 0) ai->tach(pos(), 0, k_ai1::TapTarget::shark, k_ai1::TapSpeed::normal);
     if (s % 37 == 0) cam->set_position(cam->position() + Vec3(s % 2 ? 6.f : -6.f, 0, 0));
     ASSERT_EQ(pos().y, surface_y) << s;
     widest = std::max(widest, std::hypot(pos().x - centre.x, pos().z - centre.z));
