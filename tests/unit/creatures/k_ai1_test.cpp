@@ -454,6 +454,11 @@ TEST_F(Shark, NearViewTapOnTheSharkTurnsItToTheSecondCamera) {
   EXPECT_EQ(ai->tuch_t, 0.0f);
   EXPECT_EQ(ai->target_pos, w->find("Main Camera2")->position());
   EXPECT_TRUE(ai->tach_modo);
+  const Vec3 cam2 = w->find("Main Camera2")->position();
+  const float error_at_tap = heading_error_to(cam2);
+  // What the player sees: it turns on the spot to look into the near camera.
+  run_to(t0 + 1.45);
+  EXPECT_LT(heading_error_to(cam2), std::min(error_at_tap, 20.0f));
   run_to(t0 + 1.55);
   EXPECT_FALSE(ai->tach_modo);
   EXPECT_FALSE(mgr->master_tuch);
