@@ -1,4 +1,5 @@
 // The whale shark's timelines, checked by game time in a small walled aquarium.
+#include <algorithm>
 #include <array>
 #include <map>
 #include <set>
