@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN   = cmake -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps build play test test-asan bench clean install contact-sheet
+.PHONY: all deps build play test test-asan bench clean install package contact-sheet
 
 all: build
 
@@ -29,8 +29,10 @@ test-asan: deps
 
 bench: deps
 	@$(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DQUELLORY_BENCH=ON -S . -B build-bench >/dev/null
-	@cmake --build build-bench -j $(JOBS) --target quellory_bench
+	@cmake --build build-bench -j $(JOBS) --target quellory_bench quellory
 	@./build-bench/bench/quellory_bench
+	@./bench/desktop/frames.sh build-bench/apps/desktop/quellory
+	@./bench/desktop/minimised_cpu.sh build-bench/apps/desktop/quellory
 
 # Every place, pool, jellyfish and window of the game, shot under Xvfb: build/contact/.
 contact-sheet: build
@@ -38,6 +40,10 @@ contact-sheet: build
 
 install: build
 	@cmake --install $(BUILD)
+
+package: build
+	@cd $(BUILD) && cpack -G DEB
+	@ls $(BUILD)/quellory_*.deb
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-bench

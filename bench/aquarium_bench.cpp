@@ -27,7 +27,7 @@ void BM_AquariumOneHour(benchmark::State& state) {
     store.set_int("t_timer_on_c", 1);
     store.set_string("startDateTime_c", q::to_tick_string(start - q::TimeSpan::from_seconds(86400)));
     store.set_int("tuto_lock_t4", 1);
-    q::Platform p;
+    q::WorldLinks p;
     p.store = &store;
     p.clock = &clock;
     p.services = &services.services;

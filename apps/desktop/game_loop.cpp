@@ -33,6 +33,7 @@
 #include "settings.h"
 #include "shop/menu_keys.h"
 #include "text.h"
+#include "texts.h"
 #include "ui_draw.h"
 #include "window.h"
 
@@ -62,12 +63,13 @@ void Game::install_signal_handlers() {
 struct Game::Parts {
   Window window;
   ModelLibrary models;
-  Renderer renderer;
+  GlRenderer renderer;
   TextCache text;
   UiPainter ui;
   AudioOut audio;
   Settings settings;
   std::unique_ptr<DesktopServices> services;
+  DesktopTexts texts;
   std::unique_ptr<PrefStore> store;
   std::unique_ptr<GameApp> app;
   SceneView view;
@@ -111,6 +113,11 @@ bool Game::open(const GameOptions& o, std::string* why) {
   std::string notice;
   p.store = SqliteStore::open(o.data_dir + "/save.sqlite3", &notice);
   p.services = std::make_unique<DesktopServices>(p.settings, o.data_dir, o.language);
+  // The desktop's own texts, from the content folder the game plays.
+  std::string text_why;
+  const std::string content = o.content_dir.empty() ? std::string(QUELLORY_CONTENT_DIR) : o.content_dir;
+  if (!p.texts.load(content + "/text/desktop.json", &text_why)) log_line("text", text_why);
+  p.services->set_texts(&p.texts);
   if (!notice.empty()) p.services->notice(notice, 12);
   return true;
 }
@@ -128,7 +135,7 @@ bool Game::launch(std::string* why) {
   cfg.world.screen_width = p.window.pixel_width();
   cfg.world.screen_height = p.window.pixel_height();
   cfg.content_dir = p.options.content_dir;
-  Platform plat;
+  WorldLinks plat;
   plat.store = p.store.get();
   plat.clock = &clock_;
   plat.services = &p.services->services();
@@ -260,8 +267,8 @@ void Game::handle_events() {
       case InputEvent::Type::TouchUp: pointer(false, e.pos, e.id); break;
       case InputEvent::Type::FocusLost: focused_ = false; set_paused(true); break;
       case InputEvent::Type::FocusGained: focused_ = true; if (!minimised_) set_paused(false); break;
-      case InputEvent::Type::Minimised: minimised_ = true; set_paused(true); break;
-      case InputEvent::Type::Restored: minimised_ = false; set_paused(false); break;
+      case InputEvent::Type::Minimised: minimised_ = true; p.audio.hold(true); set_paused(true); break;
+      case InputEvent::Type::Restored: minimised_ = false; p.audio.hold(false); set_paused(false); break;
       case InputEvent::Type::Key:
         if (e.key == Key::F11) {
           p.window.toggle_fullscreen();
@@ -271,8 +278,7 @@ void Game::handle_events() {
         } else if (e.key == Key::F12) {
           std::string name = "screenshots/" + format_compact(clock_.now()) + ".png";
           screenshot_next(p.services->data_dir() + "/" + name);
-          p.services->notice((p.services->services().language->is_japanese() ? "スクリーンショットを保存しました: "
-                                                                                        : "Screenshot saved: ") + name, 4);
+          p.services->notice(p.services->say("screenshot_saved") + name, 4);
         } else if (e.key == Key::Escape) {
           // Esc closes an overlay; it never quits. The game's menu takes it once it exists.
           if (!p.services->escape() && w) {
@@ -282,9 +288,7 @@ void Game::handle_events() {
             // The window in front closes through its own close button; with none
             // open, Esc leaves viewing mode or opens the menu.
             if (!field && !menu_keys::escape(*w)) {
-              p.services->notice(p.services->services().language->is_japanese()
-                                     ? "終了するにはウィンドウを閉じてください"
-                                     : "To quit, close the window", 3);
+              p.services->notice(p.services->say("quit_hint"), 3);
             }
             p.window.text_input(false);
           }
@@ -330,6 +334,7 @@ void Game::handle_events() {
 
 void Game::render() {
   Parts& p = *p_;
+  if (minimised_) return;  // nobody would see it; a screenshot waits for the next drawn frame
   int w = p.window.pixel_width(), h = p.window.pixel_height();
   if (p.app) {
     World& world = p.app->world();
@@ -348,11 +353,16 @@ void Game::render() {
     p.list = {};
   }
   p.renderer.draw(p.list, w, h, p.text);
+  auto ui_start = Clock::now();
   p.ui.begin(w, h, p.list.time);
   p.ui.draw(p.list.ui, p.text);
   p.services->draw(p.ui, p.text, w, h);
   p.ui.end();
   p.text.end_frame();
+  if (timing_) {
+    glFinish();
+    ui_ms_ = ms_since(ui_start);
+  }
   // The game's own capture, or F12 and the script's screenshot: this frame, before the swap.
   std::string path;
   if (p.services->take_capture_request(&path)) write_framebuffer_png(path, w, h);
@@ -376,13 +386,13 @@ void Game::frame(float dt) {
   } else {
     render();
   }
-  p.window.swap();
+  if (!minimised_) p.window.swap();
   if (first_game_frame_ms_ < 0) {
     first_game_frame_ms_ = ms_since(g_start);
     // Sound opens after the first frame is up, so the window shows at once.
     if (!p.audio_tried) {
       p.audio_tried = true;
-      p.audio.open();
+      if (p.audio.open() && minimised_) p.audio.hold(true);
     }
   }
 }
@@ -399,8 +409,15 @@ int Game::run_interactive() {
     last = start;
     dt = std::clamp(dt, 0.0001f, 0.1f);
     frame(dt);
+    if (minimised_) {
+      // Hidden: nothing is drawn, and the game steps once a second, which is all its
+      // clocks need; any event (a restore, a click, a quit) wakes it at once.
+      const double spent = ms_since(start);
+      if (spent < 1000.0 && !quit_) p.window.wait_event(static_cast<int>(1000.0 - spent));
+      continue;
+    }
     // A frame cap when vsync does not pace us; slower while in the background.
-    double budget = 1000.0 / (minimised_ ? 4.0 : focused_ ? hz : 30.0);
+    double budget = 1000.0 / (focused_ ? hz : 30.0);
     double spent = ms_since(start);
     if (spent < budget - 0.5) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(budget - spent - 0.3));
   }
@@ -408,23 +425,86 @@ int Game::run_interactive() {
   return 0;
 }
 
-void Game::bench(int n) {
-  std::vector<double> ms;
-  ms.reserve(static_cast<size_t>(n));
-  for (int i = 0; i < n && !quit_; ++i) {
-    auto start = Clock::now();
+void Game::blank_frame() {
+  handle_events();
+  glViewport(0, 0, p_->window.pixel_width(), p_->window.pixel_height());
+  glClearColor(0.043f, 0.239f, 0.431f, 1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  p_->window.swap();
+}
+
+void Game::bench(int n, bool blank) {
+  struct Passes {
+    double opaque, water, particles, ui;
+  };
+  std::vector<double> total, floor;
+  std::vector<Passes> passes;
+  // CPU time of the whole process (the software rasteriser's threads too) per kind of
+  // frame: on a busy machine it moves much less than the wall time does.
+  auto cpu_ms = [] {
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e3 + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e3;
+  };
+  double game_cpu = 0, blank_cpu = 0;
+  total.reserve(static_cast<size_t>(n));
+  // In turns of a few frames each, so a change in the machine's load falls on both
+  // kinds. One extra frame in each turn times its passes: waiting for the GPU between
+  // passes slows a frame, so those frames stay out of the totals.
+  const int turn = 10;
+  for (int i = 0; i < n && !quit_; i += turn) {
+    const int end = std::min(n, i + turn);
+    double c0 = cpu_ms();
+    for (int k = i; k < end && !quit_; ++k) {
+      auto start = Clock::now();
+      frame(1.0f / 60.0f);
+      glFinish();
+      total.push_back(ms_since(start));
+    }
+    game_cpu += cpu_ms() - c0;
+    timing_ = true;
+    p_->renderer.set_timing(true);
     frame(1.0f / 60.0f);
     glFinish();
-    ms.push_back(ms_since(start));
+    timing_ = false;
+    p_->renderer.set_timing(false);
+    const RenderStats& st = p_->renderer.stats();
+    passes.push_back({st.opaque_ms, st.water_ms, st.particles_ms, ui_ms_});
+    c0 = cpu_ms();
+    for (int k = i; blank && k < end && !quit_; ++k) {
+      auto start = Clock::now();
+      blank_frame();
+      glFinish();
+      floor.push_back(ms_since(start));
+    }
+    blank_cpu += cpu_ms() - c0;
   }
-  if (ms.empty()) ms.push_back(0);
-  std::vector<double> s = ms;
+  if (total.empty()) total.push_back(0);
+  auto median_of = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
+  std::vector<double> s = total;
   std::sort(s.begin(), s.end());
   auto at = [&](double q) { return s[std::min(s.size() - 1, static_cast<size_t>(q * (s.size() - 1) + 0.5))]; };
+  auto pass = [&](double Passes::*m) {
+    std::vector<double> v;
+    for (const Passes& g : passes) v.push_back(g.*m);
+    return median_of(v);
+  };
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
-  std::printf("frames %zu median_ms %.2f p99_ms %.2f max_ms %.2f peak_rss_mb %.1f\n", ms.size(), at(0.5), at(0.99),
+  std::printf("frames %zu median_ms %.2f p99_ms %.2f max_ms %.2f peak_rss_mb %.1f\n", s.size(), at(0.5), at(0.99),
               s.back(), ru.ru_maxrss / 1024.0);
+  std::printf("passes_ms opaque %.2f water %.2f particles %.2f ui %.2f draw_calls %d\n", pass(&Passes::opaque),
+              pass(&Passes::water), pass(&Passes::particles), pass(&Passes::ui), p_->renderer.stats().draw_calls);
+  if (blank) {
+    const double b = median_of(floor);
+    std::printf("blank_median_ms %.2f ratio %.2f\n", b, b > 0 ? at(0.5) / b : 0.0);
+    const double gc = game_cpu / std::max<size_t>(1, total.size()), bc = blank_cpu / std::max<size_t>(1, floor.size());
+    std::printf("cpu_ms_per_frame aquarium %.2f blank %.2f cpu_ratio %.2f\n", gc, bc, bc > 0 ? gc / bc : 0.0);
+  }
   std::fflush(stdout);
 }
 

@@ -63,8 +63,10 @@ class Game {
   void frame(float dt);
   // Runs frames at the display's pace until the player quits; returns the exit status.
   int run_interactive();
-  // Runs n frames as fast as they go and prints the timing line.
-  void bench(int n);
+  // Runs n frames as fast as they go and prints the timing line, with the time of
+  // each render pass. With `blank`, n frames that only clear and swap run in turns
+  // with them, and their time and the ratio are printed too.
+  void bench(int n, bool blank = false);
 
   bool quit_requested() const { return quit_; }
   // Writes the next drawn frame to a PNG file.
@@ -99,6 +101,7 @@ class Game {
   void pointer(bool down, glm::vec2 px, int touch = -1);  // touch: the finger, or -1 for the mouse
   void pointer_move(glm::vec2 px, int touch = -1);
   void render();
+  void blank_frame();
   void set_paused(bool p);
 
   struct Parts;
@@ -110,6 +113,8 @@ class Game {
   bool minimised_ = false, focused_ = true;
   double first_frame_ms_ = -1, first_game_frame_ms_ = -1;
   float last_dt_ = 0;
+  double ui_ms_ = 0;  // the last frame's UI pass, while the benchmark times passes
+  bool timing_ = false;
   glm::vec2 pointer_{0, 0};
 };
 

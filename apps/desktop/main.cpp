@@ -30,8 +30,12 @@ options:
                               screenshot, window, mouse, key, expect-paused,
                               expect-held-reminders and expect-view (listed below)
   --content DIR               play the scenes of another content folder
-  --bench-frames N            after the script, run N frames and print one timing line:
+  --bench-frames N            after the script, run N frames and print the timing lines:
                               frames N median_ms X p99_ms Y max_ms Z peak_rss_mb M
+                              passes_ms opaque A water B particles C ui D draw_calls K
+  --bench-blank               with --bench-frames: also N frames that only clear and
+                              swap, in turns with them; prints blank_median_ms and ratio,
+                              and the CPU time per frame of each kind
   --help, --version
 
 keys: F11 full screen, F12 screenshot, Esc closes the window in front (or opens the menu),
@@ -65,6 +69,7 @@ int main(int argc, char** argv) {
   q::desk::GameOptions opt;
   std::string script, lang;
   long bench = 0;
+  bool bench_blank = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](std::string& out) {
@@ -102,6 +107,8 @@ int main(int argc, char** argv) {
       if (!value(opt.content_dir)) return 2;
     } else if (a == "--script") {
       if (!value(script)) return 2;
+    } else if (a == "--bench-blank") {
+      bench_blank = true;
     } else if (a == "--bench-frames") {
       if (!value(v)) return 2;
       char* end = nullptr;
@@ -115,12 +122,13 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  // Content: the build's folder, else the installed one beside the binary.
-  if (opt.content_dir.empty() && !std::filesystem::exists(std::filesystem::path(QUELLORY_CONTENT_DIR) / "scenes")) {
+  // Content: the installed folder beside the binary (bin/../share/quellory/content),
+  // else the build's own folder.
+  if (opt.content_dir.empty()) {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     auto installed = exe.parent_path().parent_path() / "share/quellory/content";
-    if (!ec && std::filesystem::exists(installed / "scenes")) opt.content_dir = installed.string();
+    if (!ec && std::filesystem::exists(installed / "scenes", ec)) opt.content_dir = installed.string();
   }
   if (opt.data_dir.empty()) opt.data_dir = std::filesystem::path(q::default_save_path()).parent_path().string();
   opt.language = lang.empty() ? language_from_locale() : language_name(lang);
@@ -146,7 +154,7 @@ int main(int argc, char** argv) {
     status = q::desk::play_desktop_script(game, script_in);
     // A script that ended the app (or failed) ends the run; otherwise play on.
     if (status != 0 || !game.app()) {
-      if (bench > 0 && status == 0) game.bench(static_cast<int>(bench));
+      if (bench > 0 && status == 0) game.bench(static_cast<int>(bench), bench_blank);
       game.end_app(false);
       return status;
     }
@@ -155,7 +163,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (bench > 0) {
-    game.bench(static_cast<int>(bench));
+    game.bench(static_cast<int>(bench), bench_blank);
     std::cerr << "first_frame_ms " << game.first_frame_ms() << " first_game_frame_ms " << game.first_game_frame_ms() << "\n";
     // A signal during the run is the player leaving; otherwise the run just ends.
     if (game.quit_requested())

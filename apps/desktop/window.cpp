@@ -86,8 +86,11 @@ std::vector<InputEvent> Window::poll() {
         switch (e.window.event) {
           case SDL_WINDOWEVENT_FOCUS_LOST: out.push_back(ev_of(InputEvent::Type::FocusLost)); break;
           case SDL_WINDOWEVENT_FOCUS_GAINED: out.push_back(ev_of(InputEvent::Type::FocusGained)); break;
-          case SDL_WINDOWEVENT_MINIMIZED: out.push_back(ev_of(InputEvent::Type::Minimised)); break;
-          case SDL_WINDOWEVENT_RESTORED: out.push_back(ev_of(InputEvent::Type::Restored)); break;
+          // A hidden window is as good as minimised: nobody sees it.
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN: out.push_back(ev_of(InputEvent::Type::Minimised)); break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SHOWN: out.push_back(ev_of(InputEvent::Type::Restored)); break;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
             update_size();
             sx = ww_ > 0 ? static_cast<float>(pw_) / ww_ : 1.0f;
@@ -164,6 +167,8 @@ std::vector<InputEvent> Window::poll() {
   }
   return out;
 }
+
+void Window::wait_event(int ms) { SDL_WaitEventTimeout(nullptr, ms > 0 ? ms : 0); }
 
 void Window::swap() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
 

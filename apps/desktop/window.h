@@ -43,6 +43,8 @@ class Window {
   bool open(const WindowOptions& options, std::string* why);
   // Everything that happened since the last call.
   std::vector<InputEvent> poll();
+  // Sleeps until an event comes or `ms` milliseconds pass, whichever is first.
+  void wait_event(int ms);
   void swap();
   void toggle_fullscreen();
   bool fullscreen() const { return fullscreen_; }

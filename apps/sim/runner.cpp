@@ -60,7 +60,7 @@ class SimHost final : public ScriptHost {
     cfg.world.screen_width = opt_.screen_width;
     cfg.world.screen_height = opt_.screen_height;
     cfg.content_dir = opt_.content_dir;
-    Platform p;
+    WorldLinks p;
     p.store = store_.get();
     p.clock = &clock_;
     p.services = &services_.services;

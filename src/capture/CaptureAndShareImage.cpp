@@ -14,7 +14,7 @@ constexpr float kNoticeSeconds = 3.0f;
 void CaptureAndShareImage::on_start() { haichi = ref_to(object().get<AquariumControl>()); }
 
 std::string CaptureAndShareImage::GetImgPath() const {
-  ScreenCapture* c = world().platform().services ? world().services().capture : nullptr;
+  ScreenCapture* c = world().links().services ? world().services().capture : nullptr;
   return (c ? c->folder() : std::string()) + "/";
 }
 
@@ -22,7 +22,7 @@ std::string CaptureAndShareImage::GetImgPath() const {
 // that is taken gets a counter instead of overwriting the older picture.
 std::string CaptureAndShareImage::CreateScreenshotsFileName() const {
   const std::string stem = format_compact(world().clock().now());
-  ScreenCapture* c = world().platform().services ? world().services().capture : nullptr;
+  ScreenCapture* c = world().links().services ? world().services().capture : nullptr;
   std::string name = stem + EXTENSION;
   for (int n = 2; c && c->exists(GetImgPath() + name); ++n) name = stem + "_" + std::to_string(n) + EXTENSION;
   return name;
@@ -37,7 +37,7 @@ void CaptureAndShareImage::Shoot() {
 
 Task CaptureAndShareImage::CaptureImageWriteWaiting() {
   co_await end_of_frame();
-  Services* s = world().platform().services;
+  Services* s = world().links().services;
   const std::string path = GetImgPath() + fileName;
   if (s && s->capture) s->capture->capture(path);
   co_await end_of_frame();

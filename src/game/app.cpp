@@ -9,16 +9,16 @@
 
 namespace q {
 
-GameApp::GameApp(GameAppConfig config, Platform platform) : config_(std::move(config)) {
+GameApp::GameApp(GameAppConfig config, WorldLinks links) : config_(std::move(config)) {
   register_all_components();
   content_ = config_.content_dir.empty() ? std::make_unique<ContentLibrary>()
                                          : std::make_unique<ContentLibrary>(config_.content_dir);
   world_ = std::make_unique<World>(config_.world);
-  world_->platform() = platform;
+  world_->links() = links;
   world_->set_scene_source(content_.get());
   world_->add_system(std::make_unique<PhysicsWorld>(*world_));
 
-  Services& s = *platform.services;
+  Services& s = *links.services;
   World* w = world_.get();
   // The second ad network speaks to a scene object by name, as a string message.
   s.ads2->set_event_sink([w](const std::string& receiver, const std::string& event) {
@@ -29,7 +29,7 @@ GameApp::GameApp(GameAppConfig config, Platform platform) : config_(std::move(co
 
 GameApp::~GameApp() {
   // The services outlive this world; leave them nothing that points into it.
-  Services& s = *world_->platform().services;
+  Services& s = *world_->links().services;
   s.ads2->set_event_sink({});
   s.fade->set_loader({});
   world_.reset();

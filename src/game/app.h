@@ -21,7 +21,7 @@ struct GameAppConfig {
 class GameApp {
  public:
   // platform.services must be complete; store and clock must be set.
-  GameApp(GameAppConfig config, Platform platform);
+  GameApp(GameAppConfig config, WorldLinks links);
   ~GameApp();
   GameApp(const GameApp&) = delete;
   GameApp& operator=(const GameApp&) = delete;

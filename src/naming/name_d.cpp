@@ -12,7 +12,7 @@ void name_d::on_start() {
 }
 
 void name_d::r_name() {
-  CloudQuery* cloud = world().platform().services ? world().services().cloud : nullptr;
+  CloudQuery* cloud = world().links().services ? world().services().cloud : nullptr;
   if (!cloud) return;
   // The answer comes later; the window may be gone by then.
   Ref<name_d> self = ref_to(this);

@@ -5,7 +5,7 @@
 namespace q {
 
 void VideoAdPlacement::ShowDirectPlay() {
-  Services* s = world().platform().services;
+  Services* s = world().links().services;
   if (s && s->video) s->video->show_direct_play();
 }
 

@@ -176,7 +176,7 @@ void push_ui::naiyou(const std::string& name) {
 }
 
 void push_ui::open_link(const std::string& key) {
-  Services* sv = world().platform().services;
+  Services* sv = world().links().services;
   if (!sv || !sv->browser) return;
   const std::string url = sv->settings ? sv->settings->get(key) : std::string();
   if (url.empty()) {
@@ -187,7 +187,7 @@ void push_ui::open_link(const std::string& key) {
 }
 
 void push_ui::interstitial2() {
-  Services* sv = world().platform().services;
+  Services* sv = world().links().services;
   if (sv && sv->ads2) sv->ads2->show_interstitial();
 }
 
@@ -228,7 +228,7 @@ std::function<bool(const std::string&)> family(std::string_view prefix, std::str
 bool always(Ctx&) { return true; }
 
 void fade_to(World& w, const std::string& scene) {
-  Services* sv = w.platform().services;
+  Services* sv = w.links().services;
   if (sv && sv->fade)
     sv->fade->fade_and_load(scene, 0.3f);
   else

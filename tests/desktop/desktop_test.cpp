@@ -29,6 +29,7 @@
 #include "scene_view.h"
 #include "settings.h"
 #include "../unit/support/log_capture.h"
+#include "texts.h"
 #include "wrap.h"
 
 namespace q::desk {
@@ -289,6 +290,35 @@ TEST(Settings, RemindersOnUnlessTurnedOff) {
 }
 
 // ---- services ----
+
+TEST(Texts, TheShippedFileHasEveryTextInBothLanguages) {
+  DesktopTexts t;
+  std::string why;
+  ASSERT_TRUE(t.load(std::string(QUELLORY_CONTENT_DIR) + "/text/desktop.json", &why)) << why;
+  for (const std::string& k : DesktopTexts::keys()) EXPECT_NE(t.get(k, true), t.get(k, false)) << k;
+  EXPECT_EQ(t.get("close", false), "Close");
+  EXPECT_EQ(t.get("close", true), "閉じる");
+}
+
+TEST(Texts, AMissingOrIncompleteFileIsReportedAndShowsKeys) {
+  ScratchDir dir("texts");
+  DesktopTexts none;
+  std::string why;
+  EXPECT_FALSE(none.load((dir / "absent.json").string(), &why));
+  EXPECT_EQ(none.get("close", false), "close");
+  struct Case {
+    const char* body;
+    const char* says;
+  } cases[] = {{"[1, 2]", "not a JSON object"}, {R"({"close": {"en": "Close"}})", "close"}};
+  for (const Case& c : cases) {
+    std::ofstream(dir / "t.json") << c.body;
+    DesktopTexts t;
+    why.clear();
+    EXPECT_FALSE(t.load((dir / "t.json").string(), &why)) << c.body;
+    EXPECT_NE(why.find(c.says), std::string::npos) << why;
+    EXPECT_EQ(t.get("banner", true), "banner");
+  }
+}
 
 TEST(Services, HouseAdsAnswerLaterWithTheNetworksEvents) {
   ScratchDir dir("ads");

@@ -106,6 +106,19 @@ void AudioOut::sync(World& world) {
   }
 }
 
+void AudioOut::hold(bool held) {
+  if (!open_) return;
+  // The mixer owns its device, so the sounds pause through it, and the music by taking
+  // its generator off the stream (it keeps its place).
+  if (held) {
+    Mix_Pause(-1);
+    Mix_HookMusic(nullptr, nullptr);
+  } else {
+    Mix_HookMusic(music_hook, music_.get());
+    Mix_Resume(-1);
+  }
+}
+
 void AudioOut::halt() {
   if (!open_) return;
   Mix_HaltChannel(-1);

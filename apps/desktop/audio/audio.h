@@ -29,6 +29,9 @@ class AudioOut {
   void sync(World& world);
   // Everything off (the world is going away).
   void halt();
+  // Holds the whole output (music and sounds) while the window is hidden, and lets
+  // it go on from where it was: nobody is there to hear it, and mixing costs CPU.
+  void hold(bool held);
 
  private:
   struct Playing {

@@ -7,6 +7,7 @@
 #include "renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -88,7 +89,7 @@ glm::mat4 pose_matrix(const Model& m, const Pose& p) {
 
 }  // namespace
 
-struct Renderer::Impl {
+struct GlRenderer::Impl {
   Program back, sprite;
   // The mesh shader, one variant per deformation, pattern and floor light, so a
   // software rasteriser runs only the code a part needs.
@@ -115,9 +116,9 @@ struct Renderer::Impl {
   std::vector<Vertex> dyn;
 };
 
-Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 
-Renderer::~Renderer() {
+GlRenderer::~GlRenderer() {
   if (!impl_->vao) return;
   glDeleteVertexArrays(1, &impl_->vao);
   glDeleteBuffers(1, &impl_->vbo);
@@ -130,7 +131,7 @@ Renderer::~Renderer() {
 
 // ---- 1. upload ----
 
-bool Renderer::init(const ModelLibrary& lib, std::string* why) {
+bool GlRenderer::init(const ModelLibrary& lib, std::string* why) {
   Impl& d = *impl_;
   if (!d.back.build(kBackVS, kBackFS, why) || !d.sprite.build(kSpriteVS, kSpriteFS, why)) return false;
   // Variants are compiled when first drawn; one now proves the mesh shader builds here.
@@ -196,14 +197,14 @@ bool Renderer::init(const ModelLibrary& lib, std::string* why) {
 
 // ---- 3. cameras ----
 
-glm::mat4 Renderer::view_of(const DrawCamera& c) {
+glm::mat4 GlRenderer::view_of(const DrawCamera& c) {
   // Left-handed: the camera looks along its own +Z with +Y up; the view matrix is
   // the inverse of its pose, and the projection is left-handed to match.
   glm::mat4 pose = glm::translate(glm::mat4(1), c.position) * glm::mat4_cast(c.rotation);
   return glm::inverse(pose);
 }
 
-glm::mat4 Renderer::projection_of(const DrawCamera& c, int w, int h) {
+glm::mat4 GlRenderer::projection_of(const DrawCamera& c, int w, int h) {
   float vw = std::max(1.0f, w * c.viewport.z), vh = std::max(1.0f, h * c.viewport.w);
   float aspect = vw / vh;
   float n = std::max(0.01f, c.near), f = std::max(n + 0.01f, c.far);
@@ -214,9 +215,18 @@ glm::mat4 Renderer::projection_of(const DrawCamera& c, int w, int h) {
 
 // ---- 4. drawing ----
 
-void Renderer::draw(const DrawList& list, int w, int h, TextCache& text) {
+void GlRenderer::draw(const DrawList& list, int w, int h, TextCache& text) {
   Impl& d = *impl_;
   stats_ = {};
+  // Bench timing: finish the GPU's work at each pass boundary and charge it to the pass.
+  auto mark = std::chrono::steady_clock::now();
+  auto charge = [&](double& to) {
+    if (!timing_) return;
+    glFinish();
+    auto now = std::chrono::steady_clock::now();
+    to += std::chrono::duration<double, std::milli>(now - mark).count();
+    mark = now;
+  };
   glDisable(GL_CULL_FACE);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -308,11 +318,14 @@ void Renderer::draw(const DrawList& list, int w, int h, TextCache& text) {
       float along = glm::dot(centre - cam.position, fwd);
       if (!cam.orthographic && along < -gm.model->radius * scale * 1.5f) continue;
       bool fading = it.colour.w < 0.999f;
+      // Solid parts sort by their nearest reach, so a floor round everything goes first
+      // and hides what lies under it; see-through parts by their centre.
+      const float nearest = along - gm.model->radius * scale;
       for (const GpuPart& gp : gm.parts) {
         if (gp.part->transparent || fading)
           later.push_back({&it, &gm, &gp, along});
         else
-          solid.push_back({&it, &gm, &gp, along});
+          solid.push_back({&it, &gm, &gp, nearest});
       }
     }
     // Near to far, so hidden pixels are dropped before they are shaded.
@@ -334,6 +347,7 @@ void Renderer::draw(const DrawList& list, int w, int h, TextCache& text) {
       glDepthMask(GL_TRUE);
       glBindVertexArray(d.vao);
     }
+    charge(stats_.opaque_ms);
     std::stable_sort(later.begin(), later.end(), [](const Pending& a, const Pending& b) { return a.dist > b.dist; });
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
@@ -345,6 +359,7 @@ void Renderer::draw(const DrawList& list, int w, int h, TextCache& text) {
       draw_part(*p.item, *p.model, *p.part);
     }
 
+    charge(stats_.water_ms);
     // Billboards: particles, then 3D texts on top of them.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     d.sprite.use();
@@ -385,6 +400,7 @@ void Renderer::draw(const DrawList& list, int w, int h, TextCache& text) {
     }
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
+    charge(stats_.particles_ms);
   }
   glBindVertexArray(0);
   glViewport(0, 0, w, h);

@@ -15,20 +15,24 @@ class TextCache;
 struct RenderStats {
   int draw_calls = 0;
   int triangles = 0;
+  // Milliseconds per pass, filled only while timing is on (it waits for the GPU
+  // between passes, so leave it off outside the benchmark).
+  double opaque_ms = 0, water_ms = 0, particles_ms = 0;
 };
 
-class Renderer {
+class GlRenderer {
  public:
-  Renderer();
-  ~Renderer();
-  Renderer(const Renderer&) = delete;
-  Renderer& operator=(const Renderer&) = delete;
+  GlRenderer();
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
 
   // Compiles the shaders and uploads every model; false with *why set.
   bool init(const ModelLibrary& models, std::string* why);
   // Draws the scene part of the list into the current framebuffer of w x h pixels.
   void draw(const DrawList& list, int w, int h, TextCache& text);
   const RenderStats& stats() const { return stats_; }
+  void set_timing(bool on) { timing_ = on; }
 
   // The matrices a camera gives for a framebuffer of w x h pixels.
   static glm::mat4 view_of(const DrawCamera& c);
@@ -38,6 +42,7 @@ class Renderer {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   RenderStats stats_;
+  bool timing_ = false;
 };
 
 }  // namespace q::desk

@@ -46,7 +46,7 @@ std::string find_font() {
 TextCache::~TextCache() {
   for (auto& [k, e] : cache_)
     if (e.t.tex) glDeleteTextures(1, &e.t.tex);
-  for (auto& [px, f] : fonts_) TTF_CloseFont(static_cast<TTF_Font*>(f));
+  if (face_) TTF_CloseFont(static_cast<TTF_Font*>(face_));
   if (TTF_WasInit()) TTF_Quit();
 }
 
@@ -64,12 +64,15 @@ bool TextCache::init() {
 }
 
 void* TextCache::font(int px) {
-  auto it = fonts_.find(px);
-  if (it != fonts_.end()) return it->second;
-  TTF_Font* f = path_.empty() ? nullptr : TTF_OpenFont(path_.c_str(), px);
-  if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-  fonts_[px] = f;
-  return f;
+  // One face for every size: each open face keeps its own tables and glyph cache.
+  if (!face_ && !path_.empty() && !face_failed_) {
+    face_ = TTF_OpenFont(path_.c_str(), px);
+    if (face_) TTF_SetFontHinting(static_cast<TTF_Font*>(face_), TTF_HINTING_LIGHT);
+    face_failed_ = !face_;
+    face_px_ = px;
+  }
+  if (face_ && px != face_px_ && TTF_SetFontSize(static_cast<TTF_Font*>(face_), px) == 0) face_px_ = px;
+  return face_;
 }
 
 int TextCache::measure(const std::string& text, int px) {

@@ -40,7 +40,9 @@ class TextCache {
     uint64_t used = 0;
   };
   std::string path_;
-  std::map<int, void*> fonts_;
+  void* face_ = nullptr;  // TTF_Font*, sized on use
+  int face_px_ = 0;
+  bool face_failed_ = false;
   std::map<std::tuple<std::string, int, bool, int, int>, Entry> cache_;
   std::string wrap_text(void* font, const std::string& text, int width);
   uint64_t frame_ = 0;

@@ -67,7 +67,9 @@ void quad(glm::vec2 lo, glm::vec2 hi, bool flip_v = false) {
   float v0 = flip_v ? 1.0f : 0.0f, v1 = flip_v ? 0.0f : 1.0f;
   const float q[30] = {lo.x, lo.y, 0, 0, v0, hi.x, lo.y, 0, 1, v0, hi.x, hi.y, 0, 1, v1,
                        lo.x, lo.y, 0, 0, v0, hi.x, hi.y, 0, 1, v1, lo.x, hi.y, 0, 0, v1};
-  glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof q, q);
+  // Fresh storage each quad: rewriting storage the last draw still reads makes a
+  // software rasteriser finish everything queued first.
+  glBufferData(GL_ARRAY_BUFFER, sizeof q, q, GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, 6);
 }
 

@@ -27,6 +27,7 @@
 #include "platform/core/log.h"
 #include "settings.h"
 #include "text.h"
+#include "texts.h"
 #include "ui_draw.h"
 #include "user_timers.h"
 
@@ -473,6 +474,12 @@ DesktopServices::DesktopServices(const Settings& settings, std::string data_dir,
 
 DesktopServices::~DesktopServices() { impl_->close_share(); }
 
+void DesktopServices::set_texts(const DesktopTexts* texts) { texts_ = texts; }
+
+std::string DesktopServices::say(const std::string& key) const {
+  return texts_ ? texts_->get(key, impl_->lang.is_japanese()) : key;
+}
+
 Services& DesktopServices::services() { return impl_->bundle; }
 const std::string& DesktopServices::data_dir() const { return impl_->data_dir; }
 
@@ -562,7 +569,6 @@ void DesktopServices::draw(UiPainter& ui, TextCache& text, int w, int h) {
   // The same fit as the game's canvas: the 1280x720 layout inside both the width and the height.
   const float k = std::min(w / 1280.0f, h / 720.0f);
   const glm::vec2 mid(w * 0.5f, h * 0.5f);
-  bool ja = d.lang.is_japanese();
   auto button = [&](glm::vec2 c, glm::vec2 half, const std::string& label, glm::vec4 col, std::function<void()> act) {
     bool down = d.pressed == static_cast<int>(d.hits.size());
     glm::vec4 top = down ? glm::vec4(glm::vec3(col) * 0.82f, col.w) : col;
@@ -576,7 +582,7 @@ void DesktopServices::draw(UiPainter& ui, TextCache& text, int w, int h) {
     // The house banner: a slim card at the bottom edge.
     glm::vec2 c(mid.x, 30 * k);
     ui.box(c, {234 * k, 25 * k}, 12 * k, {0.08f, 0.33f, 0.52f, 0.9f}, {0.05f, 0.26f, 0.45f, 0.9f}, {0.7f, 0.9f, 1, 0.6f}, 1.2f * k);
-    ui.text_at(ja ? "ジンベイザメと、ゆったり。" : "Quellory: a calm sea, always open", c, static_cast<int>(22 * k),
+    ui.text_at(say("banner"), c, static_cast<int>(22 * k),
                {0.96f, 0.95f, 0.91f, 0.95f}, 4, text);
   }
 
@@ -589,16 +595,16 @@ void DesktopServices::draw(UiPainter& ui, TextCache& text, int w, int h) {
     ui.full_screen({0.02f, 0.12f, 0.24f, 0.75f * u});
     glm::vec2 half(420 * k * (0.94f + 0.06f * u), 250 * k * (0.94f + 0.06f * u));
     ui.box(mid, half, 24 * k, {0.08f, 0.36f, 0.58f, 0.97f * u}, {0.04f, 0.22f, 0.42f, 0.97f * u}, {0.7f, 0.9f, 1, 0.7f * u}, 2 * k);
-    std::string title = c.kind == Impl::Card::Video ? (ja ? "おすすめ動画" : "A short film of the reef")
-                        : c.kind == Impl::Card::Rewarded ? (ja ? "ごほうび" : "A gift from the sea")
-                                                         : (ja ? "ジンベイザメの水族館" : "Quellory");
+    std::string title = c.kind == Impl::Card::Video ? say("card_video_title")
+                        : c.kind == Impl::Card::Rewarded ? say("card_gift_title")
+                                                         : say("card_title");
     ui.text_at(title, mid + glm::vec2(0, 120 * k), static_cast<int>(44 * k), kText, 4, text);
-    ui.text_at(ja ? "これはゲーム内のお知らせです。" : "This is the game's own house card, shown in place of an ad.",
+    ui.text_at(say("card_line1"),
                mid + glm::vec2(0, 40 * k), static_cast<int>(22 * k), {0.9f, 0.94f, 0.96f, u}, 4, text);
-    ui.text_at(ja ? "ゆったり泳ぐジンベイザメと過ごしましょう。" : "Keep your whale shark fed and it will keep you company.",
+    ui.text_at(say("card_line2"),
                mid + glm::vec2(0, 4 * k), static_cast<int>(22 * k), {0.9f, 0.94f, 0.96f, u}, 4, text);
     if (age >= 2.0f) {
-      button(mid + glm::vec2(0, -150 * k), {110 * k, 32 * k}, ja ? "閉じる" : "Close", kCoral, [&d] { d.close_card(); });
+      button(mid + glm::vec2(0, -150 * k), {110 * k, 32 * k}, say("close"), kCoral, [&d] { d.close_card(); });
     } else {
       int left = static_cast<int>(std::ceil(2.0f - age));
       ui.text_at(std::to_string(left), mid + glm::vec2(0, -150 * k), static_cast<int>(28 * k), {0.9f, 0.94f, 0.96f, 0.7f}, 4, text);
@@ -620,12 +626,12 @@ void DesktopServices::draw(UiPainter& ui, TextCache& text, int w, int h) {
     ui.text_at(d.share.link, mid + glm::vec2(0, -150 * k), static_cast<int>(22 * k), {0.85f, 0.93f, 1, 1}, 4, text);
     std::string folder = std::filesystem::path(d.share.image).parent_path().string();
     std::string link = d.share.link;
-    button(mid + glm::vec2(-290 * k, -230 * k), {130 * k, 32 * k}, ja ? "フォルダを開く" : "Open folder", {0.16f, 0.5f, 0.7f, 1},
+    button(mid + glm::vec2(-290 * k, -230 * k), {130 * k, 32 * k}, say("open_folder"), {0.16f, 0.5f, 0.7f, 1},
            [folder] { spawn_open(folder); });
-    button(mid + glm::vec2(0, -230 * k), {130 * k, 32 * k}, ja ? "リンクを開く" : "Open link", {0.16f, 0.5f, 0.7f, 1}, [link] {
+    button(mid + glm::vec2(0, -230 * k), {130 * k, 32 * k}, say("open_link"), {0.16f, 0.5f, 0.7f, 1}, [link] {
       if (link.rfind("http", 0) == 0) spawn_open(link);
     });
-    button(mid + glm::vec2(290 * k, -230 * k), {130 * k, 32 * k}, ja ? "閉じる" : "Close", kCoral, [&d] { d.close_share(); });
+    button(mid + glm::vec2(290 * k, -230 * k), {130 * k, 32 * k}, say("close"), kCoral, [&d] { d.close_share(); });
   }
 
   if (!d.notice.empty() && d.time < d.notice_until) {

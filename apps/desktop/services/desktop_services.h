@@ -25,6 +25,8 @@
 
 namespace q::desk {
 
+class DesktopTexts;
+
 class UiPainter;
 class TextCache;
 struct Settings;
@@ -49,6 +51,9 @@ class DesktopServices {
   void draw(UiPainter& ui, TextCache& text, int w, int h);
   // A one-line message shown at the top for a few seconds (the save's notice).
   void notice(const std::string& line, float seconds = 8);
+  // The desktop's own texts; `say` gives one in the game's language.
+  void set_texts(const DesktopTexts* texts);
+  std::string say(const std::string& key) const;
 
   // Screen capture: the path the next frame must be written to, if any (taken once).
   bool take_capture_request(std::string* path);
@@ -65,6 +70,7 @@ class DesktopServices {
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  const DesktopTexts* texts_ = nullptr;
 };
 
 }  // namespace q::desk

@@ -80,16 +80,16 @@ World::~World() {
 }
 
 PrefStore& World::store() const {
-  assert(platform_.store && "this world has no preference store");
-  return *platform_.store;
+  assert(links_.store && "this world has no preference store");
+  return *links_.store;
 }
 WallClock& World::clock() const {
-  assert(platform_.clock && "this world has no wall clock");
-  return *platform_.clock;
+  assert(links_.clock && "this world has no wall clock");
+  return *links_.clock;
 }
 Services& World::services() const {
-  assert(platform_.services && "this world has no services");
-  return *platform_.services;
+  assert(links_.services && "this world has no services");
+  return *links_.services;
 }
 
 // ---- 2. objects ----

@@ -79,8 +79,8 @@ class SceneLoad {
   bool failed_ = false;
 };
 
-// Outside pieces the world carries for the components; any may be null in a test.
-struct Platform {
+// The outside pieces the host app links the world to; any may be null in a test.
+struct WorldLinks {
   PrefStore* store = nullptr;
   WallClock* clock = nullptr;
   Services* services = nullptr;
@@ -94,7 +94,7 @@ class World {
   World& operator=(const World&) = delete;
 
   // ---- outside pieces ----
-  Platform& platform() { return platform_; }
+  WorldLinks& links() { return links_; }
   PrefStore& store() const;
   WallClock& clock() const;
   Services& services() const;
@@ -214,7 +214,7 @@ class World {
   bool do_scene_load(const std::string& name);
 
   WorldConfig config_;
-  Platform platform_;
+  WorldLinks links_;
   SceneSource* source_ = nullptr;
   std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> systems_;
   Input input_;

@@ -57,7 +57,7 @@ class Aquarium {
 
   void launch() {
     GameAppConfig cfg;
-    Platform p;
+    WorldLinks p;
     p.store = &store;
     p.clock = &clock;
     p.services = &services.services;

@@ -44,8 +44,9 @@ TEST_F(SharkEvents, EachMotionCallsItsEntryPointOnTheSharkBeforeItEnds) {
     const Animator* a = o->get<Animator>();
     ASSERT_NE(a, nullptr);
     const bool aquarium = o->get<k_ai1>() != nullptr;
-    if (aquarium)
+    if (aquarium) {
       for (const Wire& wire : wires) EXPECT_TRUE(has_event(*a, wire.state, wire.call)) << wire.state << " " << wire.call;
+    }
     EXPECT_FALSE(a->events.empty());
     for (const AnimEvent& e : a->events) {
       SCOPED_TRACE(e.state + " " + e.call);

@@ -45,7 +45,7 @@ class SharkWorld : public ::testing::Test {
     WorldConfig cfg;
     cfg.seed = 7;
     w = std::make_unique<World>(cfg);
-    w->platform() = Platform{&store, &clock, &services.services};
+    w->links() = WorldLinks{&store, &clock, &services.services};
     content->install(*w);
     w->add_system(std::make_unique<PhysicsWorld>(*w));
 

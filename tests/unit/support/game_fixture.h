@@ -25,7 +25,7 @@ class GameFixture : public ::testing::Test {
   // Starts the app on the title scene; no frame has run yet.
   void launch() {
     GameAppConfig cfg;
-    Platform p{&store, &clock, &services.services};
+    WorldLinks p{&store, &clock, &services.services};
     app = std::make_unique<GameApp>(cfg, p);
     ASSERT_TRUE(app->launch());
   }

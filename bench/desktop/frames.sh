@@ -1,0 +1,17 @@
+#!/bin/sh
+# The desktop game's frame benchmark under Xvfb: the aquarium frame against a frame
+# that only clears and swaps, from one run (the two kinds run in turns).
+#   frames.sh QUELLORY [FRAMES]
+set -eu
+bin=$1 frames=${2:-600}
+here=$(cd "$(dirname "$0")" && pwd)
+if ! command -v xvfb-run >/dev/null 2>&1; then
+  echo "desktop frames: xvfb-run is missing (make deps installs it); skipped"
+  exit 0
+fi
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+export SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data"
+out=$(xvfb-run -a -s '-screen 0 1280x720x24' "$bin" --windowed --data-dir "$tmp/data" --lang English \
+  --script "$here/aquarium.sim" --bench-frames "$frames" --bench-blank 2>&1) || { echo "$out"; exit 1; }
+echo "$out" | grep -E '^(frames|passes_ms|blank_median_ms|cpu_ms_per_frame) ' | sed 's/^/desktop aquarium 1280x720: /'

@@ -1,0 +1,49 @@
+#!/bin/sh
+# The Debian package: built with CPack from the build folder, checked for its files and
+# its dependencies, unpacked into a scratch root with dpkg -x, and the installed binary
+# started with --version and (under Xvfb) a short script.
+#   package.sh BUILD_DIR TEST_DIR OUT_DIR
+# Exits 77 (skipped) when the Debian tools are missing.
+set -eu
+build=$1 dir=$2 out=$3
+for t in cpack dpkg-deb dpkg-shlibdeps; do
+  if ! command -v $t >/dev/null 2>&1; then
+    echo "package: $t is missing (make deps installs it); skipped"
+    exit 77
+  fi
+done
+rm -rf "$out"
+mkdir -p "$out/root"
+cpack --config "$build/CPackConfig.cmake" -B "$out/pkg" >"$out/cpack.log" 2>&1 || { cat "$out/cpack.log"; exit 1; }
+deb=$(ls "$out"/pkg/*.deb)
+fail() { echo "package: $*"; exit 1; }
+
+files=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
+for f in ./usr/bin/quellory ./usr/share/applications/quellory.desktop \
+         ./usr/share/icons/hicolor/256x256/apps/quellory.png ./usr/share/icons/hicolor/16x16/apps/quellory.png \
+         ./usr/share/metainfo/io.quellory.quellory.metainfo.xml ./usr/share/man/man6/quellory.6.gz \
+         ./usr/share/quellory/content/scenes/title.json; do
+  echo "$files" | grep -qx "$f" || fail "the package lacks $f"
+done
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "package: Depends: $depends"
+for lib in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libepoxy0 libsqlite3-0; do
+  echo "$depends" | grep -q "$lib" || fail "Depends lacks $lib"
+done
+echo "$depends" | grep -q -- '-dev' && fail "Depends names a development package"
+
+dpkg -x "$deb" "$out/root"
+game="$out/root/usr/bin/quellory"
+version=$("$game" --version)
+echo "$version" | grep -q '^quellory [0-9]' || fail "--version printed: $version"
+zcat "$out/root/usr/share/man/man6/quellory.6.gz" | grep -q '^\.TH QUELLORY 6' || fail "the man page has no title line"
+
+if ! command -v xvfb-run >/dev/null 2>&1; then
+  echo "package: xvfb-run is missing; the installed game was not started in a window"
+  exit 0
+fi
+cd "$out"
+export SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$out/config" XDG_DATA_HOME="$out/data" LIBGL_ALWAYS_SOFTWARE=1
+xvfb-run -a -s '-screen 0 1280x720x24' "$game" --windowed --data-dir "$out/data" --lang English --script "$dir/package.sim"
+test -s "$out/installed.png" || fail "the installed game drew no picture"
+echo "package: ok"
