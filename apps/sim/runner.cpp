@@ -145,15 +145,18 @@ std::optional<RunnerArgs> parse_runner_args(int argc, char** argv, std::ostream&
       }
     } else if (s == "--seed") {
       long long n;
-      if (!value(v) || !parse_int(v, n) || n < 0) {
+      if (!value(v)) return std::nullopt;
+      if (!parse_int(v, n) || n < 0) {
         err << "quellory-sim: --seed wants a whole number\n";
         return std::nullopt;
       }
       a.options.seed = static_cast<unsigned long long>(n);
     } else if (s == "--screen") {
-      int w = 0, h = 0;
+      int w = 0, h = 0, used = 0;
       char x = 0;
-      if (!value(v) || std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w <= 0 || h <= 0) {
+      if (!value(v)) return std::nullopt;
+      if (std::sscanf(v.c_str(), "%d%c%d%n", &w, &x, &h, &used) != 3 || x != 'x' || w <= 0 || h <= 0 ||
+          used != static_cast<int>(v.size())) {
         err << "quellory-sim: --screen wants WxH, e.g. 1280x720\n";
         return std::nullopt;
       }
@@ -163,7 +166,8 @@ std::optional<RunnerArgs> parse_runner_args(int argc, char** argv, std::ostream&
       if (!value(a.options.language)) return std::nullopt;
     } else if (s == "--fps") {
       long long n;
-      if (!value(v) || !parse_int(v, n) || n < 1 || n > 1000) {
+      if (!value(v)) return std::nullopt;
+      if (!parse_int(v, n) || n < 1 || n > 1000) {
         err << "quellory-sim: --fps wants a whole number from 1 to 1000\n";
         return std::nullopt;
       }

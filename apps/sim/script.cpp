@@ -6,11 +6,15 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "game/app.h"
+#include "platform/content/content.h"
 #include "platform/media/camera.h"
 #include "platform/services/service_log.h"
 #include "platform/store/store.h"
@@ -49,10 +53,13 @@ const char* const kScriptCommandsHelp = R"(commands, one a line; '#' starts a co
   dump                              one JSON object: scene, time, clock, record, store, objects, calls
 
 paths: score.FIELD  pref.KEY  scene  time  clock  active.NAME  count.NAME  count.tag:TAG
+       view (the object whose camera the screen shows)
        OBJECT.COMPONENT.FIELD (OBJECT a name or tag:TAG)  service.OPERATION
        OBJECT.position.x|y|z  OBJECT.rotation.x|y|z (world, Euler degrees)
        OBJECT.rect.x0|y0|x1|y1 (a UI element's rectangle in screen pixels, origin bottom-left)
-A path with no value compares equal only to "none".
+A path that names no object, component, field or store key has no value: an expect on it
+fails with "no value at PATH" unless it compares with none on purpose (== none, != none).
+active.NAME and count.NAME want a name some object of the content or the world carries.
 )";
 
 namespace {
@@ -179,6 +186,8 @@ std::string compare(const Value& actual, const std::string& op, const std::strin
   if (actual.kind == Value::Kind::None) {
     if (op != "==" && op != "!=") return "there is no value to order";
     ok = (expected == "none") == (op == "==");
+  } else if (expected == "none" && actual.kind != Value::Kind::Text) {
+    ok = op == "!=";
   } else if (actual.kind == Value::Kind::Number) {
     double e;
     if (!parse_double(expected, e)) return "expected a number to compare with";
@@ -233,6 +242,7 @@ class Player {
   Object* find_target(const std::string& name_or_tag);
   const Component* record();
   Value read(const std::string& path);
+  bool known_name(const std::string& name_or_tag);
   bool cmd_expect_layout(const std::vector<std::string>& names);
   void dump();
 
@@ -242,6 +252,8 @@ class Player {
   int line_no_ = 0;
   std::map<std::string, double> remembered_;
   size_t dump_mark_ = 0;
+  std::set<std::string> content_names_, content_tags_;
+  bool content_read_ = false;
 };
 
 bool Player::cmd_pref(const std::vector<std::string>& w) {
@@ -359,6 +371,10 @@ Value Player::read(const std::string& path) {
   if (path == "scene") return world() ? Value::of(world()->scene_name()) : Value();
   if (path == "time") return world() ? Value::number_of(float_for_display(world()->time())) : Value();
   if (path == "clock") return Value::of(format_iso(host_.now()));
+  if (path == "view") {
+    Camera* top = world() ? Camera::top(*world()) : nullptr;
+    return top ? Value::of(top->object().name()) : Value();
+  }
   if (path.rfind("pref.", 0) == 0) {
     std::string key = path.substr(5);
     for (const PrefEntry& e : host_.store().entries()) {
@@ -374,9 +390,13 @@ Value Player::read(const std::string& path) {
     return log ? Value::number_of(static_cast<double>(log->count(path.substr(8)))) : Value();
   }
   if (!world()) return {};
-  if (path.rfind("active.", 0) == 0) return Value::number_of(world()->find(path.substr(7)) ? 1 : 0);
+  if (path.rfind("active.", 0) == 0) {
+    if (!known_name(path.substr(7))) return {};
+    return Value::number_of(world()->find(path.substr(7)) ? 1 : 0);
+  }
   if (path.rfind("count.", 0) == 0) {
     std::string what = path.substr(6);
+    if (!known_name(what)) return {};
     if (what.rfind("tag:", 0) == 0)
       return Value::number_of(static_cast<double>(world()->find_all_with_tag(what.substr(4)).size()));
     double n = 0;
@@ -424,6 +444,49 @@ Value Player::read(const std::string& path) {
   return {};
 }
 
+// A misspelt name must not read as "not shown": the name has to be one that some
+// object of the content (scenes, templates, spawned copies) or of the world carries.
+bool Player::known_name(const std::string& s) {
+  const bool tag = s.rfind("tag:", 0) == 0;
+  const std::string name = tag ? s.substr(4) : s;
+  for (Object* o : world()->objects())
+    if (tag ? o->tag() == name : o->name() == name) return true;
+  if (!content_read_) {
+    content_read_ = true;
+    auto* lib = dynamic_cast<const ContentLibrary*>(world()->scene_source());
+    std::error_code ec;
+    if (lib)
+      for (auto it = std::filesystem::recursive_directory_iterator(lib->root(), ec);
+           !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->path().extension() != ".json") continue;
+        std::ifstream in(it->path());
+        Json j = Json::parse(in, nullptr, false);
+        if (j.is_discarded()) continue;
+        if (it->path().parent_path().filename() == "templates") {
+          content_names_.insert(it->path().stem().string());
+          content_names_.insert(it->path().stem().string() + "(Clone)");
+        }
+        auto walk = [&](auto&& self, const Json& n) -> void {
+          if (n.is_object()) {
+            for (auto& [k, v] : n.items()) {
+              if (v.is_string() && (k == "name" || k == "instance")) content_names_.insert(v.template get<std::string>());
+              if (v.is_string() && k == "tag") content_tags_.insert(v.template get<std::string>());
+              self(self, v);
+            }
+          } else if (n.is_array()) {
+            for (const Json& v : n) self(self, v);
+          }
+        };
+        walk(walk, j);
+      }
+  }
+  if (tag) return content_tags_.count(name) > 0;
+  if (content_names_.count(name)) return true;
+  // Copies placed at a named point are "<template>(Clone)_<point>".
+  const size_t clone = name.find("(Clone)_");
+  return clone != std::string::npos && content_names_.count(name.substr(0, clone + 7)) > 0;
+}
+
 bool Player::cmd_expect_layout(const std::vector<std::string>& names) {
   auto show = [](const ui::Box& b) {
     return "(" + format_double(float_for_display(b.lo.x)) + ", " + format_double(float_for_display(b.lo.y)) + ")-(" +
@@ -467,6 +530,8 @@ bool Player::cmd_expect(const std::string& rest, bool delta) {
   std::string path, op, expected;
   if (!split_expectation(rest, path, op, expected)) return fail("usage: expect PATH OP VALUE");
   Value actual = read(path);
+  // A path that reads nothing is a misspelling unless the script asks for none.
+  if (actual.kind == Value::Kind::None && (delta || expected != "none")) return fail("no value at " + path);
   if (delta) {
     auto it = remembered_.find(path);
     if (it == remembered_.end()) return fail("nothing remembered at " + path);
@@ -675,6 +740,7 @@ bool Player::command(const std::string& line) {
   if (c == "remember") {
     std::string path = rest_after(1);
     Value v = read(path);
+    if (v.kind == Value::Kind::None) return fail("no value at " + path);
     if (v.kind != Value::Kind::Number) return fail(path + " holds no number to remember");
     remembered_[path] = v.number;
     return true;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -29,18 +30,54 @@
 #include "services/settings.h"
 #include "services/texts.h"
 #include "render/wrap.h"
+#include "../unit/support/log_capture.h"
 
 namespace q::desk {
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path fresh_dir(const std::string& name) {
-  fs::path p = fs::temp_directory_path() / ("quellory-desktop-test-" + name + "-" + std::to_string(::getpid()));
-  fs::remove_all(p);
-  fs::create_directories(p);
-  return p;
-}
+// A fresh folder for one test, removed with everything in it when the test ends.
+class ScratchDir {
+ public:
+  explicit ScratchDir(const std::string& name)
+      : path_(fs::temp_directory_path() / ("quellory-desktop-test-" + name + "-" + std::to_string(::getpid()))) {
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const fs::path& path() const { return path_; }
+  fs::path operator/(const std::string& p) const { return path_ / p; }
+
+ private:
+  fs::path path_;
+};
+
+// Sets an environment variable for one test and puts back what was there.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
 
 // ---- models ----
 
@@ -219,27 +256,26 @@ TEST(Sound, MusicLoopsAreLongAndSeamless) {
 // ---- settings ----
 
 TEST(Settings, MissingFileGetsDefaultsDamagedFileIsIgnored) {
-  fs::path dir = fresh_dir("settings");
-  setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+  ScratchDir dir("settings");
+  ScopedEnv config("XDG_CONFIG_HOME", dir.path().string());
+  test::LogCapture log;
   Settings s = Settings::load();
   EXPECT_TRUE(fs::exists(dir / "quellory/settings.json"));
   EXPECT_EQ(s.get("link_web_page"), Settings::defaults()["link_web_page"]);
 
   std::ofstream(dir / "quellory/settings.json") << R"({"link_web_page": "https://a.example/", "ad_banner_unit": 987654321})";
-  std::vector<std::string> lines;
-  LogSink old = set_log_sink([&](std::string_view, std::string_view m) { lines.emplace_back(m); });
+  log.lines.clear();
   s = Settings::load();
   EXPECT_EQ(s.get("link_web_page"), "https://a.example/");
   EXPECT_EQ(s.get("ad_banner_unit"), Settings::defaults()["ad_banner_unit"]);
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].find("987654321"), std::string::npos) << "a setting's value was logged";
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines[0].find("987654321"), std::string::npos) << "a setting's value was logged";
 
   std::ofstream(dir / "quellory/settings.json") << "{ not json";
-  lines.clear();
+  log.lines.clear();
   s = Settings::load();
   EXPECT_EQ(s.get("link_web_page"), Settings::defaults()["link_web_page"]);
-  EXPECT_EQ(lines.size(), 1u);
-  set_log_sink(old);
+  EXPECT_EQ(log.lines.size(), 1u);
 }
 
 // Reminders are on unless the player wrote one of the usual words for off.
@@ -265,7 +301,7 @@ TEST(Texts, TheShippedFileHasEveryTextInBothLanguages) {
 }
 
 TEST(Texts, AMissingOrIncompleteFileIsReportedAndShowsKeys) {
-  fs::path dir = fresh_dir("texts");
+  ScratchDir dir("texts");
   DesktopTexts none;
   std::string why;
   EXPECT_FALSE(none.load((dir / "absent.json").string(), &why));
@@ -282,12 +318,11 @@ TEST(Texts, AMissingOrIncompleteFileIsReportedAndShowsKeys) {
     EXPECT_NE(why.find(c.says), std::string::npos) << why;
     EXPECT_EQ(t.get("banner", true), "banner");
   }
-  fs::remove_all(dir);
 }
 
 TEST(Services, HouseAdsAnswerLaterWithTheNetworksEvents) {
-  fs::path dir = fresh_dir("ads");
-  DesktopServices ds(Settings{}, dir.string(), "English");
+  ScratchDir dir("ads");
+  DesktopServices ds(Settings{}, dir.path().string(), "English");
   Services& s = ds.services();
   std::vector<std::string> events;
   s.ads2->set_event_sink([&](const std::string& to, const std::string& ev) { events.push_back(to + ":" + ev); });
@@ -323,10 +358,10 @@ TEST(Services, HouseAdsAnswerLaterWithTheNetworksEvents) {
 }
 
 TEST(Services, CloudQueryReadsTheLocalStoreInOrder) {
-  fs::path dir = fresh_dir("cloud");
+  ScratchDir dir("cloud");
   std::ofstream(dir / "cloud.json") << R"({"Score": [{"name": "a", "score": 5}, {"name": "b", "score": 50},
                                                      {"name": "c", "score": "20"}], "Other": [{"x": 1}]})";
-  DesktopServices ds(Settings{}, dir.string(), "English");
+  DesktopServices ds(Settings{}, dir.path().string(), "English");
   std::vector<CloudRecord> got;
   bool answered = false, error = true;
   ds.services().cloud->find({"Score", "score", 2}, [&](const std::vector<CloudRecord>& r, bool e) {
@@ -334,9 +369,10 @@ TEST(Services, CloudQueryReadsTheLocalStoreInOrder) {
     error = e;
     answered = true;
   });
-  // The file is read off the main thread; the answer comes from a later update.
+  // The file is read off the main thread; the answer comes from a later update. The
+  // bound only keeps a lost answer from hanging the test.
   auto until = [&ds](const bool& flag) {
-    for (int i = 0; i < 2000 && !flag; ++i) {
+    for (int i = 0; i < 30000 && !flag; ++i) {
       ds.update(0.016f);
       if (!flag) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -350,7 +386,7 @@ TEST(Services, CloudQueryReadsTheLocalStoreInOrder) {
   EXPECT_EQ(got[1]["name"], "c");
 
   std::ofstream(dir / "cloud.json") << "[broken";
-  LogSink old = set_log_sink([](std::string_view, std::string_view) {});
+  test::LogCapture log;
   answered = false;
   ds.services().cloud->find({"Score", "score", 0}, [&](const std::vector<CloudRecord>& r, bool e) {
     got = r;
@@ -358,9 +394,9 @@ TEST(Services, CloudQueryReadsTheLocalStoreInOrder) {
     answered = true;
   });
   until(answered);
-  set_log_sink(old);
   EXPECT_TRUE(got.empty());
   EXPECT_TRUE(error);
+  EXPECT_EQ(log.lines.size(), 1u);
 }
 
 // ---- posing ----

@@ -14,9 +14,8 @@ fi
 rm -rf "$out"
 mkdir -p "$out"
 cd "$out"
-# Ticks: 100 ns steps from 0001-01-01. Fed a minute ago; growing for 600 days.
-now=$(date -u +%s)
-ticks() { echo $(( ($1 + 62135596800) * 10000000 )); }
+# Fed a minute ago; growing for 600 days.
+. "$dir/ticks.sh"
 cat > photo.sim <<EOT
 pref int st_start01 1
 pref int tutorial 100

@@ -106,6 +106,8 @@ struct Codec<int> {
   static Json get(const int& v) { return v; }
   static std::string set(int& v, const Json& j, const BindContext&) {
     if (!j.is_number_integer()) return "expected a whole number";
+    // Read unsigned ones as such: 2^64 - 1 must not wrap to -1.
+    if (j.is_number_unsigned() && j.get<unsigned long long>() > INT32_MAX) return "a whole number out of range";
     const auto n = j.get<long long>();
     if (n < INT32_MIN || n > INT32_MAX) return "a whole number out of range";
     v = static_cast<int>(n);

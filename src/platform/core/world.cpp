@@ -582,6 +582,7 @@ bool World::do_scene_load(const std::string& name) {
   if (async_ && async_->scene_ == name) {
     async_->progress_ = 1.0f;
     async_->done_ = true;
+    async_->failed_ = !built;  // a build that stopped part way is no finished load
     async_.reset();
   }
   return built;

@@ -30,6 +30,7 @@
 #include <set>
 #include <system_error>
 
+#include "platform/clock/clock.h"
 #include "platform/core/log.h"
 #include "platform/store/store.h"
 
@@ -245,6 +246,18 @@ OpenResult SqliteStore::Impl::open_db(std::string* why) {
   // found: no checkpoint into it, and no deleting the WAL. Turned back on below.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
+  // Another program's database is not ours to add a table to, nor damage to move
+  // aside: it is left as it is, before WAL mode would change its header.
+  std::string tables;
+  if ((rc = query_text(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'", &tables)) != SQLITE_OK) {
+    return fail("reading its tables", rc);
+  }
+  if (tables != "0" && sqlite3_exec(db, "SELECT key, type, value FROM prefs LIMIT 0", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    *why = "it holds another program's data, not a save of this game";
+    close_db();
+    return OpenResult::Unusable;
+  }
+
   std::string mode;
   if ((rc = query_text(db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) {
     return fail("setting WAL mode", rc);
@@ -343,8 +356,14 @@ namespace {
 
 // Moves the file and its -wal/-shm to <save>.damaged-<stamp>[-N]; never replaces or
 // deletes anything. Returns the new name, or nullopt when it could not be moved.
-std::optional<std::string> move_aside(const std::string& path) {
-  const std::string base = path + ".damaged-" + local_stamp("%Y%m%d-%H%M%S", std::time(nullptr));
+std::optional<std::string> move_aside(const std::string& path, const WallClock* clock) {
+  std::string stamp = local_stamp("%Y%m%d-%H%M%S", std::time(nullptr));
+  if (clock != nullptr) {
+    const std::string iso = format_iso(clock->now());  // YYYY-MM-DDTHH:MM:SS
+    stamp = iso.substr(0, 4) + iso.substr(5, 2) + iso.substr(8, 2) + "-" + iso.substr(11, 2) +
+            iso.substr(14, 2) + iso.substr(17, 2);
+  }
+  const std::string base = path + ".damaged-" + stamp;
   for (int n = 1; n < 1000; ++n) {
     const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
     if (exists(name + "-wal") || exists(name + "-shm")) continue;
@@ -388,7 +407,8 @@ std::string mtime_stamp(const std::string& p) {
 SqliteStore::SqliteStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SqliteStore::~SqliteStore() = default;
 
-std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::string* notice) {
+std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::string* notice,
+                                               const WallClock* clock) {
   auto impl = std::make_unique<Impl>();
   impl->path = path;
   std::string said;
@@ -402,7 +422,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::str
   OpenResult r = impl->open_db(&why);
   if (r == OpenResult::Damaged) {
     log_line("store", path + " is damaged (" + why + ")");
-    const std::optional<std::string> aside = move_aside(path);
+    const std::optional<std::string> aside = move_aside(path, clock);
     if (!aside) {
       said = "Your save at " + path +
              " is damaged and could not be moved aside, so this session will not be saved.";

@@ -18,6 +18,8 @@
 
 namespace q {
 
+class WallClock;
+
 struct PrefEntry {
   enum class Type { Int, Float, String };
   std::string key;
@@ -80,8 +82,10 @@ class SqliteStore final : public PrefStore {
  public:
   // Never fails: when the file cannot be used at all, the store works from memory for
   // this run. *notice (may be null) gets one line for the player when something
-  // happened to the save, and is emptied otherwise.
-  static std::unique_ptr<SqliteStore> open(const std::string& path, std::string* notice);
+  // happened to the save, and is emptied otherwise. The clock (default: the system's)
+  // names a damaged file moved aside.
+  static std::unique_ptr<SqliteStore> open(const std::string& path, std::string* notice,
+                                           const WallClock* clock = nullptr);
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;

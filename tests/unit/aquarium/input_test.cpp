@@ -5,6 +5,7 @@
 
 #include "aquarium/aquarium_fixture.h"
 #include "aquarium/suimen.h"
+#include "platform/media/camera.h"
 #include "platform/media/render.h"
 #include "state/score_label3.h"
 
@@ -182,6 +183,7 @@ TEST(AquariumViews, NearViewRearrangesTheRigAndCastsThroughTheSecondCamera) {
   EXPECT_EQ(floor->color, (Color{0.5f, 0.5f, 0.5f, 1}));
   EXPECT_EQ(h.tach_in, 0);
   a.frames(1);
+  EXPECT_EQ(Camera::top(a.world()), h.camera2_o->get<Camera>()) << "the screen shows the near camera";
   EXPECT_EQ(h.tach_in, 1);  // right after the switch
   EXPECT_FALSE(rig.col1_hit->active());
   EXPECT_TRUE(rig.col2_hit->active());
@@ -207,8 +209,10 @@ TEST(AquariumViews, NearViewRearrangesTheRigAndCastsThroughTheSecondCamera) {
   EXPECT_TRUE(rig.po1_1->active());
   EXPECT_FALSE(rig.po1_2->active());
   EXPECT_EQ(floor->color, (Color{0.8f, 0.8f, 0.8f, 1}));
+  a.frames(1);
+  EXPECT_EQ(Camera::top(a.world()), Camera::main(a.world())) << "the screen shows the far camera";
   a.run(0.25);
-  EXPECT_EQ(h.tach_in, 1);  // still the near camera for 0.3 s
+  EXPECT_EQ(h.tach_in, 1);  // still the near camera for taps for 0.3 s
   a.run(0.1);
   EXPECT_EQ(h.tach_in, 0);
   EXPECT_TRUE(rig.col1_hit->active());

@@ -185,7 +185,7 @@ TEST(Aquarium, LevelChangeWaitsForFullnessAndOpensTheWindowOnce) {
   EXPECT_EQ(s.old_j_lv, 3);
   EXPECT_TRUE(a.active("bg4(Clone)"));
 
-  Logged log;
+  h.con_w->set_active(true);  // a window the player had open goes
   s.manpuku_dosu = 1;
   a.frames(1);
   EXPECT_EQ(s.old_j_lv, 2);
@@ -194,13 +194,20 @@ TEST(Aquarium, LevelChangeWaitsForFullnessAndOpensTheWindowOnce) {
   EXPECT_EQ(a.count("bg3(Clone)"), 1);
   EXPECT_EQ(a.count("bg4(Clone)"), 0);
   EXPECT_EQ(a.count("k_02(Clone)"), 1);
-  EXPECT_TRUE(h.tezema->active());
+  // The level-up window shows, alone.
+  EXPECT_EQ(a.count("tezema_w"), 1);
+  for (const Ref<Object>* w : {&h.store_w, &h.con_w, &h.autop_w}) EXPECT_FALSE(*w && (*w)->active());
   EXPECT_EQ(h.tezema_f, 0);
   EXPECT_TRUE(s.b_rock && s.b_rock2);
-  EXPECT_EQ(log.count_with("tezema_f+"), 1);
-  h.tezema->set_active(false);
-  a.run(1.0);
-  EXPECT_FALSE(h.tezema->active());
+  // Closed with its button, it stays closed: one window for one change.
+  Object* ok = a.world().find("tezema");
+  ASSERT_TRUE(ok && ok->get<Button>());
+  ok->get<Button>()->click();
+  a.run(0.6);  // it closes with a half-second animation
+  EXPECT_FALSE(a.active("tezema_w"));
+  a.run(3.0);
+  EXPECT_FALSE(a.active("tezema_w"));
+  EXPECT_EQ(a.count("k_02(Clone)"), 1);
 }
 
 TEST(Aquarium, OwedWindowIsNotOpenedByALaterChange) {

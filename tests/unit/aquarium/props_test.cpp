@@ -2,6 +2,9 @@
 // self-removing effects, floating text, signs in two languages, the floor light.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
+
 #include "aquarium/Particle_destroy.h"
 #include "aquarium/ScoreTextScript.h"
 #include "aquarium/UISpriteLocalize.h"
@@ -99,13 +102,21 @@ TEST_F(Props, BowlPicksItsPointByHundreds) {
     p.set_position(Vec3(static_cast<float>(i + 1), 0, 0));
     *points[i] = p.ref();
   }
-  for (int i = 0; i < 50; ++i) {
+  // Each call lands on one of the nine points, drawn evenly: all of them over many
+  // calls, a fair share each.
+  std::map<float, int> picked;
+  constexpr int kCalls = 270;
+  for (int i = 0; i < kCalls; ++i) {
     Vec3 got = o->owan_pos();
-    ASSERT_GE(o->ran, 0);
-    ASSERT_LT(o->ran, 900);
-    EXPECT_EQ(got.x, static_cast<float>(o->ran / 100 + 1));
     EXPECT_EQ(o->pos, got);
+    ASSERT_EQ(got.y, 0.0f);
+    ASSERT_EQ(got.x, std::round(got.x));
+    ASSERT_GE(got.x, 1.0f);
+    ASSERT_LE(got.x, 9.0f);
+    ++picked[got.x];
   }
+  ASSERT_EQ(picked.size(), 9u);
+  for (auto [x, n] : picked) EXPECT_GE(n, kCalls / 9 / 2) << "point " << x;
 }
 
 TEST_F(Props, ParticleEffectGoesWhenItStopsUnlessItLoops) {

@@ -54,13 +54,24 @@ TEST_F(Ads, AFailedLoadRetriesEveryThirtySecondsUntilTheNetworkReturns) {
   launch();
   services.reachability.set(false);
   services.ads.finish_load(false);
-  run(95);  // three checks, all offline
-  EXPECT_EQ(calls("ads.interstitial_load"), 1u);
+  // Online just before the first check: nothing at 29.9 s, the request at 30.1 s.
+  run(29.5);
   services.reachability.set(true);
-  run(26);  // the check at 120 s finds it
-  EXPECT_EQ(calls("ads.interstitial_load"), 2u);
+  run(0.4);
+  EXPECT_EQ(calls("ads.interstitial_load"), 1u) << "checked before 30 s";
+  run(0.2);
+  EXPECT_EQ(calls("ads.interstitial_load"), 2u) << "no check at 30 s";
+  // That load fails too: the first check is offline, the second, 60 s on, finds it.
+  services.reachability.set(false);
+  services.ads.finish_load(false);
+  run(30.5);
+  services.reachability.set(true);
+  run(29.3);
+  EXPECT_EQ(calls("ads.interstitial_load"), 2u) << "checked between 30 s and 60 s";
+  run(0.4);
+  EXPECT_EQ(calls("ads.interstitial_load"), 3u) << "no check at 60 s";
   run(120);
-  EXPECT_EQ(calls("ads.interstitial_load"), 2u) << "one new request, then the sequence ends";
+  EXPECT_EQ(calls("ads.interstitial_load"), 3u) << "one new request, then the sequence ends";
 }
 
 }  // namespace

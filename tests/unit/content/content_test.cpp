@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -120,6 +121,16 @@ TEST_F(ContentTest, BadFilesStopTheLoadWithOneLineAndBuildNothing) {
          R"({"object": {"children": [{"name": "in", "components": [{"type": "test_probe", "count": 1.5}]}]}})"}},
        {"templates/t.json: object \"t/in\", component \"test_probe\", field \"count\": expected a whole number",
         "(instanced at", "scenes/s.json: object \"W\")"}},
+      {"whole number out of range",
+       {{"scenes/s.json", R"({"objects": [{"name": "A", "components": [{"type": "test_probe", "count": 3000000000}]}]})"}},
+       {"object \"A\", component \"test_probe\", field \"count\": a whole number out of range"}},
+      {"whole number out of range below",
+       {{"scenes/s.json", R"({"objects": [{"name": "A", "components": [{"type": "test_probe", "count": -2147483649}]}]})"}},
+       {"field \"count\": a whole number out of range"}},
+      {"whole number past 64 bits",
+       {{"scenes/s.json",
+         R"({"objects": [{"name": "A", "components": [{"type": "test_probe", "count": 18446744073709551615}]}]})"}},
+       {"field \"count\": a whole number out of range"}},
       {"template root named otherwise",
        {{"scenes/s.json", R"({"objects": [{"instance": "t"}]})"}, {"templates/t.json", R"({"object": {"name": "u"}})"}},
        {"a template's root is named by its file"}},
@@ -285,6 +296,29 @@ TEST_F(ContentTest, NamesThatLeaveTheirFolderAreRefused) {
     SCOPED_TRACE(n);
     EXPECT_FALSE(lib.has_scene(n));
     EXPECT_FALSE(lib.has_template(n));
+  }
+}
+
+// Through the world: a scene name the folder has no file for, or one that leaves the
+// folder, is refused with one line and the scene shown stays.
+TEST_F(ContentTest, AMissingOrInvalidSceneNameLeavesTheSceneShown) {
+  dir.write("scenes/s.json", R"({"objects": [{"name": "here"}]})");
+  dir.write("elsewhere.json", R"({"objects": [{"name": "outside"}]})");
+  ASSERT_TRUE(world.load_scene_now("s"));
+  for (const char* n : {"nowhere", "", "../elsewhere", "sub/s", "S"}) {
+    SCOPED_TRACE(n);
+    q::test::LogCapture log;
+    EXPECT_FALSE(world.load_scene_now(n));
+    world.load_scene(n);
+    world.frame(0.1f);
+    EXPECT_EQ(world.scene_name(), "s");
+    EXPECT_TRUE(world.find("here"));
+    EXPECT_FALSE(world.find("outside"));
+    // Once for each load, after the loader's own line on the file when there is one.
+    const std::string said = "world: cannot load scene \"" + std::string(n) + "\"; staying in \"s\"";
+    const long loads = *n ? 2 : 1;  // an empty name at the frame's end is no load at all
+    EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), said), loads);
+    EXPECT_LE(log.lines.size(), 4u);
   }
 }
 

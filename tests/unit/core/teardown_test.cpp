@@ -41,7 +41,8 @@ struct CreationWitness : q::Component {
   }
 };
 struct LateCaller : q::Component {
-  void ping() {}
+  static inline int pings = 0;
+  void ping() { ++pings; }
   void on_destroy() override { invoke("ping", 0.1f); }
   static void describe(q::TypeBuilder<LateCaller>& t) { t.method("ping", &LateCaller::ping); }
 };
@@ -101,8 +102,11 @@ TEST(Teardown, ACallScheduledByADestroyHandlerIsDropped) {
   q::World w;
   w.create("a").add<LateCaller>();
   w.destroy(w.find("a"));
-  frames(w, 20);
+  // Checked before the call would come due (0.1 s), and again after.
+  frames(w, 1);
   EXPECT_EQ(w.pending_calls(), 0u);
+  frames(w, 20);
+  EXPECT_EQ(LateCaller::pings, 0);
 }
 
 TEST(Teardown, AChildAttachedToADoomedParentGoesWithIt) {

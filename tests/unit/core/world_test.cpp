@@ -291,6 +291,55 @@ TEST_F(WorldTest, ABrokenSceneLeavesTheCurrentOne) {
   EXPECT_TRUE(world.find("good-root"));
 }
 
+// A background load that cannot finish is done and failed, so a loading screen never
+// waits for ever, and the scene shown stays unless the new one was begun.
+TEST_F(WorldTest, ABackgroundLoadThatFailsOrIsReplacedIsDoneAndFailed) {
+  struct Source : q::SceneSource {
+    bool has_scene(std::string_view name) const override { return name != "missing"; }
+    bool has_template(std::string_view) const override { return false; }
+    bool prepare_scene(std::string_view name) override { return has_scene(name) && name != "broken"; }
+    bool build_scene(q::World& w, std::string_view name) override {
+      w.finish_build(w.create_for_build(std::string(name) + "-root", nullptr));
+      return name != "half";  // read fine, but a build step failed
+    }
+    q::Object* build_template(q::World&, std::string_view, q::Object*, const q::Vec3*, const q::Quat*) override {
+      return nullptr;
+    }
+  } source;
+  world.set_scene_source(&source);
+  auto finish = [&](const std::shared_ptr<q::SceneLoad>& l) {
+    for (int i = 0; i < 1000 && !l->done(); ++i) step();
+  };
+  struct Case {
+    const char* scene;
+    bool failed;
+    const char* shown;  // the scene afterwards
+  };
+  for (const Case& c : {Case{"missing", true, "good"}, Case{"broken", true, "good"}, Case{"half", true, "half"},
+                        Case{"other", false, "other"}}) {
+    SCOPED_TRACE(c.scene);
+    ASSERT_TRUE(world.load_scene_now("good"));
+    auto load = world.load_scene_async(c.scene);
+    finish(load);
+    EXPECT_TRUE(load->done());
+    EXPECT_EQ(load->failed(), c.failed);
+    EXPECT_EQ(world.scene_name(), c.shown);
+    EXPECT_EQ(world.find("good-root") != nullptr, std::string(c.shown) == "good");
+  }
+  // A newer load replaces one under way: the first is done and failed at once.
+  ASSERT_TRUE(world.load_scene_now("good"));
+  auto first = world.load_scene_async("one");
+  step();
+  auto second = world.load_scene_async("two");
+  EXPECT_TRUE(first->done());
+  EXPECT_TRUE(first->failed());
+  EXPECT_FALSE(second->done());
+  finish(second);
+  EXPECT_FALSE(second->failed());
+  EXPECT_EQ(world.scene_name(), "two");
+  EXPECT_FALSE(world.find("one-root"));
+}
+
 TEST(Random, RangesAndDeterminism) {
   q::Random a(7), b(7);
   bool saw_bottom_int = false;

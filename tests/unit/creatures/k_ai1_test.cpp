@@ -1,5 +1,8 @@
 // The whale shark's timelines, checked by game time in a small walled aquarium.
+#include <algorithm>
 #include <array>
+#include <map>
+#include <set>
 #include <string>
 
 #include "creatures/shark_fixture.h"
@@ -258,10 +261,14 @@ TEST_F(Shark, FarViewWaterTapGlidesFacesTheCameraAndWandersAgain) {
   EXPECT_EQ(ai->target_pos, Vec3(p.x, surface->position().y, p.z));
   const float start_gap = distance(pos(), ai->target_pos);
 
+  // What the player sees: it turns toward the tapped point and closes on it.
+  run_to(t0 + 0.5);
+  EXPECT_LT(heading_error_to(ai->target_pos), 30.0f);
   run_to(t0 + 1.45);
   EXPECT_TRUE(ai->tach_modo);
   EXPECT_TRUE(mgr->master_tuch);
   EXPECT_LT(distance(pos(), ai->target_pos), start_gap * 0.6f);
+  EXPECT_LT(heading_error_to(ai->target_pos), 15.0f);
   EXPECT_EQ(pos().y, 0.0f);
 
   run_to(t0 + 1.55);
@@ -272,6 +279,7 @@ TEST_F(Shark, FarViewWaterTapGlidesFacesTheCameraAndWandersAgain) {
 
   run_to(t0 + 6.45);
   EXPECT_EQ(ai->rot_start, 2);
+  EXPECT_LT(heading_error_to(cam->position()), 10.0f);
   run_to(t0 + 6.6);
   EXPECT_EQ(ai->rot_start, 1);
   EXPECT_TRUE(ai->moveon);
@@ -386,20 +394,24 @@ TEST_F(Shark, FarViewTapOnTheSharkHoldsItUntilItsMotionSplashesThenItSwimsOn) {
   EXPECT_FALSE(ai->t_rock);
 }
 
-TEST_F(Shark, TapMotionFollowsTheDrawnNumber) {
+// Each tap on the shark plays one of its view's three motions, drawn evenly: over
+// many taps every one shows, a fair share each, and never one of the other view's.
+TEST_F(Shark, TapMotionIsOneOfTheViewsThreeDrawnEvenly) {
   place_shark();
   run_to(1.0);
-  const char* far[] = {"yoro", "yoro2", "yoro3"};
-  const char* near[] = {"yoro4", "yoro5", "yoro6"};
-  for (int i = 0; i < 8; ++i) {
+  const std::set<std::string> far = {"yoro", "yoro2", "yoro3"}, near = {"yoro4", "yoro5", "yoro6"};
+  std::map<std::string, int> seen;
+  constexpr int kTaps = 60;
+  for (int i = 0; i < kTaps; ++i) {
     mgr->to_tikai = i % 2;
     ai->tach(pos(), 0, k_ai1::TapTarget::shark, k_ai1::TapSpeed::normal);
-    ASSERT_GE(ai->anim_r, 0);
-    ASSERT_LT(ai->anim_r, 30);
-    const char* const* names = i % 2 ? near : far;
-    EXPECT_EQ(anim_state(), names[ai->anim_r / 10]);
+    const std::string state = anim_state();
+    EXPECT_EQ((i % 2 ? near : far).count(state), 1u) << i << " " << state;
+    ++seen[state];
     run(1.6);
   }
+  ASSERT_EQ(seen.size(), 6u);
+  for (const auto& [state, n] : seen) EXPECT_GE(n, kTaps / 2 / 3 / 2) << state;
 }
 
 // ---- taps and returns, near view ----
@@ -443,6 +455,11 @@ TEST_F(Shark, NearViewTapOnTheSharkTurnsItToTheSecondCamera) {
   EXPECT_EQ(ai->tuch_t, 0.0f);
   EXPECT_EQ(ai->target_pos, w->find("Main Camera2")->position());
   EXPECT_TRUE(ai->tach_modo);
+  const Vec3 cam2 = w->find("Main Camera2")->position();
+  const float error_at_tap = heading_error_to(cam2);
+  // What the player sees: it turns on the spot to look into the near camera.
+  run_to(t0 + 1.45);
+  EXPECT_LT(heading_error_to(cam2), std::min(error_at_tap, 20.0f));
   run_to(t0 + 1.55);
   EXPECT_FALSE(ai->tach_modo);
   EXPECT_FALSE(mgr->master_tuch);

@@ -35,6 +35,22 @@ TEST(Runner, BadLinesStopWithTheirLineNumber) {
       {"launch\nexpect scene < 3\n", "line 2: expect scene < 3: text is compared with == or != only"},
       {"launch\nexpect-delta time > 0\n", "line 2: nothing remembered at time"},
       {"launch\nlaunch\n", "line 2: the app is already running"},
+      // A path that names nothing is no value, whatever it is compared with.
+      {"launch\nexpect score.no_such_field != 5\n", "line 2: no value at score.no_such_field"},
+      {"launch\nexpect pref.never_written != 3\n", "line 2: no value at pref.never_written"},
+      {"launch\nexpect nobody.Button.interactable != true\n", "line 2: no value at nobody.Button.interactable"},
+      {"launch\nexpect Main Camera.NoSuchComponent.fov != 1\n", "line 2: no value at Main Camera.NoSuchComponent.fov"},
+      {"launch\nexpect Main Camera.Camera.no_such_field != 1\n", "line 2: no value at Main Camera.Camera.no_such_field"},
+      {"launch\nexpect active.nobody == 0\n", "line 2: no value at active.nobody"},
+      {"launch\nexpect count.tag:no_such_tag == 0\n", "line 2: no value at count.tag:no_such_tag"},
+      {"launch\nexpect start.rect.z0 >= 0\n", "line 2: no value at start.rect.z0"},
+      {"launch\nexpect score.typo != none\n", "line 2: expect score.typo != none: does not hold (it is none)"},
+      {"launch\nremember score.typo\n", "line 2: no value at score.typo"},
+      {"launch\nremember time\nexpect-delta score.typo == 0\n", "line 3: no value at score.typo"},
+      // A typo in a wait must not hang the run.
+      {"launch\nframes 100000001\n", "line 2: too many frames at once (100000001)"},
+      {"launch\nwait 20d\n", "line 2: too many frames at once"},
+      {"launch\nwait 1e9d\n", "line 2: too long a wait"},
   };
   for (const auto& c : cases) {
     Result r = play(c.script);
@@ -56,8 +72,29 @@ TEST(Runner, SameScriptSameBytes) {
 
 TEST(Runner, OperatorIsTheFirstThatStandsAlone) {
   // The object name holds a '<' that does not stand alone; the path may hold spaces.
-  Result r = play("launch\nexpect count.a<b c == 0\nexpect active.Main Camera == 1\n");
+  Result r = play("launch\nexpect active.Main Camera == 1\nexpect count.a<b c == none\nexpect count.a<b c == 0\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "line 4: no value at count.a<b c\n");
+}
+
+TEST(Runner, NoneIsComparedOnPurpose) {
+  // What is there, and what is known but not shown, read as values; only a name
+  // nothing carries reads as none.
+  Result r = play(
+      "launch\nexpect pref.never_written == none\nexpect score.typo == none\nexpect scene != none\n"
+      "expect active.Main Camera == 1\nexpect active.Canvas == 1\nexpect count.k_02(Clone) == 0\n"
+      "expect count.jesa_w(Clone)_esa04 == 0\nexpect count.tag:MainCamera == 1\nexpect score.score_point != none\n");
   EXPECT_EQ(r.status, 0) << r.err;
+  r = play("launch\nexpect scene == none\n");
+  EXPECT_NE(r.err.find("line 2: expect scene == none: does not hold (it is \"title\")"), std::string::npos) << r.err;
+}
+
+TEST(Runner, RunStopsAtTheFirstBadLine) {
+  // The good lines after a bad one are not played: no dump, no second failure.
+  Result r = play("launch\nexpect scene == title\nfly away\ndump\nexpect scene == nowhere\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "line 3: unknown command \"fly\" (--help lists them)\n");
+  EXPECT_EQ(r.out, "");
 }
 
 }  // namespace

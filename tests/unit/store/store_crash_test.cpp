@@ -1,4 +1,4 @@
-// Kill -9 at random moments while a child writes as fast as it can: every write the
+// Kill -9 at chosen points while a child writes as fast as it can: every write the
 // child saw return must be in the file afterwards, and the file must be whole.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -45,19 +44,21 @@ std::string key_of(int round, std::int32_t i) {
   }
 }
 
-// Reads reports until the deadline; returns the highest index reported, or -1.
-std::int32_t read_reports(int fd, std::chrono::steady_clock::time_point until, std::int32_t last) {
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        until - std::chrono::steady_clock::now());
+// Reads reports until the child has reported index `want` (or more); returns the
+// highest index reported, or less than want if the child stopped or went silent for
+// a long while. Waits on the child's progress, never on the clock, so a loaded
+// machine only makes the round slower.
+std::int32_t read_until(int fd, std::int32_t want, std::int32_t last) {
+  constexpr int kSilenceMs = 60'000;  // a child this quiet is stuck, not slow
+  while (last < want) {
     pollfd p{fd, POLLIN, 0};
-    const int timeout = static_cast<int>(left.count());
-    if (timeout <= 0 || ::poll(&p, 1, timeout) <= 0) return last;
+    if (::poll(&p, 1, kSilenceMs) <= 0) return last;
     std::int32_t buf[1024];
     const ssize_t n = ::read(fd, buf, sizeof buf);
     if (n <= 0) return last;
     last = buf[static_cast<std::size_t>(n) / sizeof(std::int32_t) - 1];
   }
+  return last;
 }
 
 // After the kill the pipe still holds what was reported; drain it without blocking.
@@ -75,7 +76,9 @@ TEST(SqliteStoreCrash, KilledWriterLosesNothingReported) {
   test::TempDir dir;
   const std::string path = dir / "save.sqlite3";
   std::mt19937 rng(20260101);
-  std::uniform_int_distribution<int> ms(2, 40);
+  // How many writes the child reports before the kill; the kill then lands somewhere
+  // in the writes after it. Every fourth round kills at once, mostly while opening.
+  std::uniform_int_distribution<std::int32_t> writes(0, 40);
   std::vector<std::int32_t> reported;  // per round
   int rounds_with_writes = 0;
 
@@ -90,12 +93,13 @@ TEST(SqliteStoreCrash, KilledWriterLosesNothingReported) {
       child_writes(path, round, fds[1]);
     }
     ::close(fds[1]);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms(rng));
-    std::int32_t last = read_reports(fds[0], until, -1);
+    const std::int32_t want = round % 4 == 0 ? -1 : writes(rng);
+    std::int32_t last = read_until(fds[0], want, -1);
     ::kill(pid, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFSIGNALED(status)) << "child exited early with " << WEXITSTATUS(status);
+    ASSERT_GE(last, want) << "the child went silent before its writes";
     last = drain(fds[0], last);
     ::close(fds[0]);
     reported.push_back(last);
@@ -126,7 +130,7 @@ TEST(SqliteStoreCrash, KilledWriterLosesNothingReported) {
       }
     }
   }
-  EXPECT_GE(rounds_with_writes, 5);  // the kills must land mid-writing, not only at open
+  EXPECT_GE(rounds_with_writes, 15);  // the kills must land mid-writing, not only at open
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/clock/clock.h"
 #include "platform/store/store.h"
 #include "store_test_util.h"
 
@@ -145,21 +146,22 @@ TEST(DamagedSave, NoBackupStartsAfresh) {
   EXPECT_EQ(read_file(damaged_files(dir)[0]), "this is not a database, it is a note");
 }
 
-// A second damage in the same second must not overwrite the first one kept aside.
+// A second damage in the same second must not overwrite the first one kept aside. The
+// clock is fixed, so the rounds meet in one second every time.
 TEST(DamagedSave, EarlierDamagedFilesAreNeverOverwritten) {
   TempDir dir;
   LogCapture log;
   const std::string path = dir / "save.sqlite3";
-  for (unsigned round = 1; round <= 3; ++round) {
+  FakeClock clock(DateTime::from_civil(2026, 3, 4, 5, 6, 7));
+  for (unsigned round = 1; round <= 4; ++round) {
+    if (round == 4) clock.advance(TimeSpan::from_seconds(1));
     write_file(path, garbage(3000, round));
-    SqliteStore::open(path, nullptr);
+    SqliteStore::open(path, nullptr, &clock);
   }
-  const auto aside = damaged_files(dir);
-  ASSERT_EQ(aside.size(), 3u);
-  std::vector<std::string> contents;
-  for (const auto& p : aside) contents.push_back(read_file(p));
-  EXPECT_THAT(contents, ::testing::UnorderedElementsAre(garbage(3000, 1), garbage(3000, 2),
-                                                        garbage(3000, 3)));
+  const std::string base = path + ".damaged-20260304-0506";
+  EXPECT_THAT(damaged_files(dir), ::testing::ElementsAre(base + "07", base + "07-2", base + "07-3", base + "08"));
+  const std::pair<const char*, unsigned> kept[] = {{"07", 1}, {"07-2", 2}, {"07-3", 3}, {"08", 4}};
+  for (auto [suffix, round] : kept) EXPECT_TRUE(read_file(base + suffix) == garbage(3000, round)) << suffix;
 }
 
 // A write refused by the file system (here: past the file size limit) logs one line,
