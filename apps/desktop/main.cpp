@@ -6,7 +6,10 @@
 #include <iostream>
 #include <string>
 
+#include <SDL.h>
+
 #include "game_loop.h"
+#include "platform/store/save_lock.h"
 #include "platform/store/store.h"
 #include "script.h"
 #include "script_host.h"
@@ -127,9 +130,17 @@ int main(int argc, char** argv) {
     }
   }
 
+  // One game per save: a second window would overwrite the first one's progress.
+  std::string why;
+  const auto save_lock = q::SaveLock::take(opt.data_dir + "/save.sqlite3", &why);
+  if (!save_lock) {
+    std::cerr << "quellory: " << why << "\n";
+    // A player who started it from a menu has no terminal; a script run has one.
+    if (script.empty()) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Quellory", why.c_str(), nullptr);
+    return 2;
+  }
   q::desk::Game::install_signal_handlers();
   q::desk::Game game;
-  std::string why;
   if (!game.open(opt, &why)) {
     std::cerr << "quellory: " << why << "\n";
     return 1;

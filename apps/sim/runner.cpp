@@ -9,6 +9,7 @@
 #include "game/app.h"
 #include "platform/clock/clock.h"
 #include "platform/services/fakes.h"
+#include "platform/store/save_lock.h"
 #include "platform/store/store.h"
 #include "script.h"
 
@@ -194,6 +195,16 @@ int run_script(const RunnerOptions& options, std::istream& script, std::ostream&
   if (!start) {
     err << "quellory-sim: --clock wants YYYY-MM-DDTHH:MM:SS, not " << options.clock << "\n";
     return 1;
+  }
+  // One game per save file, as on the desktop.
+  std::unique_ptr<SaveLock> lock;
+  if (!options.store_path.empty()) {
+    std::string why;
+    lock = SaveLock::take(options.store_path, &why);
+    if (!lock) {
+      err << "quellory-sim: " << why << "\n";
+      return 2;
+    }
   }
   SimHost host(options, *start, err);
   return play_script(host, script, out, err);
