@@ -39,16 +39,15 @@ bool parse_int(std::string_view s, long long& out) {
 
 class SimHost final : public ScriptHost {
  public:
-  SimHost(const RunnerOptions& o, DateTime start, std::ostream& err) : opt_(o), base_(start) {
+  SimHost(const RunnerOptions& o, DateTime start, std::ostream& /*err*/) : opt_(o), base_(start) {
     set_clock();
     services_.language.set(o.language);
     services_.ads.load_outcome = FakeAdBanner::Outcome::pending;  // the script says when a load ends
     if (o.store_path.empty()) {
       store_ = std::make_unique<MemoryStore>();
     } else {
-      std::string notice;
-      store_ = SqliteStore::open(o.store_path, &notice);
-      if (!notice.empty()) err << notice << "\n";
+      // Anything the player should hear about the save, the store has logged once.
+      store_ = SqliteStore::open(o.store_path, nullptr);
     }
   }
   ~SimHost() override { app_.reset(); }

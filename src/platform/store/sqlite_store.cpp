@@ -509,8 +509,9 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::str
 
   std::string why;
   OpenResult r = impl->open_db(&why);
+  std::string damage;  // said with the notice, so the terminal has one line about it
   if (r == OpenResult::Damaged) {
-    log_line("store", path + " is damaged (" + why + ")");
+    damage = why;
     const std::optional<std::string> aside = move_aside(path);
     if (!aside) {
       said = "Your save at " + path +
@@ -544,6 +545,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::str
     said = "Your save at " + path + " could not be opened (" + why +
            "), so this session will not be saved.";
   }
+  if (r == OpenResult::Damaged && !said.empty()) said += " (What was wrong: " + damage + ".)";
   if (impl->db == nullptr) impl->cache = MemoryStore();  // run from memory, from nothing
   if (!said.empty()) log_line("store", said);
   if (notice != nullptr) *notice = said;
