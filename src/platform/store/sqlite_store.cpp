@@ -637,6 +637,93 @@ void SqliteStore::close_clean() {
   fsync_path(parent_dir(m.path), true);
 }
 
+// ---- moving a save ----
+
+namespace {
+
+// Copies every page of `from` into `to` as one step; SQLITE_OK or the error.
+int backup_all(sqlite3* to, sqlite3* from) {
+  sqlite3_backup* b = sqlite3_backup_init(to, "main", from, "main");
+  if (b == nullptr) return sqlite3_errcode(to);
+  int rc = sqlite3_backup_step(b, -1);
+  const int fin = sqlite3_backup_finish(b);
+  if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  return rc != SQLITE_OK ? rc : fin;
+}
+
+struct Db {
+  sqlite3* db = nullptr;
+  ~Db() {
+    if (db != nullptr) sqlite3_close_v2(db);
+  }
+};
+
+}  // namespace
+
+bool export_save(const std::string& save, const std::string& to, std::string* why) {
+  if (!exists(save)) {
+    *why = "there is no save at " + save;
+    return false;
+  }
+  if (exists(to)) {
+    *why = to + " already exists; choose a new file name";
+    return false;
+  }
+  Db src, dst;
+  int rc = sqlite3_open_v2(save.c_str(), &src.db, SQLITE_OPEN_READONLY, nullptr);
+  if (rc == SQLITE_OK) sqlite3_busy_timeout(src.db, 2000);
+  if (rc == SQLITE_OK) rc = sqlite3_open_v2(to.c_str(), &dst.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc == SQLITE_OK) rc = backup_all(dst.db, src.db);
+  if (rc != SQLITE_OK) {
+    *why = "could not copy the save to " + to + ": " + sqlite3_errstr(rc);
+    if (dst.db != nullptr) sqlite3_close_v2(dst.db);
+    dst.db = nullptr;
+    remove_with_sidecars(to);
+    return false;
+  }
+  // A single file that needs no -wal beside it.
+  sqlite3_exec(dst.db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+  sqlite3_close_v2(dst.db);
+  dst.db = nullptr;
+  fsync_path(to, false);
+  return true;
+}
+
+bool import_save(const std::string& save, const std::string& from, std::string* kept, std::string* why) {
+  Db src;
+  int rc = sqlite3_open_v2(from.c_str(), &src.db, SQLITE_OPEN_READONLY, nullptr);
+  std::string check;
+  if (rc == SQLITE_OK) rc = query_text(src.db, "PRAGMA integrity_check", &check);
+  if (rc != SQLITE_OK || check != "ok") {
+    *why = from + " is not a sound save file (" + (rc != SQLITE_OK ? std::string(sqlite3_errstr(rc)) : check) + ")";
+    return false;
+  }
+  std::string marker;
+  rc = query_text(src.db, "SELECT value FROM prefs WHERE key = 'st_start01' AND type = 0", &marker);
+  if (rc != SQLITE_OK || marker != "1") {
+    *why = from + " is not a save of this game";
+    return false;
+  }
+  Db dst;
+  rc = sqlite3_open_v2(save.c_str(), &dst.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc == SQLITE_OK && exists(save)) {
+    const std::string keep = save + ".before-import-" + local_stamp("%Y%m%d-%H%M%S", std::time(nullptr));
+    std::string ignored;
+    if (!export_save(save, keep, &ignored)) {
+      *why = "could not keep the current save first (" + ignored + "); nothing was changed";
+      return false;
+    }
+    if (kept) *kept = keep;
+  }
+  if (rc == SQLITE_OK) rc = backup_all(dst.db, src.db);
+  if (rc != SQLITE_OK) {
+    *why = "could not put " + from + " in place: " + sqlite3_errstr(rc) + "; the save is as it was";
+    return false;
+  }
+  query_text(dst.db, "PRAGMA journal_mode=WAL", &check);
+  return true;
+}
+
 // ---- default_save_path ----------------------------------------------------------
 
 std::string default_save_path() {

@@ -148,6 +148,15 @@ class SqliteStore final : public PrefStore {
   std::unique_ptr<Impl> impl_;
 };
 
+// Moving a save between machines. export_save writes a consistent copy of the save
+// at `save` to the new file `to` (SQLite's backup, safe while a game runs on it).
+// import_save checks that `from` is a save of this game whose integrity check passes,
+// keeps the current save as <save>.before-import-<stamp> (*kept), and then puts
+// `from`'s values in its place in one transaction; run it while no game has the save
+// open. Both return false with one line in *why, and change nothing, on any fault.
+bool export_save(const std::string& save, const std::string& to, std::string* why);
+bool import_save(const std::string& save, const std::string& from, std::string* kept, std::string* why);
+
 // $XDG_DATA_HOME/quellory/save.sqlite3, else $HOME/.local/share/quellory/save.sqlite3.
 std::string default_save_path();
 

@@ -143,3 +143,41 @@ TEST_F(Purchase, FullDiskIsToldOnceKeepsTheLastGoodSaveAndCatchesUp) {
 
 }  // namespace
 }  // namespace q::test
+
+namespace q::test {
+namespace {
+
+// A save moved to another machine: the copy is taken while the game has the save
+// open, and an import takes only a sound save of this game, keeping the old one.
+TEST(MovingASave, ExportWhileOpenAndImportOnlyAGoodSave) {
+  TempDir dir;
+  const std::string save = dir / "save.sqlite3", copy = dir / "copy.sqlite3";
+  std::string why, kept;
+  {
+    auto live = SqliteStore::open(save, nullptr);
+    live->set_int("st_start01", 1);
+    live->set_int("score_point", 4321);
+    ASSERT_TRUE(export_save(save, copy, &why)) << why;
+    EXPECT_FALSE(export_save(save, copy, &why));  // never over an existing file
+    EXPECT_NE(why.find("already exists"), std::string::npos) << why;
+    live->set_int("score_point", 5);
+  }
+  EXPECT_EQ(SqliteStore::open(copy, nullptr)->get_int("score_point"), 4321);
+
+  write_file(dir / "junk", garbage(5000, 7));
+  auto other = SqliteStore::open(dir / "other.sqlite3", nullptr);  // a database, but no game's save
+  other->set_int("something", 1);
+  other.reset();
+  for (const std::string& bad : {dir / "junk", dir / "other.sqlite3", dir / "missing"}) {
+    EXPECT_FALSE(import_save(save, bad, &kept, &why)) << bad;
+    EXPECT_EQ(why.find('\n'), std::string::npos);
+    EXPECT_EQ(SqliteStore::open(save, nullptr)->get_int("score_point"), 5) << bad;
+  }
+  ASSERT_TRUE(import_save(save, copy, &kept, &why)) << why;
+  EXPECT_EQ(SqliteStore::open(save, nullptr)->get_int("score_point"), 4321);
+  EXPECT_EQ(SqliteStore::open(kept, nullptr)->get_int("score_point"), 5);
+  EXPECT_EQ(SqliteStore::open(save, nullptr)->integrity_check(), "ok");
+}
+
+}  // namespace
+}  // namespace q::test
