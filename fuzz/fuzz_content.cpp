@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -28,6 +29,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::string tmpl = (fs::temp_directory_path() / "quellory-fuzz-XXXXXX").string();
   if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
   g_root = tmpl;
+  std::atexit([] {
+    std::error_code ec;
+    fs::remove_all(g_root, ec);
+  });
   const fs::path game = QUELLORY_CONTENT_DIR;
   fs::create_directories(g_root / "scenes");
   for (const char* d : {"templates", "audio", "text", "art"})

@@ -30,6 +30,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::string tmpl = (fs::temp_directory_path() / "quellory-fuzz-save-XXXXXX").string();
   if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
   g_dir = tmpl;
+  std::atexit([] {
+    std::error_code ec;
+    fs::remove_all(g_dir, ec);
+  });
   return 0;
 }
 
