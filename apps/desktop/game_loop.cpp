@@ -153,6 +153,14 @@ void Game::end_app(bool quit_handlers) {
   p.pointers.reset();
 }
 
+void Game::leave() {
+  // As a phone does when the app is sent away and then closed: the pause handlers
+  // (which schedule the reminders) run before the quit handlers. A window already
+  // minimised had its pause.
+  set_paused(true);
+  end_app(true);
+}
+
 GameApp* Game::app() { return p_->app.get(); }
 PrefStore& Game::store() { return *p_->store; }
 DesktopServices& Game::services() { return *p_->services; }
@@ -163,8 +171,9 @@ bool Game::inject_window_event(const std::string& name) {
                        : name == "restore"      ? InputEvent::Type::Restored
                        : name == "focus-lost"   ? InputEvent::Type::FocusLost
                        : name == "focus-gained" ? InputEvent::Type::FocusGained
-                                                : InputEvent::Type::Close;
-  if (t == InputEvent::Type::Close) return false;
+                       : name == "close"        ? InputEvent::Type::Close
+                                                : InputEvent::Type::Resized;
+  if (t == InputEvent::Type::Resized) return false;
   p_->window.inject(t);
   return true;
 }
@@ -397,7 +406,7 @@ int Game::run_interactive() {
     double spent = ms_since(start);
     if (spent < budget - 0.5) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(budget - spent - 0.3));
   }
-  end_app(true);
+  leave();
   return 0;
 }
 

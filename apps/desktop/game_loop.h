@@ -51,6 +51,9 @@ class Game {
   bool launch(std::string* why);
   // Quit handlers (when asked), then the app ends; the window and the save stay.
   void end_app(bool quit_handlers);
+  // The player closed the window or the process was told to end: the pause
+  // handlers first, then the quit handlers, then the app ends.
+  void leave();
   GameApp* app();
   PrefStore& store();
   ShiftedClock& clock() { return clock_; }
@@ -68,7 +71,7 @@ class Game {
   void screenshot_next(const std::string& path) { shot_path_ = path; }
   class DesktopServices& services();
   // A window event as the desktop would send it: "minimise", "restore", "focus-lost",
-  // "focus-gained". False for another name.
+  // "focus-gained", "close". False for another name.
   bool inject_window_event(const std::string& name);
   // A left-button mouse event through the real event queue: "down", "up" or "move"
   // at pixel px (origin bottom-left). False for another name.

@@ -30,8 +30,8 @@ options:
   --lang NAME                 Japanese or English (default: from the locale)
   --script FILE               play a script of the runner's commands in the window, then go
                               on playing unless the script quits; adds the commands
-                              screenshot, window, mouse, key, expect-paused and
-                              expect-view (listed below)
+                              screenshot, window, mouse, key, expect-paused,
+                              expect-held-reminders and expect-view (listed below)
   --content DIR               play the scenes of another content folder
   --export-save FILE          write a copy of the save to the new FILE and exit (safe while
                               the game runs)
@@ -43,6 +43,12 @@ options:
 
 keys: F11 full screen, F12 screenshot, Esc closes the window in front (or opens the menu),
       Tab and Shift+Tab move between buttons, Enter or Space presses the focused one.
+
+Closing the window sends the game to the background, then quits: the reminders after one
+day and after two and a half days are handed to the desktop's user service manager
+(systemd-run --user), or shown by the game while it runs where there is none. The
+"Reminders" switch on the menu's music page, or "reminders": "off" in settings.json,
+turns them off.
 )";
 
 std::string language_from_locale() {
@@ -80,11 +86,12 @@ int main(int argc, char** argv) {
     if (a == "--help" || a == "-h") {
       std::cout << kHelp << "\nscript " << q::kScriptCommandsHelp << "\ncommands only the window has:\n"
                 << "  screenshot FILE                   the next drawn frame as a PNG\n"
-                 "  window minimise|restore|focus-lost|focus-gained   a window event, as the desktop sends it\n"
+                 "  window minimise|restore|focus-lost|focus-gained|close   a window event, as the desktop sends it\n"
                  "  window size W H                   a resize to W x H points (the window manager decides)\n"
                  "  mouse down|move|up X Y            a left-button mouse event at pixel (X, Y), as the desktop sends it\n"
                  "  key esc|tab|shift-tab|enter|space a key press, as the desktop sends it\n"
                  "  expect-paused true|false          whether the app is in the background\n"
+                 "  expect-held-reminders N           the game itself holds N reminders (no service manager)\n"
                  "  expect-view OBJECT                the last frame was drawn through that object's camera\n";
       return 0;
     } else if (a == "--version") {
@@ -189,7 +196,11 @@ int main(int argc, char** argv) {
   if (bench > 0) {
     game.bench(static_cast<int>(bench));
     std::cerr << "first_frame_ms " << game.first_frame_ms() << " first_game_frame_ms " << game.first_game_frame_ms() << "\n";
-    game.end_app(true);
+    // A signal during the run is the player leaving; otherwise the run just ends.
+    if (game.quit_requested())
+      game.leave();
+    else
+      game.end_app(true);
     return 0;
   }
   return game.run_interactive();

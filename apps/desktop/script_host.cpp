@@ -28,7 +28,7 @@ class DesktopHost final : public ScriptHost {
   GameApp* app() override { return g_.app(); }
   bool launch(std::string* why) override { return g_.launch(why); }
   void quit() override { g_.end_app(true); }
-  void step() override { g_.frame(1.0f / static_cast<float>(fps())); }
+  void step() override { frame(1.0f / static_cast<float>(fps())); }
   int fps() const override { return 60; }
   DateTime now() const override { return g_.clock().now(); }
   bool shift_clock(TimeSpan d) override {
@@ -62,18 +62,18 @@ class DesktopHost final : public ScriptHost {
       }
       const glm::ivec2 before = g_.window_pixels();
       g_.request_window_size(static_cast<int>(ww), static_cast<int>(wh));
-      for (int i = 0; i < 60 && g_.window_pixels() == before; ++i) g_.frame(1.0f / 60.0f);
-      g_.frame(1.0f / 60.0f);
+      for (int i = 0; i < 60 && g_.window_pixels() == before; ++i) frame(1.0f / 60.0f);
+      frame(1.0f / 60.0f);
       return true;
     }
     if (!w.empty() && w[0] == "window") {
       // The window event goes through the real event queue, then one frame runs.
       *ok = w.size() == 2 && g_.inject_window_event(w[1]);
       if (!*ok) {
-        *why = "usage: window minimise|restore|focus-lost|focus-gained | window size W H";
+        *why = "usage: window minimise|restore|focus-lost|focus-gained|close | window size W H";
         return true;
       }
-      g_.frame(1.0f / 60.0f);
+      frame(1.0f / 60.0f);
       return true;
     }
     if (!w.empty() && w[0] == "key") {
@@ -94,7 +94,7 @@ class DesktopHost final : public ScriptHost {
         *why = g_.app() ? "usage: mouse down|move|up X Y" : "the app is not running";
         return true;
       }
-      g_.frame(1.0f / 60.0f);
+      frame(1.0f / 60.0f);
       return true;
     }
     if (!w.empty() && w[0] == "expect-view") {
@@ -106,6 +106,12 @@ class DesktopHost final : public ScriptHost {
       *ok = o && o->serial() == g_.drawn_camera();
       if (!*ok) *why = name.empty() ? "usage: expect-view OBJECT" : o ? "the frame was drawn through another camera"
                                                                      : "no active object named \"" + name + "\"";
+      return true;
+    }
+    if (!w.empty() && w[0] == "expect-held-reminders") {
+      float n = -1;
+      *ok = w.size() == 2 && number(w[1], n) && g_.services().held_reminders() == static_cast<int>(n);
+      if (!*ok) *why = "the game holds " + std::to_string(g_.services().held_reminders()) + " reminders";
       return true;
     }
     if (!w.empty() && w[0] == "expect-paused") {
@@ -122,7 +128,7 @@ class DesktopHost final : public ScriptHost {
     g_.screenshot_next(w[1]);
     // The shot is taken as the next frame is drawn.
     if (g_.app())
-      g_.frame(1.0f / 60.0f);
+      frame(1.0f / 60.0f);
     else
       g_.frame(0);
     *ok = true;
@@ -130,6 +136,12 @@ class DesktopHost final : public ScriptHost {
   }
 
  private:
+  // A frame; a closed window or a signal ends the app there, as in play.
+  void frame(float dt) {
+    g_.frame(dt);
+    if (g_.quit_requested() && g_.app()) g_.leave();
+  }
+
   Game& g_;
 };
 

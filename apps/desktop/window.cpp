@@ -198,6 +198,7 @@ void Window::inject(InputEvent::Type type) {
     case InputEvent::Type::Restored: e.window.event = SDL_WINDOWEVENT_RESTORED; break;
     case InputEvent::Type::FocusLost: e.window.event = SDL_WINDOWEVENT_FOCUS_LOST; break;
     case InputEvent::Type::FocusGained: e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED; break;
+    case InputEvent::Type::Close: e.window.event = SDL_WINDOWEVENT_CLOSE; break;
     default: return;
   }
   SDL_PushEvent(&e);

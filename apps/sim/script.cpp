@@ -31,7 +31,10 @@ const char* const kScriptCommandsHelp = R"(commands, one a line; '#' starts a co
                                     a click on a text field focuses it
   tap X Y [HOLD]                    pointer down at pixel (X, Y) (origin bottom-left), up HOLD later (0.1s)
   tap-object NAME|tag:TAG           a tap where that active object projects through the main camera
+                                    (a UI element: at the centre of its rectangle)
   hold X Y DURATION                 a held pointer
+  hold-object NAME|tag:TAG DURATION a finger held on that object, following it on the screen,
+                                    lifted when it is gone or the time is up
   drag X1 Y1 X2 Y2 DURATION         a one-finger drag
   type TEXT                         the focused text field's text becomes TEXT
   ad-event TEXT                     the second ad network delivers that event string
@@ -225,6 +228,7 @@ class Player {
   bool cmd_button(const std::string& verb, const std::string& name);
   bool cmd_tap(Vec2 at, double hold);
   bool cmd_drag(Vec2 from, Vec2 to, double seconds);
+  bool cmd_hold_object(const std::string& target, double seconds);
   bool cmd_expect(const std::string& rest, bool delta);
   Object* find_target(const std::string& name_or_tag);
   const Component* record();
@@ -303,6 +307,34 @@ bool Player::cmd_drag(Vec2 from, Vec2 to, double seconds) {
   }
   if (!world()) return true;
   world()->input().touch_end(0, to);
+  return run_frames(1);
+}
+
+bool Player::cmd_hold_object(const std::string& target, double seconds) {
+  if (!need_app()) return false;
+  Object* first = find_target(target);
+  if (!first) return fail("no active object " + target);
+  // The object found now, not a later one of the same name (food comes back).
+  Ref<Object> held = first->ref();
+  auto screen_point = [&](Vec2& at) {
+    Camera* cam = Camera::main(*world());
+    if (!cam || !held || held->doomed() || !held->active()) return false;
+    Vec3 s = cam->world_to_screen(held->position());
+    if (s.z <= 0) return false;
+    at = Vec2(s.x, s.y);
+    return true;
+  };
+  Vec2 at;
+  if (!screen_point(at)) return fail(target + " is not in front of the main camera");
+  long long n = std::max(1LL, std::llround(seconds * host_.fps()));
+  world()->input().touch_begin(0, at);
+  run_frames(1);
+  for (long long i = 1; i < n && world() && screen_point(at); ++i) {
+    world()->input().touch_move(0, at);
+    run_frames(1);
+  }
+  if (!world()) return true;
+  world()->input().touch_end(0, at);
   return run_frames(1);
 }
 
@@ -592,12 +624,21 @@ bool Player::command(const std::string& line) {
     return need(6, "drag X1 Y1 X2 Y2 DURATION") && number(w[1], x1) && number(w[2], y1) && number(w[3], x2) &&
            number(w[4], y2) && duration(w[5], d) && cmd_drag(Vec2(x1, y1), Vec2(x2, y2), d);
   }
+  if (c == "hold-object") {
+    double d;
+    if (w.size() < 3 || !duration(w.back(), d)) return fail("usage: hold-object NAME|tag:TAG DURATION");
+    std::string target = w[1];
+    for (size_t i = 2; i + 1 < w.size(); ++i) target += " " + w[i];
+    return cmd_hold_object(target, d);
+  }
   if (c == "tap-object") {
     std::string target = rest_after(1);
     if (target.empty()) return fail("usage: tap-object NAME|tag:TAG");
     if (!need_app()) return false;
     Object* o = find_target(target);
     if (!o) return fail("no active object " + target);
+    // A UI element (a prompt's mark on the water) is tapped at its centre on the screen.
+    if (ui::Box b; ui::screen_rect(*o, b)) return cmd_tap(b.centre(), 0.1);
     Camera* cam = Camera::main(*world());
     if (!cam) return fail("there is no main camera to tap through");
     Vec3 s = cam->world_to_screen(o->position());

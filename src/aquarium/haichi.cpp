@@ -76,6 +76,8 @@ void haichi::on_start() {
     s->taicyou_esa = s->taicyou_esa_s;
     bg_henkou();
     umidashi();
+  } else if (s && (s->tutorial == 6 || s->tutorial == 7)) {
+    tuto_back_early();
   }
   tach_in = 0;
 }
@@ -600,6 +602,9 @@ void haichi::tuto2m() {
 }
 
 void haichi::tuto3m() {
+  // Prompt 2 is confirmed once: a second press while it closes would bring step 3
+  // back after the player had already moved on.
+  if (!score || score->tutorial != 1) return;
   close_prompt(tuto2);
   show(tuto2y, false);
   invoke("tuto3m2", 1.0f);
@@ -643,6 +648,20 @@ void haichi::tuto6m2() {
   show(tuto6, true);
   show(tuto6y, true);
   show(tuto6y2, true);
+}
+
+// Back from the feeding scene before the shark has eaten its fill (the scene's
+// "back" button works at every step): without this the aquarium would stay empty
+// and the tutorial stuck. It is built again and prompt 6 asks to feed it once more.
+void haichi::tuto_back_early() {
+  q::score* s = score.get();
+  s->tutorial = 6;
+  s->taicyou_esa = s->taicyou_esa_s;
+  // The fullness clock fills the gauge only at the start and the end of the tutorial.
+  if (gauge_bar) gauge_bar->set_size(static_cast<float>(s->manpuku_dosu) * 0.01f);
+  bg_henkou();
+  umidashi();
+  invoke("tuto6m2", 0.7f);
 }
 
 void haichi::tuto9m() {
@@ -771,6 +790,7 @@ void haichi::describe(TypeBuilder<haichi>& t) {
       .method("tuto5m2", &haichi::tuto5m2)
       .method("tuto6m", &haichi::tuto6m)
       .method("tuto6m2", &haichi::tuto6m2)
+      .method("tuto_back_early", &haichi::tuto_back_early)
       .method("tuto9m", &haichi::tuto9m)
       .method("tuto9m2", &haichi::tuto9m2);
 }

@@ -159,6 +159,7 @@ class haichi : public AquariumControl {
   void tuto5m2();
   void tuto6m();
   void tuto6m2();
+  void tuto_back_early();  // back from feeding mid-tutorial: rebuild, prompt 6 again
   void tuto9m();
   void tuto9m2();
 

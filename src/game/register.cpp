@@ -16,6 +16,9 @@
 #include "aquarium/sumi.h"
 #include "aquarium/swichi_store.h"
 #include "aquarium/ukiagari.h"
+#include "aquarium/ClickCall.h"
+#include "aquarium/tuto.h"
+#include "aquarium/yubisashi.h"
 #include "audio/bgm_no.h"
 #include "audio/bgm_no2.h"
 #include "audio/ochi_sound_saisei.h"
@@ -57,6 +60,7 @@
 #include "state/label_onaka.h"
 #include "state/loadseane.h"
 #include "state/notification_scheduler.h"
+#include "state/reminders_onoff.h"
 #include "state/score.h"
 #include "state/score_label.h"
 #include "state/score_label3.h"
@@ -135,6 +139,14 @@ void register_all_components() {
   r.add<pane_off>("pane_off");
   // Scenery.
   r.add<title_swim>("title_swim");
+
+  // Reminders: the switch on the music page.
+  r.add<reminders_onoff>("reminders_onoff");
+
+  // The tutorial's prompts.
+  r.add<tuto>("tuto");
+  r.add<yubisashi>("yubisashi");
+  r.add<ClickCall>("ClickCall");
 }
 
 }  // namespace q

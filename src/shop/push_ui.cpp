@@ -246,7 +246,7 @@ void push_ui::on_click() {
 
 bool push_ui::run_row(q::score& sc, const std::string& name) {
   using R = Row;
-  Ctx c{*this, sc, name, world()};
+  Ctx ctx{*this, sc, name, world()};
   AquariumControl* h = manager();
   auto set_start_cam = [&](bool on) {
     if (h) h->set_start_cam(on);
@@ -611,8 +611,8 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
 
   for (const R& r : table) {
     if (!r.matches(name)) continue;
-    if (!r.accepted(c)) return false;
-    r.run(c);
+    if (!r.accepted(ctx)) return false;
+    r.run(ctx);
     return true;
   }
   return false;

@@ -241,6 +241,17 @@ TEST(Settings, MissingFileGetsDefaultsDamagedFileIsIgnored) {
   set_log_sink(old);
 }
 
+// Reminders are on unless the player wrote one of the usual words for off.
+TEST(Settings, RemindersOnUnlessTurnedOff) {
+  EXPECT_TRUE(Settings{}.reminders_on());
+  for (auto [value, on] : std::vector<std::pair<const char*, bool>>{
+           {"on", true}, {"yes", true}, {"", true}, {"off", false}, {"OFF", false}, {"false", false}, {"no", false}, {"0", false}}) {
+    Settings s;
+    s.values["reminders"] = value;
+    EXPECT_EQ(s.reminders_on(), on) << '"' << value << '"';
+  }
+}
+
 // ---- services ----
 
 TEST(Services, HouseAdsAnswerLaterWithTheNetworksEvents) {

@@ -15,6 +15,10 @@ rm -rf "$out"
 mkdir -p "$out"
 cd "$out"
 export SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$out/config" XDG_DATA_HOME="$out/data" LIBGL_ALWAYS_SOFTWARE=1
+# The game's start stops pending reminders: keep it away from the desktop's own service manager.
+mkdir -p -m 700 "$out/run"
+export XDG_RUNTIME_DIR="$out/run"
+unset DBUS_SESSION_BUS_ADDRESS
 cat > session.sh <<EOT
 #!/bin/sh
 # Inside the X server: the window manager, then the game once it is up.

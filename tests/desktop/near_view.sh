@@ -32,6 +32,10 @@ pref int tuto_lock_t4 0
 EOT
 cat "$dir/near_view.sim" >> near_view.sim
 export SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$out/config" XDG_DATA_HOME="$out/data" LIBGL_ALWAYS_SOFTWARE=1
+# The game's start stops pending reminders: keep it away from the desktop's own service manager.
+mkdir -p -m 700 "$out/run"
+export XDG_RUNTIME_DIR="$out/run"
+unset DBUS_SESSION_BUS_ADDRESS
 xvfb-run -a -s '-screen 0 1280x720x24' "$bin" --windowed --data-dir "$out/data" --lang English --script near_view.sim
 "$check" "$out/far.png" 1280 720 200
 "$check" "$out/near.png" 1280 720 200

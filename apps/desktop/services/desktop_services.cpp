@@ -28,6 +28,7 @@
 #include "settings.h"
 #include "text.h"
 #include "ui_draw.h"
+#include "user_timers.h"
 
 extern char** environ;
 
@@ -221,8 +222,18 @@ struct DesktopServices::Impl {
     };
     std::vector<Pending> pending;
     bool ready = false, failed = false;
-    void schedule(const Notification& n) override { pending.push_back({n, d.time + n.delay_seconds}); }
-    void cancel_all() override { pending.clear(); }
+    UserTimers timers;
+    // Reminders go to the desktop's service manager, so they come also after the game
+    // has closed; without one the game holds them while it runs.
+    void schedule(const Notification& n) override {
+      if (!d.settings.reminders_on()) return;
+      if (timers.schedule(n.id, n.delay_seconds, n.title, n.message)) return;
+      pending.push_back({n, d.time + n.delay_seconds});
+    }
+    void cancel_all() override {
+      pending.clear();
+      timers.cancel_all();
+    }
     void update() {
       for (auto it = pending.begin(); it != pending.end();) {
         if (it->due > d.time) {
@@ -386,6 +397,10 @@ struct DesktopServices::Impl {
     Impl& d;
     explicit Links(Impl& i) : d(i) {}
     std::string get(const std::string& key) const override { return d.settings.get(key); }
+    void put(const std::string& key, const std::string& value) override {
+      d.settings.values[key] = value;
+      d.settings.save();
+    }
   } links{*this};
 
   explicit Impl(const Settings& s) : settings(s) {}
@@ -537,6 +552,7 @@ bool DesktopServices::take_capture_request(std::string* path) {
 bool DesktopServices::emit_ad2(const std::string& event) { return impl_->ads2.emit(event); }
 bool DesktopServices::finish_interstitial_load(bool ok) { return impl_->ads.finish(ok); }
 void DesktopServices::set_reachable_override(int s) { impl_->reach_override = s; }
+int DesktopServices::held_reminders() const { return static_cast<int>(impl_->notifications.pending.size()); }
 
 // ---- 3. overlays ----
 

@@ -3,7 +3,10 @@
 // them show (the house-ad cards, the share dialog, the scene fade, notices).
 //
 //   links            xdg-open, spawned with an argument vector (never a shell)
-//   notifications    libnotify, held in-process until due; cancelled on resume
+//   notifications    transient timers of the user's service manager that run
+//                    notify-send (user_timers.h), so they come after the game has
+//                    closed; without a manager, libnotify from the running game.
+//                    Cancelled on resume and at start; off by the "reminders" setting
 //   share sheet      an in-game dialog: caption, link, picture, "Open folder"
 //   ads (both)       a house-ad stand-in: a bottom banner and full-screen cards with a
 //                    close button after 2 s, answering with the networks' events
@@ -55,6 +58,8 @@ class DesktopServices {
   bool emit_ad2(const std::string& event);
   bool finish_interstitial_load(bool ok);
   void set_reachable_override(int state);  // -1 real, 0 off, 1 on
+  // Reminders the game itself holds (none while the service manager has them).
+  int held_reminders() const;
   const std::string& data_dir() const;
 
  private:

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
+#include "platform/services/services.h"
 
 namespace q::desk {
 
@@ -41,6 +42,8 @@ std::map<std::string, std::string> Settings::defaults() {
       {"link_store_10", "https://example.org/apps/10"},
       {"cloud_application_key", ""},
       {"cloud_client_key", ""},
+      // "off" stops the two reminders of a shark left alone.
+      {"reminders", "on"},
   };
 }
 
@@ -50,6 +53,26 @@ std::string Settings::get(const std::string& key) const {
   auto d = defaults();
   auto jt = d.find(key);
   return jt != d.end() ? jt->second : std::string();
+}
+
+bool Settings::reminders_on() const { return !setting_off(get("reminders")); }
+
+void Settings::save() const {
+  if (path.empty()) return;
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  // A whole new file, then a rename, so a crash never leaves half a settings file.
+  const std::string tmp = path + ".new";
+  {
+    std::ofstream out(tmp, std::ios::trunc);
+    out << nlohmann::json(values).dump(2) << "\n";
+    if (!out.flush()) {
+      log_line("settings", "could not write " + path + "; the change holds for this run only");
+      return;
+    }
+  }
+  std::filesystem::rename(tmp, path, ec);
+  if (ec) log_line("settings", "could not write " + path + "; the change holds for this run only");
 }
 
 Settings Settings::load() {

@@ -186,6 +186,7 @@ class FakeCloudQuery final : public CloudQuery {
 class FakeBuildSettings final : public BuildSettings {
  public:
   std::string get(const std::string& key) const override;
+  void put(const std::string& key, const std::string& value) override { values_[key] = value; }
   void set(const std::string& key, std::string value) { values_[key] = std::move(value); }
 
  private:

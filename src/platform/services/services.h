@@ -139,13 +139,22 @@ class CloudQuery {
   virtual void find(const CloudQueryRequest& query, Done done) = 0;
 };
 
-// Settings of the build that the game itself reads: the links its buttons open. A
-// key with no value reads as the empty string.
+// Settings of the build that the game itself reads: the links its buttons open, and
+// the player's switch for reminders ("reminders": "on" or "off"). A key with no value
+// reads as the empty string.
 class BuildSettings {
  public:
   virtual ~BuildSettings() = default;
   virtual std::string get(const std::string& key) const = 0;
+  // A setting the player changed in the game, kept for this run and later ones.
+  virtual void put(const std::string& key, const std::string& value) = 0;
 };
+
+// Whether a switch setting reads as off: "off", "false", "no" or "0", in any case.
+inline bool setting_off(std::string v) {
+  for (char& c : v) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return v == "off" || v == "false" || v == "no" || v == "0";
+}
 
 class SystemLanguage {
  public:
