@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN   = cmake -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps build play test test-asan bench clean install package contact-sheet
+.PHONY: all deps build play test test-asan bench clean install package contact-sheet fuzz
 
 all: build
 
@@ -21,7 +21,9 @@ play: build
 	@./tools/play.sh $(BUILD)
 
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600 -LE kill
+	@echo "test: kill tests (the real games killed at random moments)"
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 900 -L kill
 	@./tools/asan-if-time.sh $(ASAN_BUILD) $(JOBS)
 
 test-asan: deps
@@ -33,6 +35,14 @@ bench: deps
 	@./build-bench/bench/quellory_bench
 	@./bench/desktop/frames.sh build-bench/apps/desktop/quellory
 	@./bench/desktop/minimised_cpu.sh build-bench/apps/desktop/quellory
+
+# Each libFuzzer target for FUZZ_SECONDS (default 300), all at once; what they find
+# lands in build-fuzz/findings/<target>/ and is worth adding to fuzz/corpus/.
+FUZZ_SECONDS ?= 300
+fuzz: deps
+	@CC=clang CXX=clang++ $(CMAKE_GEN) -DQUELLORY_FUZZ=ON -DQUELLORY_DESKTOP=OFF -S . -B build-fuzz >/dev/null
+	@cmake --build build-fuzz -j $(JOBS)
+	@./tools/fuzz.sh build-fuzz $(FUZZ_SECONDS)
 
 # Every place, pool, jellyfish and window of the game, shot under Xvfb: build/contact/.
 contact-sheet: build
@@ -46,4 +56,4 @@ package: build
 	@ls $(BUILD)/quellory_*.deb
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-bench
+	rm -rf $(BUILD) $(ASAN_BUILD) build-bench build-fuzz

@@ -382,6 +382,8 @@ void Game::frame(float dt) {
     World& w = p.app->world();
     w.set_screen_size(p.window.pixel_width(), p.window.pixel_height());
     p.app->frame(dt);  // the world renders at its render point through the hook
+    // Saving started to fail: the store has logged it; the player sees it once.
+    if (std::string m = p.store->take_save_problem(); !m.empty()) p.services->notice(m, 12);
     if (p.app) p.audio.sync(p.app->world());
   } else {
     render();

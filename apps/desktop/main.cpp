@@ -6,7 +6,10 @@
 #include <iostream>
 #include <string>
 
+#include <SDL.h>
+
 #include "game_loop.h"
+#include "platform/store/save_lock.h"
 #include "platform/store/store.h"
 #include "script.h"
 #include "script_host.h"
@@ -30,6 +33,10 @@ options:
                               screenshot, window, mouse, key, expect-paused,
                               expect-held-reminders and expect-view (listed below)
   --content DIR               play the scenes of another content folder
+  --export-save FILE          write a copy of the save to the new FILE and exit (safe while
+                              the game runs)
+  --import-save FILE          check FILE, keep the current save beside it as a backup, put
+                              FILE in its place and exit (the game must not be running)
   --bench-frames N            after the script, run N frames and print the timing lines:
                               frames N median_ms X p99_ms Y max_ms Z peak_rss_mb M
                               passes_ms opaque A water B particles C ui D draw_calls K
@@ -67,7 +74,7 @@ std::string language_name(std::string s) {
 int main(int argc, char** argv) {
   q::desk::Game::note_process_start();
   q::desk::GameOptions opt;
-  std::string script, lang;
+  std::string script, lang, export_to, import_from;
   long bench = 0;
   bool bench_blank = false;
   for (int i = 1; i < argc; ++i) {
@@ -105,6 +112,10 @@ int main(int argc, char** argv) {
       if (!value(lang)) return 2;
     } else if (a == "--content") {
       if (!value(opt.content_dir)) return 2;
+    } else if (a == "--export-save") {
+      if (!value(export_to)) return 2;
+    } else if (a == "--import-save") {
+      if (!value(import_from)) return 2;
     } else if (a == "--script") {
       if (!value(script)) return 2;
     } else if (a == "--bench-blank") {
@@ -142,9 +153,37 @@ int main(int argc, char** argv) {
     }
   }
 
+  const std::string save_path = opt.data_dir + "/save.sqlite3";
+  std::string why;
+  if (!export_to.empty()) {
+    if (!q::export_save(save_path, export_to, &why)) {
+      std::cerr << "quellory: " << why << "\n";
+      return 1;
+    }
+    std::cout << "quellory: the save was copied to " << export_to << "\n";
+    return 0;
+  }
+  if (!import_from.empty()) {
+    const auto lock = q::SaveLock::take(save_path, &why);
+    std::string kept;
+    if (!lock || !q::import_save(save_path, import_from, &kept, &why)) {
+      std::cerr << "quellory: " << why << "\n";
+      return lock ? 1 : 2;
+    }
+    std::cout << "quellory: " << import_from << " is now the save"
+              << (kept.empty() ? std::string() : "; the one before is kept as " + kept) << "\n";
+    return 0;
+  }
+  // One game per save: a second window would overwrite the first one's progress.
+  const auto save_lock = q::SaveLock::take(save_path, &why);
+  if (!save_lock) {
+    std::cerr << "quellory: " << why << "\n";
+    // A player who started it from a menu has no terminal; a script run has one.
+    if (script.empty()) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Quellory", why.c_str(), nullptr);
+    return 2;
+  }
   q::desk::Game::install_signal_handlers();
   q::desk::Game game;
-  std::string why;
   if (!game.open(opt, &why)) {
     std::cerr << "quellory: " << why << "\n";
     return 1;

@@ -9,6 +9,7 @@
 #include "game/app.h"
 #include "platform/clock/clock.h"
 #include "platform/services/fakes.h"
+#include "platform/store/save_lock.h"
 #include "platform/store/store.h"
 #include "script.h"
 
@@ -38,16 +39,15 @@ bool parse_int(std::string_view s, long long& out) {
 
 class SimHost final : public ScriptHost {
  public:
-  SimHost(const RunnerOptions& o, DateTime start, std::ostream& err) : opt_(o), base_(start) {
+  SimHost(const RunnerOptions& o, DateTime start, std::ostream& /*err*/) : opt_(o), base_(start) {
     set_clock();
     services_.language.set(o.language);
     services_.ads.load_outcome = FakeAdBanner::Outcome::pending;  // the script says when a load ends
     if (o.store_path.empty()) {
       store_ = std::make_unique<MemoryStore>();
     } else {
-      std::string notice;
-      store_ = SqliteStore::open(o.store_path, &notice);
-      if (!notice.empty()) err << notice << "\n";
+      // Anything the player should hear about the save, the store has logged once.
+      store_ = SqliteStore::open(o.store_path, nullptr);
     }
   }
   ~SimHost() override { app_.reset(); }
@@ -198,6 +198,16 @@ int run_script(const RunnerOptions& options, std::istream& script, std::ostream&
   if (!start) {
     err << "quellory-sim: --clock wants YYYY-MM-DDTHH:MM:SS, not " << options.clock << "\n";
     return 1;
+  }
+  // One game per save file, as on the desktop.
+  std::unique_ptr<SaveLock> lock;
+  if (!options.store_path.empty()) {
+    std::string why;
+    lock = SaveLock::take(options.store_path, &why);
+    if (!lock) {
+      err << "quellory-sim: " << why << "\n";
+      return 2;
+    }
   }
   SimHost host(options, *start, err);
   return play_script(host, script, out, err);

@@ -2,8 +2,10 @@
 // What the two life clocks share.
 //
 // They count whole seconds from a span's parts, days x 86400 + hours x
-// 3600 + minutes x 60 + seconds, in 32-bit integers that wrap as the saved game's
-// arithmetic always has (a span of more than 68 years wraps instead of failing).
+// 3600 + minutes x 60 + seconds, as a 32-bit int. A span beyond its range (about 68
+// years, a clock set far off) holds at the end of the range instead of wrapping to
+// the other sign, which would bring a shark left a century back to life.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,9 +16,8 @@
 namespace q {
 
 inline int span_seconds32(TimeSpan ts) {
-  auto u = [](std::int64_t v) { return static_cast<std::uint32_t>(v); };
-  std::uint32_t s = u(ts.days()) * 86400u + u(ts.hours()) * 3600u + u(ts.minutes()) * 60u + u(ts.seconds());
-  return static_cast<std::int32_t>(s);
+  const std::int64_t s = ts.days() * 86400 + ts.hours() * 3600 + ts.minutes() * 60 + ts.seconds();
+  return static_cast<int>(std::clamp<std::int64_t>(s, INT32_MIN, INT32_MAX));
 }
 
 // A clock's stored start: `text` is parsed as a tick count. The game only ever stores

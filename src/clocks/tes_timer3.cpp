@@ -1,5 +1,7 @@
 #include "clocks/tes_timer3.h"
 
+#include <algorithm>
+
 #include "clocks/span_seconds.h"
 #include "platform/core/log.h"
 #include "platform/store/store.h"
@@ -52,6 +54,7 @@ void tes_timer3::reset() {
 }
 
 void tes_timer3::tuto_end() {
+  WriteGroup group(world().store());  // the restarted clock and the finished tutorial together
   if (!restart_at(100)) return;
   record()->finish_tutorial();
 }
@@ -60,6 +63,7 @@ void tes_timer3::tuto_end() {
 bool tes_timer3::restart_at(int fullness) {
   q::score* s = record();
   if (!s) return false;
+  WriteGroup group(world().store());
   t_timer_on_m = 0;
   shibou = false;
   world().store().set_int(key::t_timer_on_m, 0);
@@ -79,7 +83,9 @@ void tes_timer3::on_update() {
       ts = endDateTime - world().clock().now();
       if (ts < ts4) ts = ts4;
       int sec = span_seconds32(ts);
-      s->save_fullness(static_cast<int>((100.0 / s->manpuku_time) * sec));
+      // A clock set back puts the end further off than a full stomach lasts: the
+      // shark is full, never more (the stored start stays as it is).
+      s->save_fullness(std::min(100, static_cast<int>((100.0 / s->manpuku_time) * sec)));
       if (gauge_bar) gauge_bar->set_size(static_cast<float>(s->manpuku_dosu) * 0.01f);
     } else if (s->tutorial == 0) {
       if (gauge_bar) gauge_bar->set_size(static_cast<float>(s->manpuku_dosu) * 0.01f);

@@ -5,6 +5,8 @@
 //   4. point awards
 #include "clocks/tes_timer4.h"
 
+#include <algorithm>
+
 #include "clocks/span_seconds.h"
 #include "clocks/tes_timer3.h"
 #include "platform/core/log.h"
@@ -155,7 +157,8 @@ void tes_timer4::on_update() {
   q::score& s = *sp;
 
   ts = world().clock().now() - endDateTime;
-  const int e = span_seconds32(ts);
+  // A clock set back before the start grows nothing (the stored start stays as it is).
+  const int e = std::max(0, span_seconds32(ts));
   ti = e;
   const bool update = e != ti2 && s.manpuku_dosu != 0 && s.tutorial == 100 && tuto_lock_t4 == 1;
   if (update) {

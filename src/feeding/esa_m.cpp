@@ -108,6 +108,7 @@ void esa_m::full_meal(int points, Vec3 scale, bool three_coins) {
 
 void esa_m::esa4_umidashi(int syurui, int tensu) {
   if (q::score* s = record()) {
+    WriteGroup meal(world().store());  // the fullness and its moved clock start together
     if (s->manpuku_dosu >= kNearlyFull) {
       full_meal(tensu, Vec3(0.03f, 0.03f, 0.03f), true);
     } else {
@@ -124,6 +125,7 @@ void esa_m::esa4_umidashi(int syurui, int tensu) {
 
 void esa_m::saiumidashi(const std::string& name_o, int s_score, const std::string& corout) {
   if (q::score* s = record()) {
+    WriteGroup meal(world().store());  // the fullness and its moved clock start together
     if (s->manpuku_dosu >= kNearlyFull) {
       full_meal(s_score, Vec3(0.02f, 0.02f, 0.02f), false);
     } else {

@@ -40,7 +40,8 @@ Result buy(World& world, score& s, Kind kind, int n, int price) {
   if (!st) return Result::no_such_item;
   if (*st != 0) return Result::already_owned;
   if (s.score_point < price) return Result::too_few_points;
-  // One purchase, two keys: keep these writes together.
+  // One purchase, two keys, one transaction: a crash leaves both or neither.
+  WriteGroup group(world.store());
   set_state(world, s, kind, n, 1);
   s.add_points(-price);
   return Result::bought;
@@ -50,6 +51,7 @@ bool take_all_out_of_use(World& world, score& s, Kind kind) {
   if (kind == Kind::background) return false;
   // Every holder, not only the first: a save that broke the rule mends itself here.
   bool any = false;
+  WriteGroup group(world.store());
   for (int n = 1; n <= count(kind); ++n)
     if (*state_of(s, kind, n) == 2) {
       set_state(world, s, kind, n, 1);
@@ -62,6 +64,7 @@ bool put_into_use(World& world, score& s, Kind kind, int n) {
   if (kind == Kind::background) return false;
   int* st = state_of(s, kind, n);
   if (!st || (*st != 1 && *st != 2)) return false;
+  WriteGroup group(world.store());  // the old holder's 1 and the new 2 together
   take_all_out_of_use(world, s, kind);
   set_state(world, s, kind, n, 2);
   return true;

@@ -24,8 +24,7 @@ enum class Result { bought, too_few_points, already_owned, no_such_item };
 
 // Spends `price` points on item n and marks it bought (state 1). Refused, with nothing
 // changed, when the points fall short or the item is already owned. The two keys are
-// written one after the other here and nowhere else; the ownership goes first, so a
-// process that dies between them never has taken the points without giving the item.
+// written here and nowhere else, in one store group: a crash leaves both or neither.
 Result buy(World& world, score& s, Kind kind, int n, int price);
 
 // Returns every item of the kind that is in use to 1; true when one was.

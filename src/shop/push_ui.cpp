@@ -627,6 +627,8 @@ void push_ui::revive() {
   if (config)
     if (Animator* a = config->get<Animator>(); a && config->active() && a->current_state() == "close") return;
   q::score* s = record();
+  // Both clocks, the fullness and the level start again as one change of the save.
+  WriteGroup group(world().store());
   if (q::tes_timer3* t3 = fullness_clock()) t3->reset();
   if (q::tes_timer4* t4 = growth_clock()) t4->reset();
   AquariumControl* h = manager();

@@ -22,6 +22,8 @@ void auto_p::tai_hyouji() {
     const float slow = rate * s->o_bairitu;
     tai2 = tai * slow;
   }
+  // Growth since the last visit is never negative, even when the clock went back.
+  if (!(tai2 > 0.0f)) tai2 = 0.0f;
   if (label2) label2->set_text(format_fixed(tai2, 5));
   s->b_rock = true;
   s->b_rock2 = true;

@@ -121,6 +121,7 @@ void score::on_create() {
     pool_p1 = 2;
     old_taicyou = taicyou_h_b;
     k_name1_1 = kura_n("名無しのジンベイザメ", "Nameless Whale shark");
+    WriteGroup group(store);  // a first run cut short leaves no half-made save
     store.set_string(key::k_name1_1, k_name1_1);
     store.set_int(key::name_f, 0);
     store.set_float(key::old_taicyou, old_taicyou);
@@ -204,7 +205,7 @@ void score::on_start() {
 }
 
 void score::save_growth_time_and_date() {
-  if (taicyou_known) {
+  WriteGroup group(world().store());  if (taicyou_known) {
     old_taicyou = taicyou;
     world().store().set_float(key::old_taicyou, old_taicyou);
   }

@@ -637,11 +637,15 @@ void DesktopServices::draw(UiPainter& ui, TextCache& text, int w, int h) {
   if (!d.notice.empty() && d.time < d.notice_until) {
     float a = std::min(1.0f, (d.notice_until - d.time) / 0.6f);
     int px = static_cast<int>(22 * k);
-    float tw = static_cast<float>(text.measure(d.notice, px));
-    glm::vec2 c(mid.x, h - 44 * k);
-    ui.box(c, {tw * 0.5f + 24 * k, 24 * k}, 16 * k, {kDeep.x, kDeep.y, kDeep.z, 0.9f * a}, {kDeep.x, kDeep.y, kDeep.z, 0.9f * a},
+    // A long notice (a save's path) wraps inside the window instead of running off it.
+    const int wrap = std::max(200, static_cast<int>(static_cast<float>(w) - 120 * k));
+    float tw = std::min(static_cast<float>(text.measure(d.notice, px)), static_cast<float>(wrap));
+    const float th = static_cast<float>(text.get(d.notice, px, true, wrap, 0).h);
+    const float half_h = std::max(24 * k, th * 0.5f + 10 * k);
+    glm::vec2 c(mid.x, h - 20 * k - half_h);
+    ui.box(c, {tw * 0.5f + 24 * k, half_h}, 16 * k, {kDeep.x, kDeep.y, kDeep.z, 0.9f * a}, {kDeep.x, kDeep.y, kDeep.z, 0.9f * a},
            {0.7f, 0.9f, 1, 0.6f * a}, 1.5f * k);
-    ui.text_at(d.notice, c, px, {0.96f, 0.95f, 0.91f, a}, 4, text);
+    ui.text_at(d.notice, c, px, {0.96f, 0.95f, 0.91f, a}, 4, text, wrap);
   }
 }
 

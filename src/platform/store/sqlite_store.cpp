@@ -29,6 +29,8 @@
 #include <optional>
 #include <set>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "platform/clock/clock.h"
 #include "platform/core/log.h"
@@ -153,7 +155,14 @@ struct SqliteStore::Impl {
   sqlite3_stmt* put = nullptr;  // the one upsert, prepared once
   MemoryStore cache;
   std::int64_t writes = 0;
-  std::set<std::string, std::less<>> unsaved;  // keys whose last write failed
+  std::set<std::string, std::less<>> unsaved;  // keys whose value is not in the file yet
+
+  int depth = 0;                        // open groups
+  bool group_failed = false;            // a write of the open group failed: try no more
+  std::vector<std::string> group_keys;  // keys changed in the open group
+
+  bool failing = false;  // the last attempt to save failed
+  std::string problem;   // the player's line about it, until taken
 
   ~Impl() { close_db(); }
 
@@ -166,9 +175,14 @@ struct SqliteStore::Impl {
 
   OpenResult open_db(std::string* why);
   bool load(std::string* why, int* rc_out);
-  bool write(std::string_view key, int type, int i, float f, std::string_view s);
+  int write(std::string_view key, int type, int i, float f, std::string_view s);
+  bool write_unsaved();
   void write_changed(std::string_view key, int type, int i, float f, std::string_view s);
   void retry_unsaved();
+  void begin();
+  void end();
+  void failed(int rc);
+  void saved();
 };
 
 namespace {
@@ -294,8 +308,8 @@ OpenResult SqliteStore::Impl::open_db(std::string* why) {
   return OpenResult::Ok;
 }
 
-// One upsert in autocommit mode: its own committed transaction. False on failure.
-bool SqliteStore::Impl::write(std::string_view key, int type, int i, float f, std::string_view s) {
+// One upsert; SQLITE_DONE on success. Outside a transaction it commits on its own.
+int SqliteStore::Impl::write(std::string_view key, int type, int i, float f, std::string_view s) {
   // A null data pointer would bind SQL NULL instead of an empty text.
   static const char kEmpty[] = "";
   sqlite3_bind_text(put, 1, key.empty() ? kEmpty : key.data(), static_cast<int>(key.size()),
@@ -313,41 +327,136 @@ bool SqliteStore::Impl::write(std::string_view key, int type, int i, float f, st
     sqlite3_bind_text(put, 3, s.empty() ? kEmpty : s.data(), static_cast<int>(s.size()),
                       SQLITE_STATIC);
   }
+  errno = 0;  // so a failure's reason is this write's own
   const int rc = sqlite3_step(put);
   ++writes;
   sqlite3_reset(put);
-  if (rc == SQLITE_DONE) return true;
-  if (unsaved.find(key) == unsaved.end()) {
-    log_line("store", "could not save \"" + std::string(key) + "\" to " + path + " (" +
-                          describe(db, rc) +
-                          "); it is kept for this session and tried again later");
-  }
-  return false;
+  return rc;
 }
 
-// A failed write keeps the value in the cache and its key in `unsaved`; every later
-// successful write tries those again, so a disk that was full and is not any more
-// catches up.
+namespace {
+
+std::string reason_for_player(int rc, int sys_errno) {
+  // SQLite calls a refused write an I/O error unless the disk said ENOSPC.
+  if (sys_errno == ENOSPC || sys_errno == EFBIG || sys_errno == EDQUOT) return "the disk is full";
+  if (sys_errno == EROFS || sys_errno == EACCES) return "the save folder or file is read-only";
+  switch (rc & 0xff) {
+    case SQLITE_FULL: return "the disk is full";
+    case SQLITE_READONLY: return "the save folder or file is read-only";
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN: return "the save file cannot be written";
+    case SQLITE_IOERR: return "the disk reported an error";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return "the save file is busy";
+    default: return sqlite3_errstr(rc);
+  }
+}
+
+}  // namespace
+
+// The first failure of a spell is logged and kept for the player; later ones are
+// quiet until a save succeeds again.
+void SqliteStore::Impl::failed(int rc) {
+  const int sys = errno != 0 ? errno : sqlite3_system_errno(db);
+  if (failing) return;
+  failing = true;
+  log_line("store", "could not save to " + path + " (" + describe(db, rc) +
+                        "); the game keeps its progress for this session and tries again at each change");
+  problem = "Progress cannot be saved: " + reason_for_player(rc, sys) + " (" + path +
+            "). The game keeps trying.";
+}
+
+void SqliteStore::Impl::saved() {
+  if (!failing) return;
+  failing = false;
+  problem.clear();
+  log_line("store", "saving to " + path + " works again; nothing was lost");
+}
+
+// Writes every unsaved value inside the open transaction; false at the first failure.
+bool SqliteStore::Impl::write_unsaved() {
+  for (const PrefEntry& e : cache.entries()) {
+    if (unsaved.find(e.key) == unsaved.end()) continue;
+    const int rc = write(e.key, static_cast<int>(e.type), e.i, e.f, e.s);
+    if (rc != SQLITE_DONE) {
+      failed(rc);
+      return false;
+    }
+  }
+  return true;
+}
+
+// Opens a transaction for a group. When it cannot be opened, the group's writes are
+// not tried at all (they would each commit on their own) and stay unsaved.
+void SqliteStore::Impl::begin() {
+  group_failed = false;
+  group_keys.clear();
+  errno = 0;
+  const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    failed(rc);
+    group_failed = true;
+  }
+}
+
+// Commits the group together with anything left unsaved, or rolls all of it back and
+// keeps it for the next attempt. SQLite may already have rolled back after an I/O
+// error; a second rollback is then skipped.
+void SqliteStore::Impl::end() {
+  if (!group_failed && !write_unsaved()) group_failed = true;
+  if (!group_failed) {
+    errno = 0;
+    const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+      failed(rc);
+      group_failed = true;
+    }
+  }
+  if (group_failed) {
+    if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    for (std::string& k : group_keys) unsaved.insert(std::move(k));
+  } else {
+    unsaved.clear();
+    saved();
+  }
+  group_keys.clear();
+  group_failed = false;
+}
+
+// A failed write keeps the value in the cache and its key in `unsaved`; the next
+// change writes it again together with everything else unsaved, in one transaction,
+// so a disk that was full and is not any more catches up without splitting a group.
 void SqliteStore::Impl::write_changed(std::string_view key, int type, int i, float f,
                                       std::string_view s) {
   if (db == nullptr) return;
-  if (!write(key, type, i, f, s)) {
-    unsaved.emplace(key);
+  if (depth > 0) {
+    group_keys.emplace_back(key);
+    if (group_failed) return;
+    const int rc = write(key, type, i, f, s);
+    if (rc != SQLITE_DONE) {
+      failed(rc);
+      group_failed = true;
+    }
     return;
   }
-  if (unsaved.empty()) return;
-  if (auto it = unsaved.find(key); it != unsaved.end()) unsaved.erase(it);
-  retry_unsaved();
+  if (!unsaved.empty()) {
+    unsaved.emplace(key);
+    retry_unsaved();
+    return;
+  }
+  const int rc = write(key, type, i, f, s);
+  if (rc == SQLITE_DONE) {
+    saved();
+    return;
+  }
+  failed(rc);
+  unsaved.emplace(key);
 }
 
 void SqliteStore::Impl::retry_unsaved() {
-  if (db == nullptr || unsaved.empty()) return;
-  for (const PrefEntry& e : cache.entries()) {
-    auto it = unsaved.find(e.key);
-    if (it == unsaved.end()) continue;
-    if (!write(e.key, static_cast<int>(e.type), e.i, e.f, e.s)) return;  // still failing
-    unsaved.erase(it);
-  }
+  if (db == nullptr || unsaved.empty() || depth > 0) return;
+  begin();
+  end();
 }
 
 namespace {
@@ -420,8 +529,9 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::str
 
   std::string why;
   OpenResult r = impl->open_db(&why);
+  std::string damage;  // said with the notice, so the terminal has one line about it
   if (r == OpenResult::Damaged) {
-    log_line("store", path + " is damaged (" + why + ")");
+    damage = why;
     const std::optional<std::string> aside = move_aside(path, clock);
     if (!aside) {
       said = "Your save at " + path +
@@ -455,6 +565,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::str
     said = "Your save at " + path + " could not be opened (" + why +
            "), so this session will not be saved.";
   }
+  if (r == OpenResult::Damaged && !said.empty()) said += " (What was wrong: " + damage + ".)";
   if (impl->db == nullptr) impl->cache = MemoryStore();  // run from memory, from nothing
   if (!said.empty()) log_line("store", said);
   if (notice != nullptr) *notice = said;
@@ -486,6 +597,18 @@ void SqliteStore::set_string(std::string_view key, std::string_view value) {
   impl_->cache.set_string(key, value);
   if (impl_->cache.changes() != before) impl_->write_changed(key, kTypeString, 0, 0.0f, value);
 }
+
+void SqliteStore::begin_group() {
+  if (impl_->depth++ == 0 && impl_->db != nullptr) impl_->begin();
+}
+
+void SqliteStore::end_group() {
+  if (impl_->depth == 0) return;  // an unmatched end is harmless
+  if (--impl_->depth == 0 && impl_->db != nullptr) impl_->end();
+}
+
+std::string SqliteStore::take_save_problem() { return std::exchange(impl_->problem, std::string()); }
+std::size_t SqliteStore::unsaved() const { return impl_->unsaved.size(); }
 
 bool SqliteStore::persistent() const { return impl_->db != nullptr; }
 std::int64_t SqliteStore::file_writes() const { return impl_->writes; }
@@ -532,6 +655,93 @@ void SqliteStore::close_clean() {
              "could not put the backup of " + m.path + " in place: " + std::strerror(errno));
   }
   fsync_path(parent_dir(m.path), true);
+}
+
+// ---- moving a save ----
+
+namespace {
+
+// Copies every page of `from` into `to` as one step; SQLITE_OK or the error.
+int backup_all(sqlite3* to, sqlite3* from) {
+  sqlite3_backup* b = sqlite3_backup_init(to, "main", from, "main");
+  if (b == nullptr) return sqlite3_errcode(to);
+  int rc = sqlite3_backup_step(b, -1);
+  const int fin = sqlite3_backup_finish(b);
+  if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  return rc != SQLITE_OK ? rc : fin;
+}
+
+struct Db {
+  sqlite3* db = nullptr;
+  ~Db() {
+    if (db != nullptr) sqlite3_close_v2(db);
+  }
+};
+
+}  // namespace
+
+bool export_save(const std::string& save, const std::string& to, std::string* why) {
+  if (!exists(save)) {
+    *why = "there is no save at " + save;
+    return false;
+  }
+  if (exists(to)) {
+    *why = to + " already exists; choose a new file name";
+    return false;
+  }
+  Db src, dst;
+  int rc = sqlite3_open_v2(save.c_str(), &src.db, SQLITE_OPEN_READONLY, nullptr);
+  if (rc == SQLITE_OK) sqlite3_busy_timeout(src.db, 2000);
+  if (rc == SQLITE_OK) rc = sqlite3_open_v2(to.c_str(), &dst.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc == SQLITE_OK) rc = backup_all(dst.db, src.db);
+  if (rc != SQLITE_OK) {
+    *why = "could not copy the save to " + to + ": " + sqlite3_errstr(rc);
+    if (dst.db != nullptr) sqlite3_close_v2(dst.db);
+    dst.db = nullptr;
+    remove_with_sidecars(to);
+    return false;
+  }
+  // A single file that needs no -wal beside it.
+  sqlite3_exec(dst.db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+  sqlite3_close_v2(dst.db);
+  dst.db = nullptr;
+  fsync_path(to, false);
+  return true;
+}
+
+bool import_save(const std::string& save, const std::string& from, std::string* kept, std::string* why) {
+  Db src;
+  int rc = sqlite3_open_v2(from.c_str(), &src.db, SQLITE_OPEN_READONLY, nullptr);
+  std::string check;
+  if (rc == SQLITE_OK) rc = query_text(src.db, "PRAGMA integrity_check", &check);
+  if (rc != SQLITE_OK || check != "ok") {
+    *why = from + " is not a sound save file (" + (rc != SQLITE_OK ? std::string(sqlite3_errstr(rc)) : check) + ")";
+    return false;
+  }
+  std::string marker;
+  rc = query_text(src.db, "SELECT value FROM prefs WHERE key = 'st_start01' AND type = 0", &marker);
+  if (rc != SQLITE_OK || marker != "1") {
+    *why = from + " is not a save of this game";
+    return false;
+  }
+  Db dst;
+  rc = sqlite3_open_v2(save.c_str(), &dst.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc == SQLITE_OK && exists(save)) {
+    const std::string keep = save + ".before-import-" + local_stamp("%Y%m%d-%H%M%S", std::time(nullptr));
+    std::string ignored;
+    if (!export_save(save, keep, &ignored)) {
+      *why = "could not keep the current save first (" + ignored + "); nothing was changed";
+      return false;
+    }
+    if (kept) *kept = keep;
+  }
+  if (rc == SQLITE_OK) rc = backup_all(dst.db, src.db);
+  if (rc != SQLITE_OK) {
+    *why = "could not put " + from + " in place: " + sqlite3_errstr(rc) + "; the save is as it was";
+    return false;
+  }
+  query_text(dst.db, "PRAGMA journal_mode=WAL", &check);
+  return true;
 }
 
 // ---- default_save_path ----------------------------------------------------------

@@ -44,6 +44,31 @@ class PrefStore {
   virtual std::vector<PrefEntry> entries() const = 0;
   // Called once at a clean quit. The store stays usable afterwards.
   virtual void close_clean() = 0;
+
+  // Writes that belong together (a purchase: points and ownership) go between
+  // begin_group() and end_group(), best through WriteGroup. They reach the save in one
+  // transaction at the outermost end_group(): after a crash the save holds all of
+  // them or none. Groups nest; an inner end commits nothing. Reads inside a group see
+  // the new values at once.
+  virtual void begin_group() {}
+  virtual void end_group() {}
+
+  // One line for the player when saving has started to fail (disk full, folder
+  // read-only) and why; "" when all is well or it was already said. Said once per
+  // failing spell: after the save catches up, a new failure is said again.
+  virtual std::string take_save_problem() { return {}; }
+};
+
+// Groups the writes of its scope; they commit together when it ends.
+class WriteGroup {
+ public:
+  explicit WriteGroup(PrefStore& store) : store_(store) { store_.begin_group(); }
+  ~WriteGroup() { store_.end_group(); }
+  WriteGroup(const WriteGroup&) = delete;
+  WriteGroup& operator=(const WriteGroup&) = delete;
+
+ private:
+  PrefStore& store_;
 };
 
 class MemoryStore final : public PrefStore {
@@ -57,11 +82,17 @@ class MemoryStore final : public PrefStore {
   bool has(std::string_view key) const override;
   std::vector<PrefEntry> entries() const override;
   void close_clean() override { ++clean_closes_; }
+  void begin_group() override { ++depth_; }
+  void end_group() override;
 
   // How many sets changed a value, and how many clean quits: for tests of the callers
   // (and SqliteStore, whose cache this is, to see whether a set needs writing).
   int changes() const { return changes_; }
   int clean_closes() const { return clean_closes_; }
+  // Outermost groups ended so far, and whether one is open: tests of the callers
+  // check that writes that belong together were grouped.
+  int groups() const { return groups_; }
+  bool in_group() const { return depth_ > 0; }
 
  private:
   using Value = std::variant<int, float, std::string>;
@@ -70,11 +101,16 @@ class MemoryStore final : public PrefStore {
   std::map<std::string, Value, std::less<>> values_;
   int changes_ = 0;
   int clean_closes_ = 0;
+  int depth_ = 0;
+  int groups_ = 0;
 };
 
 // The desktop save: one SQLite file in WAL mode with synchronous=FULL. Every value is
-// cached at open; each changed value is its own committed transaction, so a killed
-// process loses nothing whose set_* had returned. close_clean() keeps three backups
+// cached at open; each changed value outside a group is its own committed
+// transaction, a group is one, so a killed process loses nothing whose set_* (or
+// group) had returned. A write that fails (disk full, read-only) keeps the value for
+// this run and is tried again, with every other unsaved value in one transaction, at
+// the next change and at the clean quit; the file keeps its last good state. close_clean() keeps three backups
 // beside the file (<save>.bak1 newest .. <save>.bak3). A damaged file is moved aside
 // to <save>.damaged-<YYYYmmdd-HHMMSS>, never deleted, and the newest good backup is
 // put in its place.
@@ -104,12 +140,26 @@ class SqliteStore final : public PrefStore {
   bool persistent() const;              // false when working from memory only
   std::int64_t file_writes() const;     // write statements run since open
   std::string integrity_check() const;  // "ok", or what PRAGMA integrity_check found
+  std::size_t unsaved() const;          // values not yet in the file
+
+  void begin_group() override;
+  void end_group() override;
+  std::string take_save_problem() override;
 
  private:
   struct Impl;
   explicit SqliteStore(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };
+
+// Moving a save between machines. export_save writes a consistent copy of the save
+// at `save` to the new file `to` (SQLite's backup, safe while a game runs on it).
+// import_save checks that `from` is a save of this game whose integrity check passes,
+// keeps the current save as <save>.before-import-<stamp> (*kept), and then puts
+// `from`'s values in its place in one transaction; run it while no game has the save
+// open. Both return false with one line in *why, and change nothing, on any fault.
+bool export_save(const std::string& save, const std::string& to, std::string* why);
+bool import_save(const std::string& save, const std::string& from, std::string* kept, std::string* why);
 
 // $XDG_DATA_HOME/quellory/save.sqlite3, else $HOME/.local/share/quellory/save.sqlite3.
 std::string default_save_path();

@@ -164,7 +164,7 @@ TEST(DamagedSave, EarlierDamagedFilesAreNeverOverwritten) {
   for (auto [suffix, round] : kept) EXPECT_TRUE(read_file(base + suffix) == garbage(3000, round)) << suffix;
 }
 
-// A write refused by the file system (here: past the file size limit) logs one line,
+// Writes refused by the file system (here: past the file size limit) log one line,
 // keeps the value, and is saved by the first write that succeeds afterwards. Runs in a
 // child so the size limit touches nothing else.
 TEST(SqliteStore, FailedWriteKeepsValueAndCatchesUp) {
@@ -189,7 +189,7 @@ TEST(SqliteStore, FailedWriteKeepsValueAndCatchesUp) {
       s->set_string("big", big);
       s->set_string("big2", big);
       if (s->get_string("big") != big) code = 10;
-      if (lines != 2) code = 11;  // one line per key that could not be saved
+      if (lines != 1) code = 11;  // one line while saving fails, however many keys wait
       ::setrlimit(RLIMIT_FSIZE, &old);
       s->set_int("small", 2);  // works, and saves the two waiting values too
     }
