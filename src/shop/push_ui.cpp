@@ -666,9 +666,7 @@ void push_ui::shift_fullness_clock() {
 
 void push_ui::name_keisan2() {
   std::string text = name_input ? name_input->text() : std::string();
-  // A cleared field keeps the name it had: the plate is never left blank.
-  if (text.find_first_not_of(" \t\u3000") != std::string::npos)
-    world().store().set_string(key::k_name1_1, text);
+  world().store().set_string(key::k_name1_1, text);
   call_on(k_name, "name_henkou");
   show(c_push2, false);
   show(c_push1, true);
