@@ -5,20 +5,11 @@
 # Exits 77 (skipped) when there is no Xvfb or openbox to run it in.
 set -eu
 bin=$1 check=$2 dir=$3 out=$4
-for tool in xvfb-run openbox; do
-  if ! command -v $tool >/dev/null 2>&1; then
-    echo "full_screen: $tool is missing (make deps installs it); skipped"
-    exit 77
-  fi
-done
-rm -rf "$out"
-mkdir -p "$out"
-cd "$out"
-export SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$out/config" XDG_DATA_HOME="$out/data" LIBGL_ALWAYS_SOFTWARE=1
-# The game's start stops pending reminders: keep it away from the desktop's own service manager.
-mkdir -p -m 700 "$out/run"
-export XDG_RUNTIME_DIR="$out/run"
-unset DBUS_SESSION_BUS_ADDRESS
+. "$dir/lib.sh"
+need full_screen xvfb-run openbox
+fresh_out
+isolate
+no_manager
 cat > session.sh <<EOT
 #!/bin/sh
 # Inside the X server: the window manager, then the game once it is up.

@@ -6,12 +6,8 @@
 # Exits 77 (skipped) when the Debian tools are missing.
 set -eu
 build=$1 dir=$2 out=$3
-for t in cpack dpkg-deb dpkg-shlibdeps; do
-  if ! command -v $t >/dev/null 2>&1; then
-    echo "package: $t is missing (make deps installs it); skipped"
-    exit 77
-  fi
-done
+. "$dir/lib.sh"
+need package cpack dpkg-deb dpkg-shlibdeps
 rm -rf "$out"
 mkdir -p "$out/root"
 cpack --config "$build/CPackConfig.cmake" -B "$out/pkg" >"$out/cpack.log" 2>&1 || { cat "$out/cpack.log"; exit 1; }
@@ -43,7 +39,7 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
   exit 0
 fi
 cd "$out"
-export SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$out/config" XDG_DATA_HOME="$out/data" LIBGL_ALWAYS_SOFTWARE=1
-xvfb-run -a -s '-screen 0 1280x720x24' "$game" --windowed --data-dir "$out/data" --lang English --script "$dir/package.sim"
+isolate
+windowed "$game" English "$dir/package.sim"
 test -s "$out/installed.png" || fail "the installed game drew no picture"
 echo "package: ok"

@@ -7,10 +7,8 @@
 # Exits 77 (skipped) when there is no Xvfb to run it in.
 set -eu
 bin=$1 out=$2
-if ! command -v xvfb-run >/dev/null 2>&1; then
-  echo "reminders: xvfb-run is missing (make deps installs it); skipped"
-  exit 77
-fi
+. "$(dirname "$0")/lib.sh"
+need reminders xvfb-run
 rm -rf "$out"
 mkdir -p "$out/standin" "$out/empty"
 export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
