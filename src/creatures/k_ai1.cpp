@@ -261,20 +261,7 @@ void k_ai1::k_move_m() { moveon = true; }
 void k_ai1::k_move_m_f() { moveon = false; }
 
 void k_ai1::obj_seisa() {
-  const std::array<Ref<Object>*, 12> po = {&po1, &po2, &po3, &po4, &po5, &po6,
-                                           &po7, &po8, &po9, &po10, &po11, &po12};
-  for (Ref<Object>* p : po)
-    if (*p) (*p)->set_active(false);
-  if (!score) return;
-  const q::score& s = *score;
-  const std::array<int, 12> state = {s.kurage1_1_pn, s.kurage2_1_pn,  s.kurage3_1_pn,  s.kurage4_1_pn,
-                                     s.kurage5_1_pn, s.kurage6_1_pn,  s.kurage7_1_pn,  s.kurage8_1_pn,
-                                     s.kurage9_1_pn, s.kurage10_1_pn, s.kurage11_1_pn, s.kurage12_1_pn};
-  for (size_t i = 0; i < state.size(); ++i)
-    if (state[i] == 2) {
-      if (*po[i]) (*po[i])->set_active(true);
-      return;
-    }
+  show_kurage_in_use(score.get(), {&po1, &po2, &po3, &po4, &po5, &po6, &po7, &po8, &po9, &po10, &po11, &po12});
 }
 
 // ---- view returns ----

@@ -54,6 +54,17 @@ int* score::bg(int n) { return n >= 1 && n <= 9 ? &(this->*kBg[n - 1]) : nullptr
 int score::k_nprice(int n) const { return n >= 1 && n <= 12 ? this->*kKPrice[n - 1] : 0; }
 int score::p_nprice(int n) const { return n >= 1 && n <= 12 ? this->*kPPrice[n - 1] : 0; }
 
+void show_kurage_in_use(const score* s, const std::array<Ref<Object>*, 12>& po) {
+  for (Ref<Object>* p : po)
+    if (*p) (*p)->set_active(false);
+  if (!s) return;
+  for (size_t i = 0; i < po.size(); ++i)
+    if (s->*kKurage[i] == 2) {
+      if (*po[i]) (*po[i])->set_active(true);
+      return;
+    }
+}
+
 // ---- 2. creation step ----
 
 void score::on_create() {

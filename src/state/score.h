@@ -3,6 +3,7 @@
 // tuning constant, and the run-time flags several scenes share. It lives on the
 // scene object "score" of the title scene and survives every scene load; other
 // components find it by that object's name and use its fields directly.
+#include <array>
 #include <string>
 
 #include "platform/clock/clock.h"
@@ -135,5 +136,9 @@ class score : public SingletonComponent<score> {
   bool gengo = false;
   std::string met_j, me_j, me_j2, met_e, me_e, me_e2;
 };
+
+// Of the models a shark carries, one per jellyfish kind (kind n at po[n - 1]), shows only
+// the first kind in use and hides the rest; with no record it hides them all.
+void show_kurage_in_use(const score* s, const std::array<Ref<Object>*, 12>& po);
 
 }  // namespace q
