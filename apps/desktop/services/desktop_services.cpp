@@ -186,26 +186,21 @@ struct DesktopServices::Impl {
       sink(receiver, ev);
       return true;
     }
-    void preload_interstitial() override {
-      inter_ready = true;
-      emit_later("LOADEDINTER");
+    // The house card is always there: a load is ready at once, and each load shows once.
+    void load(bool& ready, const char* loaded) {
+      ready = true;
+      emit_later(loaded);
     }
-    void show_interstitial() override {
-      if (!inter_ready) return;
-      inter_ready = false;
-      d.open_card(Card::Interstitial2);
-      emit_later("DISPLAYEDINTER");
+    void show(bool& ready, Card::Kind card, const char* displayed) {
+      if (!ready) return;
+      ready = false;
+      d.open_card(card);
+      emit_later(displayed);
     }
-    void load_rewarded() override {
-      reward_ready = true;
-      emit_later("LOADEDREWARDED");
-    }
-    void show_rewarded() override {
-      if (!reward_ready) return;
-      reward_ready = false;
-      d.open_card(Card::Rewarded);
-      emit_later("DISPLAYEDREWARDED");
-    }
+    void preload_interstitial() override { load(inter_ready, "LOADEDINTER"); }
+    void show_interstitial() override { show(inter_ready, Card::Interstitial2, "DISPLAYEDINTER"); }
+    void load_rewarded() override { load(reward_ready, "LOADEDREWARDED"); }
+    void show_rewarded() override { show(reward_ready, Card::Rewarded, "DISPLAYEDREWARDED"); }
   } ads2{*this};
 
   struct Video final : VideoAds {
