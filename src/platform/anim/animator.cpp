@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -11,7 +12,7 @@ namespace q {
 
 // ---- content ----
 
-Json Codec<AnimTransition>::get(const AnimTransition& t) {
+void Codec<AnimTransition>::get(const AnimTransition& t, Json& out) {
   Json j = {{"from", t.from}, {"to", t.to}};
   if (!t.when.empty()) {
     Json w = Json::object();
@@ -19,7 +20,7 @@ Json Codec<AnimTransition>::get(const AnimTransition& t) {
     j["when"] = w;
   }
   if (t.after > 0) j["after"] = float_for_display(t.after);
-  return j;
+  out = std::move(j);
 }
 
 std::string Codec<AnimTransition>::set(AnimTransition& t, const Json& j, const BindContext&) {
@@ -47,8 +48,8 @@ std::string Codec<AnimTransition>::set(AnimTransition& t, const Json& j, const B
   return {};
 }
 
-Json Codec<AnimEvent>::get(const AnimEvent& e) {
-  return {{"state", e.state}, {"time", float_for_display(e.time)}, {"call", e.call}};
+void Codec<AnimEvent>::get(const AnimEvent& e, Json& out) {
+  out = {{"state", e.state}, {"time", float_for_display(e.time)}, {"call", e.call}};
 }
 
 std::string Codec<AnimEvent>::set(AnimEvent& e, const Json& j, const BindContext& ctx) {

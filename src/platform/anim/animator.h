@@ -42,7 +42,7 @@ struct AnimTransition {
 template <>
 struct Codec<AnimTransition> {
   static constexpr FieldKind kind = FieldKind::List;
-  static Json get(const AnimTransition& t);
+  static void get(const AnimTransition& t, Json& out);
   static std::string set(AnimTransition& t, const Json& j, const BindContext&);
 };
 
@@ -55,7 +55,7 @@ struct AnimEvent {
 template <>
 struct Codec<AnimEvent> {
   static constexpr FieldKind kind = FieldKind::List;
-  static Json get(const AnimEvent& e);
+  static void get(const AnimEvent& e, Json& out);
   static std::string set(AnimEvent& e, const Json& j, const BindContext&);
 };
 

@@ -4,6 +4,7 @@
 // into a world as often as it is needed.
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

@@ -9,12 +9,15 @@
 //     t.method("tuto1m", &haichi::tuto1m);
 //   }
 //   q::registry().add<haichi>("haichi");
+//
+// Headers see JSON only declared: the values are read and written out of line (in
+// registry.cpp and the few files that read JSON), so a component's header and
+// describe() do not compile the whole JSON library.
 #include <charconv>
-#include <climits>
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -56,7 +59,8 @@ class BindContext {
 struct FieldInfo {
   std::string name;
   FieldKind kind;
-  std::function<Json(const Component&)> get;
+  std::function<void(const Component&, Json& out)> read;  // the value into `out`
+  Json get(const Component& c) const;                      // the value, through read
   // Empty on success; otherwise what is wrong with the value.
   std::function<std::string(Component&, const Json&, const BindContext&)> set;
 };
@@ -100,163 +104,105 @@ Component* first_component_matching(Object* o, const std::function<bool(Componen
 template <class M, class = void>
 struct Codec;
 
+// The plain values, read and written in registry.cpp.
 template <>
 struct Codec<int> {
   static constexpr FieldKind kind = FieldKind::Int;
-  static Json get(const int& v) { return v; }
-  static std::string set(int& v, const Json& j, const BindContext&) {
-    if (!j.is_number_integer()) return "expected a whole number";
-    // Read unsigned ones as such: 2^64 - 1 must not wrap to -1.
-    if (j.is_number_unsigned() && j.get<unsigned long long>() > INT32_MAX) return "a whole number out of range";
-    const auto n = j.get<long long>();
-    if (n < INT32_MIN || n > INT32_MAX) return "a whole number out of range";
-    v = static_cast<int>(n);
-    return {};
-  }
+  static void get(const int& v, Json& out);
+  static std::string set(int& v, const Json& j, const BindContext&);
 };
 template <>
 struct Codec<float> {
   static constexpr FieldKind kind = FieldKind::Float;
-  static Json get(const float& v) { return float_for_display(v); }
-  static std::string set(float& v, const Json& j, const BindContext&) {
-    if (!j.is_number()) return "expected a number";
-    v = j.get<float>();
-    return {};
-  }
+  static void get(const float& v, Json& out);
+  static std::string set(float& v, const Json& j, const BindContext&);
 };
 template <>
 struct Codec<double> {
   static constexpr FieldKind kind = FieldKind::Double;
-  static Json get(const double& v) { return v; }
-  static std::string set(double& v, const Json& j, const BindContext&) {
-    if (!j.is_number()) return "expected a number";
-    v = j.get<double>();
-    return {};
-  }
+  static void get(const double& v, Json& out);
+  static std::string set(double& v, const Json& j, const BindContext&);
 };
 template <>
 struct Codec<bool> {
   static constexpr FieldKind kind = FieldKind::Bool;
-  static Json get(const bool& v) { return v; }
-  static std::string set(bool& v, const Json& j, const BindContext&) {
-    if (!j.is_boolean()) return "expected true or false";
-    v = j.get<bool>();
-    return {};
-  }
+  static void get(const bool& v, Json& out);
+  static std::string set(bool& v, const Json& j, const BindContext&);
 };
 template <>
 struct Codec<std::string> {
   static constexpr FieldKind kind = FieldKind::String;
-  static Json get(const std::string& v) { return v; }
-  static std::string set(std::string& v, const Json& j, const BindContext&) {
-    if (!j.is_string()) return "expected a string";
-    v = j.get<std::string>();
-    return {};
-  }
+  static void get(const std::string& v, Json& out);
+  static std::string set(std::string& v, const Json& j, const BindContext&);
 };
-
-namespace detail {
-template <int N>
-inline std::string read_floats(const Json& j, float* out) {
-  if (!j.is_array() || j.size() != N) return "expected an array of " + std::to_string(N) + " numbers";
-  for (int i = 0; i < N; ++i) {
-    if (!j[i].is_number()) return "expected an array of " + std::to_string(N) + " numbers";
-    out[i] = j[i].get<float>();
-  }
-  return {};
-}
-}  // namespace detail
-
 template <>
 struct Codec<Vec2> {
   static constexpr FieldKind kind = FieldKind::Vector2;
-  static Json get(const Vec2& v) { return Json::array({float_for_display(v.x), float_for_display(v.y)}); }
-  static std::string set(Vec2& v, const Json& j, const BindContext&) {
-    float f[2];
-    auto e = detail::read_floats<2>(j, f);
-    if (e.empty()) v = Vec2(f[0], f[1]);
-    return e;
-  }
+  static void get(const Vec2& v, Json& out);
+  static std::string set(Vec2& v, const Json& j, const BindContext&);
 };
 template <>
 struct Codec<Vec3> {
   static constexpr FieldKind kind = FieldKind::Vector3;
-  static Json get(const Vec3& v) {
-    return Json::array({float_for_display(v.x), float_for_display(v.y), float_for_display(v.z)});
-  }
-  static std::string set(Vec3& v, const Json& j, const BindContext&) {
-    float f[3];
-    auto e = detail::read_floats<3>(j, f);
-    if (e.empty()) v = Vec3(f[0], f[1], f[2]);
-    return e;
-  }
+  static void get(const Vec3& v, Json& out);
+  static std::string set(Vec3& v, const Json& j, const BindContext&);
 };
 // Colours are [r, g, b] or [r, g, b, a] in 0..1, or a "#rrggbb" / "#rrggbbaa" string.
 template <>
 struct Codec<Color> {
   static constexpr FieldKind kind = FieldKind::Colour;
-  static Json get(const Color& c) {
-    return Json::array({float_for_display(c.r), float_for_display(c.g), float_for_display(c.b), float_for_display(c.a)});
-  }
+  static void get(const Color& c, Json& out);
   static std::string set(Color& c, const Json& j, const BindContext&);
 };
 template <>
 struct Codec<TemplateRef> {
   static constexpr FieldKind kind = FieldKind::TemplateRef;
-  static Json get(const TemplateRef& t) { return t.name.empty() ? Json(nullptr) : Json(t.name); }
-  static std::string set(TemplateRef& t, const Json& j, const BindContext& ctx) {
-    if (j.is_null()) {
-      t = {};
-      return {};
-    }
-    if (!j.is_string()) return "expected a template name";
-    if (!ctx.has_template(j.get<std::string>())) return "no template named \"" + j.get<std::string>() + "\"";
-    t.name = j.get<std::string>();
-    return {};
-  }
+  static void get(const TemplateRef& t, Json& out);
+  static std::string set(TemplateRef& t, const Json& j, const BindContext& ctx);
 };
 template <>
 struct Codec<Ref<Object>> {
   static constexpr FieldKind kind = FieldKind::ObjectRef;
-  static Json get(const Ref<Object>& r) { return r ? Json(object_path(r.get())) : Json(nullptr); }
+  static void get(const Ref<Object>& r, Json& out);
   static std::string set(Ref<Object>& r, const Json& j, const BindContext& ctx);
 };
+
+namespace detail {
+// The untyped halves of the codecs below.
+void write_path(const Object* o, Json& out);  // its path, or null for none
+// An object path naming a component that `is_t` accepts; null gives `found` null.
+// Empty on success, otherwise what is wrong.
+std::string read_component(const Json& j, const BindContext& ctx, const std::function<bool(Component*)>& is_t,
+                           Component*& found);
+void write_list(size_t n, const std::function<void(size_t, Json&)>& item, Json& out);
+std::string read_list(const Json& j, const std::function<void(size_t)>& resize,
+                      const std::function<std::string(size_t, const Json&)>& item);
+}  // namespace detail
+
 // A component reference names an object; the first component on it of the field's type is taken.
 template <class T>
 struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
   static constexpr FieldKind kind = FieldKind::ComponentRef;
-  static Json get(const Ref<T>& r) { return r ? Json(object_path(object_of(r.get()))) : Json(nullptr); }
+  static void get(const Ref<T>& r, Json& out) { detail::write_path(r ? object_of(r.get()) : nullptr, out); }
   static std::string set(Ref<T>& r, const Json& j, const BindContext& ctx) {
-    if (j.is_null()) {
-      r = {};
-      return {};
-    }
-    if (!j.is_string()) return "expected an object path";
-    Object* o = ctx.find_object(j.get<std::string>());
-    if (!o) return "no object at \"" + j.get<std::string>() + "\"";
-    Component* c = first_component_matching(o, [](Component* x) { return dynamic_cast<T*>(x) != nullptr; });
-    if (!c) return "object \"" + j.get<std::string>() + "\" has no component of the field's type";
-    r = Ref<T>(static_cast<T*>(c)->life_slot());
-    return {};
+    Component* c = nullptr;
+    std::string e = detail::read_component(j, ctx, [](Component* x) { return dynamic_cast<T*>(x) != nullptr; }, c);
+    if (e.empty()) r = c ? Ref<T>(static_cast<T*>(c)->life_slot()) : Ref<T>();
+    return e;
   }
 };
 template <class E>
 struct Codec<std::vector<E>> {
   static constexpr FieldKind kind = FieldKind::List;
-  static Json get(const std::vector<E>& v) {
-    Json a = Json::array();
-    for (const auto& e : v) a.push_back(Codec<E>::get(e));
-    return a;
+  static void get(const std::vector<E>& v, Json& out) {
+    detail::write_list(v.size(), [&v](size_t i, Json& e) { Codec<E>::get(v[i], e); }, out);
   }
   static std::string set(std::vector<E>& v, const Json& j, const BindContext& ctx) {
-    if (!j.is_array()) return "expected a list";
-    std::vector<E> out(j.size());
-    for (size_t i = 0; i < j.size(); ++i) {
-      auto e = Codec<E>::set(out[i], j[i], ctx);
-      if (!e.empty()) return "item " + std::to_string(i) + ": " + e;
-    }
-    v = std::move(out);
-    return {};
+    std::vector<E> out;
+    std::string e = detail::read_list(j, [&out](size_t n) { out.resize(n); },
+                                      [&](size_t i, const Json& item) { return Codec<E>::set(out[i], item, ctx); });
+    if (e.empty()) v = std::move(out);
+    return e;
   }
 };
 
@@ -272,7 +218,7 @@ class TypeBuilder {
     FieldInfo f;
     f.name = std::move(name);
     f.kind = Codec<M>::kind;
-    f.get = [member](const Component& c) { return Codec<M>::get(static_cast<const T&>(c).*member); };
+    f.read = [member](const Component& c, Json& out) { Codec<M>::get(static_cast<const T&>(c).*member, out); };
     f.set = [member](Component& c, const Json& j, const BindContext& ctx) {
       return Codec<M>::set(static_cast<T&>(c).*member, j, ctx);
     };
@@ -287,7 +233,11 @@ class TypeBuilder {
     FieldInfo f;
     f.name = std::move(name);
     f.kind = FieldKind::String;
-    f.get = [getter](const Component& c) { return Json(getter(static_cast<const T&>(c))); };
+    f.read = [getter](const Component& c, Json& out) {
+      using R = std::decay_t<decltype(getter(static_cast<const T&>(c)))>;
+      using V = std::conditional_t<std::is_convertible_v<R, std::string>, std::string, R>;  // text as a string
+      Codec<V>::get(V(getter(static_cast<const T&>(c))), out);
+    };
     f.set = [](Component&, const Json&, const BindContext&) { return std::string("this field is read-only"); };
     replace_or_add(info_.fields, std::move(f));
     return *this;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "platform/core/world.h"
@@ -63,7 +64,7 @@ constexpr const char* kAlignNames[] = {"top_left", "top",         "top_right", "
 constexpr int kAlignCount = static_cast<int>(std::size(kAlignNames));
 }  // namespace
 
-Json Codec<Align>::get(const Align& a) { return kAlignNames[static_cast<int>(a)]; }
+void Codec<Align>::get(const Align& a, Json& out) { out = kAlignNames[static_cast<int>(a)]; }
 
 std::string Codec<Align>::set(Align& a, const Json& j, const BindContext&) {
   if (j.is_number_integer()) {

@@ -73,7 +73,7 @@ enum class Align { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bott
 template <>
 struct Codec<Align> {
   static constexpr FieldKind kind = FieldKind::Int;
-  static Json get(const Align& a);
+  static void get(const Align& a, Json& out);
   static std::string set(Align& a, const Json& j, const BindContext&);
 };
 
