@@ -152,7 +152,7 @@ def shop_list(root, lname, kind, active):
     for i, (ja, en, tint, _lj, _le) in enumerate(items):
         n = i + 1
         x = -425 + (i % 6) * 170
-        y = 75 if i < 6 else -135
+        y = 81 if i < 6 else -129
         cp = f"{lp}/scroll/{letter}{n}"
         entry = {"type": "store_c", "store_o": lp, "kou": f"{dp}/kou", "sou": f"{dp}/sou", "sou2": f"{dp}/sou2",
                  "open_se": "open_se"}
@@ -211,7 +211,7 @@ def shop_list(root, lname, kind, active):
         store[f"kakaku{n}_2"] = f"{dp}/oo{n}/kakaku{n}_2"
     hint = loc("hint", f"{lp}/scroll", "クラゲはジンベイザメのそばを泳ぎます" if jelly else "使用中のプールがジンベイザメの家になります",
                "A jellyfish in use swims beside your shark" if jelly else "The pool in use is your shark's home",
-               22, (620, 32), SAND, (-170, -262))
+               22, (620, 32), SAND, (-170, -256))
     return node(lname, None, [store], [node("scroll", None, None, cards + [hint]), detail], active=active)
 
 
@@ -246,9 +246,9 @@ def shop_window():
         button("pool_f_r", r, (380, 255), (230, 56), "プールを見る", "See the pools", [switch], font=22),
         button("pool_f_l", r, (380, 255), (230, 56), "クラゲを見る", "See the jellyfish", [switch], font=22,
                active=False),
-        button("shop", r, (250, -262), (220, 52), "ほかのお店へ", "More shops",
+        button("shop", r, (250, -256), (220, 52), "ほかのお店へ", "More shops",
                [sound({"type": "push_ui"})], color=MUTED, font=22),
-        button("retun_store", r, (440, -262), (150, 52), "もどる", "Back", [sound({"type": "push_ui"})], font=22),
+        button("retun_store", r, (440, -256), (150, 52), "もどる", "Back", [sound({"type": "push_ui"})], font=22),
         shop_list(r, "obj_t", "jelly", True),
         shop_list(r, "obj_p", "pool", False),
         dialog("coin_w", "ポイントが足りません", "Not enough points",
@@ -262,7 +262,9 @@ def shop_window():
                "このプールにジンベイザメを引っこしさせますか？", "Move your shark to this pool now?",
                yes_no("seti_yes", f"{r}/obj_p", "引っこす", "Yes, move", "kounyu_p")),
     ]
-    return {"object": node(r, None, [panel((1100, 600), [0.043, 0.239, 0.431, 0.97], 20)], children)}
+    # Tall enough to hide the menu page behind it (780x580), short enough to stay clear
+    # of the panels' captions at the top and of the banner at the bottom of a 720 screen.
+    return {"object": node(r, None, [panel((1100, 594), [0.043, 0.239, 0.431, 0.97], 20)], children)}
 
 
 # ---- the shop scenes ---------------------------------------------------------------
