@@ -219,20 +219,21 @@ def shop_window():
     r = "w_shop"
     switch = {"type": "store_mc", "obj_t": f"{r}/obj_t", "obj_t2": f"{r}/obj_p", "pool_f_r": f"{r}/pool_f_r",
               "pool_f_l": f"{r}/pool_f_l", "open_se": "open_se"}
-    small_panel = (600, 320)
+    # The dialogs open over an item's detail window (760x440) and hide it whole.
+    dialog_panel = (780, 460)
 
     def dialog(name, title_ja, title_en, body_ja, body_en, buttons):
         p = f"{r}/{name}"
-        return node(name, (0, -20), [panel(small_panel, [0.07, 0.31, 0.53, 1.0], 20), animator()], [
-            loc("title", p, title_ja, title_en, 32, (560, 48), GOLD, (0, 100)),
+        return node(name, (0, -10), [panel(dialog_panel, [0.07, 0.31, 0.53, 1.0], 20), animator()], [
+            loc("title", p, title_ja, title_en, 32, (560, 48), GOLD, (0, 110)),
             loc("body", p, body_ja, body_en, 22, (540, 80), WHITE, (0, 30)),
         ] + [b(p) for b in buttons], active=False)
 
     def yes_no(yes_name, store_list, yes_ja, yes_en, panel_name):
         return [
-            lambda p: button(yes_name, p, (-130, -90), (220, 64), yes_ja, yes_en,
+            lambda p: button(yes_name, p, (-130, -110), (220, 64), yes_ja, yes_en,
                              [sound({"type": "n_kounyu", "store_o": store_list, "oya": p})]),
-            lambda p: button("soubi_no", p, (130, -90), (220, 64), "あとで", "Later",
+            lambda p: button("soubi_no", p, (130, -110), (220, 64), "あとで", "Later",
                              [sound({"type": "n_kounyu", "store_o": store_list, "oya": p})], color=MUTED),
         ]
 
@@ -253,7 +254,7 @@ def shop_window():
         shop_list(r, "obj_p", "pool", False),
         dialog("coin_w", "ポイントが足りません", "Not enough points",
                "ジンベイザメと遊んでポイントを貯めよう。", "Play with your shark to earn more points.",
-               [lambda p: button("no_coin", p, (0, -90), (220, 64), "OK", "OK",
+               [lambda p: button("no_coin", p, (0, -110), (220, 64), "OK", "OK",
                                  [sound({"type": "n_kounyu", "store_o": f"{r}/obj_t", "oya": p})])]),
         dialog("kounyu_o", "買いました！", "It's yours!",
                "このクラゲをジンベイザメといっしょに泳がせますか？", "Let this jellyfish swim with your shark now?",
