@@ -257,7 +257,7 @@ def shop_window():
                [lambda p: button("no_coin", p, (0, -110), (220, 64), "OK", "OK",
                                  [sound({"type": "n_kounyu", "store_o": f"{r}/obj_t", "oya": p})])]),
         dialog("kounyu_o", "買いました！", "It's yours!",
-               "このクラゲをジンベイザメといっしょに泳がせますか？", "Let this jellyfish swim with your shark now?",
+               "このクラゲをジンベイザメと\nいっしょに泳がせますか？", "Let this jellyfish swim with your shark now?",
                yes_no("soubi_yes", f"{r}/obj_t", "泳がせる", "Yes, now", "kounyu_o")),
         dialog("kounyu_p", "買いました！", "It's yours!",
                "このプールにジンベイザメを引っこしさせますか？", "Move your shark to this pool now?",
@@ -352,7 +352,7 @@ def jelly_panels(c, n):
     ])
     done = dlg(dn, [
         loc("title", P(dn), "買いました！", "It's yours!", 32, (580, 48), GOLD, (0, 110)),
-        loc("body", P(dn), "水そうのショップで「使用中」にするといっしょに泳ぎます。",
+        loc("body", P(dn), "水そうのショップで「使用中」にすると\nいっしょに泳ぎます。",
             "Put it into use in the aquarium's shop and it swims with your shark.", 22, (580, 90), WHITE, (0, 30)),
         button("ok_name", P(dn), (0, -120), (220, 64), "OK", "OK",
                [sound({"type": "push_ui", "k_o_pane": P(dn), "kura_kounyu": P(an)})]),
