@@ -141,6 +141,10 @@ def write(rel, data):
 
 # ---- the shop window ---------------------------------------------------------------
 
+# An item's detail window, between the title row and the buttons at the bottom.
+DETAIL_AT = (0, -4)
+DETAIL_SIZE = (760, 440)
+
 def shop_list(root, lname, kind, active):
     """One list: the entries, and the detail window with pictures and confirm buttons."""
     jelly = kind == "jelly"
@@ -192,7 +196,7 @@ def shop_list(root, lname, kind, active):
     ]
     confirm = "yes_o" if jelly else "yes_p"
     buy_panel = f"{root}/kounyu_o" if jelly else f"{root}/kounyu_p"
-    detail = node("soubi", (0, -10), [panel((760, 440), [0.05, 0.26, 0.46, 1.0], 20), animator()], pictures + ask + [
+    detail = node("soubi", DETAIL_AT, [panel(DETAIL_SIZE, [0.05, 0.26, 0.46, 1.0], 20), animator()], pictures + ask + [
         button(confirm, dp, (60, -155), (180, 64), "はい", "Yes",
                [sound({"type": "n_kounyu", "store_o": lp, "no_coin": f"{root}/coin_w", "kounyu": buy_panel,
                        "oya": dp, "kounyu_se": "kounyu_se"})]),
@@ -219,12 +223,10 @@ def shop_window():
     r = "w_shop"
     switch = {"type": "store_mc", "obj_t": f"{r}/obj_t", "obj_t2": f"{r}/obj_p", "pool_f_r": f"{r}/pool_f_r",
               "pool_f_l": f"{r}/pool_f_l", "open_se": "open_se"}
-    # The dialogs open over an item's detail window (760x440) and hide it whole.
-    dialog_panel = (780, 460)
-
     def dialog(name, title_ja, title_en, body_ja, body_en, buttons):
+        """Opens over an item's detail window, on the same rectangle, and hides it whole."""
         p = f"{r}/{name}"
-        return node(name, (0, -10), [panel(dialog_panel, [0.07, 0.31, 0.53, 1.0], 20), animator()], [
+        return node(name, DETAIL_AT, [panel(DETAIL_SIZE, [0.07, 0.31, 0.53, 1.0], 20), animator()], [
             loc("title", p, title_ja, title_en, 32, (560, 48), GOLD, (0, 110)),
             loc("body", p, body_ja, body_en, 22, (540, 80), WHITE, (0, 30)),
         ] + [b(p) for b in buttons], active=False)
