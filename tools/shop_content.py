@@ -141,6 +141,10 @@ def write(rel, data):
 
 # ---- the shop window ---------------------------------------------------------------
 
+# An item's detail window, between the title row and the buttons at the bottom.
+DETAIL_AT = (0, -4)
+DETAIL_SIZE = (760, 440)
+
 def shop_list(root, lname, kind, active):
     """One list: the entries, and the detail window with pictures and confirm buttons."""
     jelly = kind == "jelly"
@@ -152,7 +156,7 @@ def shop_list(root, lname, kind, active):
     for i, (ja, en, tint, _lj, _le) in enumerate(items):
         n = i + 1
         x = -425 + (i % 6) * 170
-        y = 75 if i < 6 else -135
+        y = 81 if i < 6 else -129
         cp = f"{lp}/scroll/{letter}{n}"
         entry = {"type": "store_c", "store_o": lp, "kou": f"{dp}/kou", "sou": f"{dp}/sou", "sou2": f"{dp}/sou2",
                  "open_se": "open_se"}
@@ -192,7 +196,7 @@ def shop_list(root, lname, kind, active):
     ]
     confirm = "yes_o" if jelly else "yes_p"
     buy_panel = f"{root}/kounyu_o" if jelly else f"{root}/kounyu_p"
-    detail = node("soubi", (0, -10), [panel((760, 440), [0.05, 0.26, 0.46, 1.0], 20), animator()], pictures + ask + [
+    detail = node("soubi", DETAIL_AT, [panel(DETAIL_SIZE, [0.05, 0.26, 0.46, 1.0], 20), animator()], pictures + ask + [
         button(confirm, dp, (60, -155), (180, 64), "はい", "Yes",
                [sound({"type": "n_kounyu", "store_o": lp, "no_coin": f"{root}/coin_w", "kounyu": buy_panel,
                        "oya": dp, "kounyu_se": "kounyu_se"})]),
@@ -211,7 +215,7 @@ def shop_list(root, lname, kind, active):
         store[f"kakaku{n}_2"] = f"{dp}/oo{n}/kakaku{n}_2"
     hint = loc("hint", f"{lp}/scroll", "クラゲはジンベイザメのそばを泳ぎます" if jelly else "使用中のプールがジンベイザメの家になります",
                "A jellyfish in use swims beside your shark" if jelly else "The pool in use is your shark's home",
-               22, (620, 32), SAND, (-170, -262))
+               22, (620, 32), SAND, (-170, -256))
     return node(lname, None, [store], [node("scroll", None, None, cards + [hint]), detail], active=active)
 
 
@@ -219,20 +223,19 @@ def shop_window():
     r = "w_shop"
     switch = {"type": "store_mc", "obj_t": f"{r}/obj_t", "obj_t2": f"{r}/obj_p", "pool_f_r": f"{r}/pool_f_r",
               "pool_f_l": f"{r}/pool_f_l", "open_se": "open_se"}
-    small_panel = (600, 320)
-
     def dialog(name, title_ja, title_en, body_ja, body_en, buttons):
+        """Opens over an item's detail window, on the same rectangle, and hides it whole."""
         p = f"{r}/{name}"
-        return node(name, (0, -20), [panel(small_panel, [0.07, 0.31, 0.53, 1.0], 20), animator()], [
-            loc("title", p, title_ja, title_en, 32, (560, 48), GOLD, (0, 100)),
+        return node(name, DETAIL_AT, [panel(DETAIL_SIZE, [0.07, 0.31, 0.53, 1.0], 20), animator()], [
+            loc("title", p, title_ja, title_en, 32, (560, 48), GOLD, (0, 110)),
             loc("body", p, body_ja, body_en, 22, (540, 80), WHITE, (0, 30)),
         ] + [b(p) for b in buttons], active=False)
 
     def yes_no(yes_name, store_list, yes_ja, yes_en, panel_name):
         return [
-            lambda p: button(yes_name, p, (-130, -90), (220, 64), yes_ja, yes_en,
+            lambda p: button(yes_name, p, (-130, -110), (220, 64), yes_ja, yes_en,
                              [sound({"type": "n_kounyu", "store_o": store_list, "oya": p})]),
-            lambda p: button("soubi_no", p, (130, -90), (220, 64), "あとで", "Later",
+            lambda p: button("soubi_no", p, (130, -110), (220, 64), "あとで", "Later",
                              [sound({"type": "n_kounyu", "store_o": store_list, "oya": p})], color=MUTED),
         ]
 
@@ -246,23 +249,25 @@ def shop_window():
         button("pool_f_r", r, (380, 255), (230, 56), "プールを見る", "See the pools", [switch], font=22),
         button("pool_f_l", r, (380, 255), (230, 56), "クラゲを見る", "See the jellyfish", [switch], font=22,
                active=False),
-        button("shop", r, (250, -262), (220, 52), "ほかのお店へ", "More shops",
+        button("shop", r, (250, -256), (220, 52), "ほかのお店へ", "More shops",
                [sound({"type": "push_ui"})], color=MUTED, font=22),
-        button("retun_store", r, (440, -262), (150, 52), "もどる", "Back", [sound({"type": "push_ui"})], font=22),
+        button("retun_store", r, (440, -256), (150, 52), "もどる", "Back", [sound({"type": "push_ui"})], font=22),
         shop_list(r, "obj_t", "jelly", True),
         shop_list(r, "obj_p", "pool", False),
         dialog("coin_w", "ポイントが足りません", "Not enough points",
                "ジンベイザメと遊んでポイントを貯めよう。", "Play with your shark to earn more points.",
-               [lambda p: button("no_coin", p, (0, -90), (220, 64), "OK", "OK",
+               [lambda p: button("no_coin", p, (0, -110), (220, 64), "OK", "OK",
                                  [sound({"type": "n_kounyu", "store_o": f"{r}/obj_t", "oya": p})])]),
         dialog("kounyu_o", "買いました！", "It's yours!",
-               "このクラゲをジンベイザメといっしょに泳がせますか？", "Let this jellyfish swim with your shark now?",
+               "このクラゲをジンベイザメと\nいっしょに泳がせますか？", "Let this jellyfish swim with your shark now?",
                yes_no("soubi_yes", f"{r}/obj_t", "泳がせる", "Yes, now", "kounyu_o")),
         dialog("kounyu_p", "買いました！", "It's yours!",
                "このプールにジンベイザメを引っこしさせますか？", "Move your shark to this pool now?",
                yes_no("seti_yes", f"{r}/obj_p", "引っこす", "Yes, move", "kounyu_p")),
     ]
-    return {"object": node(r, None, [panel((1100, 600), [0.043, 0.239, 0.431, 0.97], 20)], children)}
+    # Tall enough to hide the menu page behind it (780x580), short enough to stay clear
+    # of the panels' captions at the top and of the banner at the bottom of a 720 screen.
+    return {"object": node(r, None, [panel((1100, 594), [0.043, 0.239, 0.431, 0.97], 20)], children)}
 
 
 # ---- the shop scenes ---------------------------------------------------------------
@@ -349,7 +354,7 @@ def jelly_panels(c, n):
     ])
     done = dlg(dn, [
         loc("title", P(dn), "買いました！", "It's yours!", 32, (580, 48), GOLD, (0, 110)),
-        loc("body", P(dn), "水そうのショップで「使用中」にするといっしょに泳ぎます。",
+        loc("body", P(dn), "水そうのショップで「使用中」にすると\nいっしょに泳ぎます。",
             "Put it into use in the aquarium's shop and it swims with your shark.", 22, (580, 90), WHITE, (0, 30)),
         button("ok_name", P(dn), (0, -120), (220, 64), "OK", "OK",
                [sound({"type": "push_ui", "k_o_pane": P(dn), "kura_kounyu": P(an)})]),

@@ -71,9 +71,7 @@ void AudioOut::sync(World& world) {
     if (int track = music_track_of(s->clip)) {
       // One music stream: the newest source that plays a track owns it.
       if (fresh || music_owner_ != s) {
-        SDL_LockAudio();
         music_->start(track);
-        SDL_UnlockAudio();
         music_owner_ = s;
       }
       p.channel = -1;
@@ -100,9 +98,7 @@ void AudioOut::sync(World& world) {
     it = playing_.erase(it);
   }
   if (!music_seen && music_->track()) {
-    SDL_LockAudio();
     music_->stop();
-    SDL_UnlockAudio();
   }
 }
 
@@ -122,9 +118,7 @@ void AudioOut::hold(bool held) {
 void AudioOut::halt() {
   if (!open_) return;
   Mix_HaltChannel(-1);
-  SDL_LockAudio();
   music_->stop();
-  SDL_UnlockAudio();
   playing_.clear();
   music_owner_ = nullptr;
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace q::desk {
 
@@ -387,6 +388,9 @@ float voice_life(const Note& n) {
 }  // namespace
 
 struct MusicGen::Impl {
+  // Held by the audio thread for each block it renders and by start/stop on the main
+  // thread: the mixer opens its own device, so SDL's legacy audio lock guards nothing.
+  std::mutex m;
   Piece pieces[4];
   int track = 0;
   double pos = 0;  // seconds into the loop
@@ -406,6 +410,7 @@ double MusicGen::loop_seconds(int track) const { return impl_->pieces[std::clamp
 
 void MusicGen::start(int track) {
   Impl& d = *impl_;
+  std::lock_guard<std::mutex> lock(d.m);
   d.track = std::clamp(track, 1, 4);
   d.pos = 0;
   d.next = 0;
@@ -416,12 +421,14 @@ void MusicGen::start(int track) {
 }
 
 void MusicGen::stop() {
+  std::lock_guard<std::mutex> lock(impl_->m);
   impl_->target = 0;
   track_ = 0;
 }
 
 void MusicGen::render(int16_t* out, int frames) {
   Impl& d = *impl_;
+  std::lock_guard<std::mutex> lock(d.m);
   const float vol = volume_.load();
   if (!d.track) {
     std::fill(out, out + frames * 2, 0);

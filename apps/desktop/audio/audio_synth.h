@@ -34,7 +34,7 @@ class MusicGen {
   ~MusicGen();
   // Called from the audio thread: fills `frames` stereo frames.
   void render(int16_t* out, int frames);
-  // From the main thread; the audio device lock is held by the caller.
+  // From the main thread; each takes the generator's own lock, which render holds too.
   void start(int track);  // 1..4, from the top
   void stop();            // fades out
   void set_volume(float v) { volume_.store(v); }

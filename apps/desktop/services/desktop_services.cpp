@@ -637,7 +637,10 @@ void DesktopServices::draw(UiPainter& ui, TextCache& text, int w, int h) {
     float tw = std::min(static_cast<float>(text.measure(d.notice, px)), static_cast<float>(wrap));
     const float th = static_cast<float>(text.get(d.notice, px, true, wrap, 0).h);
     const float half_h = std::max(24 * k, th * 0.5f + 10 * k);
-    glm::vec2 c(mid.x, h - 20 * k - half_h);
+    // At the bottom centre, above the house banner while it shows: the top centre holds
+    // the shark's name plate and the top corners the panels a player reads.
+    const float above = d.banner && d.cards.empty() ? 63 * k : 20 * k;
+    glm::vec2 c(mid.x, above + half_h);
     ui.box(c, {tw * 0.5f + 24 * k, half_h}, 16 * k, {kDeep.x, kDeep.y, kDeep.z, 0.9f * a}, {kDeep.x, kDeep.y, kDeep.z, 0.9f * a},
            {0.7f, 0.9f, 1, 0.6f * a}, 1.5f * k);
     ui.text_at(d.notice, c, px, {0.96f, 0.95f, 0.91f, a}, 4, text, wrap);

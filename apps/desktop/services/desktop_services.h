@@ -49,7 +49,7 @@ class DesktopServices {
   // Esc: closes the topmost dialog that may be closed; true when one was.
   bool escape();
   void draw(UiPainter& ui, TextCache& text, int w, int h);
-  // A one-line message shown at the top for a few seconds (the save's notice).
+  // A one-line message shown at the bottom for a few seconds (the save's notice).
   void notice(const std::string& line, float seconds = 8);
   // The desktop's own texts; `say` gives one in the game's language.
   void set_texts(const DesktopTexts* texts);

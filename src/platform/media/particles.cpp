@@ -1,5 +1,7 @@
 #include "platform/media/particles.h"
 
+#include <algorithm>
+
 #include "platform/core/world.h"
 
 namespace q {
@@ -9,6 +11,7 @@ void ParticleSystem::describe(TypeBuilder<ParticleSystem>& t) {
       .field("color", &ParticleSystem::color)
       .field("looping", &ParticleSystem::looping)
       .field("duration", &ParticleSystem::duration)
+      .field("fade_out", &ParticleSystem::fade_out)
       .field("play_on_create", &ParticleSystem::play_on_create)
       .field("playing", &ParticleSystem::playing);
   t.method("play", &ParticleSystem::play).method("stop", &ParticleSystem::stop);
@@ -24,7 +27,7 @@ void ParticleSystem::stop() { playing = false; }
 float ParticleSystem::time() const { return playing ? static_cast<float>(world().time_precise() - started_) : 0; }
 
 bool ParticleSystem::is_playing() const {
-  return playing && (looping || world().time_precise() - started_ < static_cast<double>(duration));
+  return playing && (looping || world().time_precise() - started_ < static_cast<double>(duration + std::max(0.0f, fade_out)));
 }
 
 void ParticleSystem::on_activate() {

@@ -1,6 +1,7 @@
 #pragma once
 // A particle effect as data: the renderer draws the named procedural effect while
-// the system plays. A non-looping system stops by itself after its duration.
+// the system plays. A non-looping system stops by itself after its duration and its
+// fade-out, the time its last particles need to fade away.
 #include <string>
 
 #include "platform/core/component.h"
@@ -15,6 +16,7 @@ class ParticleSystem : public Component {
   Color color{1, 1, 1, 1};
   bool looping = false;
   float duration = 1;           // seconds of one run
+  float fade_out = 0;           // a one-shot goes on showing this long after its run
   bool play_on_create = true;   // plays whenever the object becomes active, first at creation
   bool playing = false;         // content may start it playing too
 

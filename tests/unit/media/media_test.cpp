@@ -146,4 +146,17 @@ TEST(ParticleSystem, OneShotStopsAfterItsDurationAndALoopNever) {
   EXPECT_FALSE(loop->is_playing());
 }
 
+TEST(ParticleSystem, OneShotGoesOnShowingThroughItsFadeOut) {
+  q::World world;
+  q::ParticleSystem* p = world.create("puff").add<q::ParticleSystem>();
+  p->duration = 0.5f;
+  p->fade_out = 0.5f;
+  p->play();
+  for (int i = 0; i < 45; ++i) world.frame(kFrame);  // past the run, fading
+  EXPECT_TRUE(p->is_playing());
+  EXPECT_NEAR(p->time(), 0.75f, 1e-3f);
+  for (int i = 0; i < 16; ++i) world.frame(kFrame);
+  EXPECT_FALSE(p->is_playing());
+}
+
 }  // namespace
