@@ -365,8 +365,6 @@ void k_ai1::tach(Vec3 pos, int bangou, TapTarget target, TapSpeed speed) {
       if (anim) anim->play(anim_r < 10 ? "yoro4" : anim_r < 20 ? "yoro5" : "yoro6");
       invoke("cameramuki_f", 0.1f);
       invoke("tach_end", 1.5f);
-      // Startled, it has turned to look; then it swims on, as it does in the far view.
-      invoke("f_move_off_f", 1.5f);
     }
     return;
   }

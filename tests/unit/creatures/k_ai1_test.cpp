@@ -460,15 +460,12 @@ TEST_F(Shark, NearViewTapOnTheSharkTurnsItToTheSecondCamera) {
   // What the player sees: it turns on the spot to look into the near camera.
   run_to(t0 + 1.45);
   EXPECT_LT(heading_error_to(cam2), std::min(error_at_tap, 20.0f));
-  EXPECT_FALSE(ai->moveon);
   run_to(t0 + 1.55);
   EXPECT_FALSE(ai->tach_modo);
   EXPECT_FALSE(mgr->master_tuch);
-  // Then it swims on, wandering under the water, instead of staying where it was.
-  EXPECT_TRUE(ai->master_move);
-  EXPECT_TRUE(ai->moveon);
-  EXPECT_EQ(ai->rot_start, 1);
-  EXPECT_EQ(ai->target_pos.y, 1.0f);
+  run_to(t0 + 8);  // no restart of wandering follows
+  EXPECT_EQ(ai->rot_start, 0);
+  EXPECT_FALSE(ai->master_move);
 }
 
 TEST_F(Shark, NearViewReturnGoesToTheBowlThenTurnsToTheCamera) {
