@@ -42,7 +42,10 @@ play() {
   fi
 }
 
-(play "$here/setup.sim")
+# The fullness clock runs from two days ago in local time, as the game reads it.
+. "$here/../desktop/ticks.sh"
+sed "/^launch\$/i pref string startDateTime_m $(ticks $((now - 172800)))" "$here/setup.sim" >"$dir/setup.sim"
+(play "$dir/setup.sim")
 "$check" "$save" 1000000
 mkdir "$dir/base"
 cp "$save"* "$dir/base/"
