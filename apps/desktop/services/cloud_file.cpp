@@ -7,10 +7,23 @@
 
 namespace q::desk {
 
+namespace {
+// Deeper than any record needs; a value nested far deeper would exhaust the stack
+// when it is written back out as text.
+constexpr int kMaxDepth = 64;
+}  // namespace
+
 CloudAnswer cloud_answer(std::string_view text, const CloudQueryRequest& query, const std::string& file) {
   CloudAnswer a;
-  auto j = nlohmann::json::parse(text, nullptr, false);
-  if (!j.is_object()) {
+  bool too_deep = false;
+  auto j = nlohmann::json::parse(
+      text,
+      [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        too_deep = too_deep || depth > kMaxDepth;
+        return !too_deep;
+      },
+      false);
+  if (!j.is_object() || too_deep) {
     a.why = file + " is damaged; the ranking shows nothing";
     a.error = true;
     return a;
