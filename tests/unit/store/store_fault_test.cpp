@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "fault_vfs.h"
@@ -106,6 +107,8 @@ const Fault kFaults[] = {
     {"removed from a read-only folder", {FaultVfs::Call::open, SQLITE_CANTOPEN, EACCES}, true,
      "the save file was removed and a new one cannot be made"},
 };
+
+void PrintTo(const Fault& f, std::ostream* os) { *os << f.what; }
 
 // The VFS is in place before the fixture opens the save.
 struct WithFaultVfs {
