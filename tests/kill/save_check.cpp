@@ -1,8 +1,11 @@
 // Checks a save after a killed game: the file opens without being found damaged,
 // SQLite's integrity check passes, ownership states are 0..2 with at most one
 // jellyfish and one pool in use, points are never negative, and every purchase is
-// whole: the points plus the prices of what was bought equal the points the session
-// started with (the kill sessions earn nothing).
+// whole: the points plus the prices of what was bought come to the points the session
+// started with. The only points a kill session earns are for food the shark happens
+// to eat on its short feeding visits (50, 200 or 500 a bite, a few at most); every
+// price is a multiple of 1000, so a purchase half there shows as a shortfall or as
+// 1000 and more over.
 //   quellory-save-check SAVE STARTING_POINTS
 #include <cstdlib>
 #include <iostream>
@@ -43,8 +46,9 @@ int main(int argc, char** argv) {
   const long long points = s->get_int("score_point");
   if (points < 0) fail("points are negative: " + std::to_string(points));
   const long long start = std::atoll(argv[2]);
-  if (s->get_int("st_start01") == 1 && points + spent != start)
+  const long long over = points + spent - start;
+  if (s->get_int("st_start01") == 1 && (over < 0 || over >= 1000))
     fail("a purchase is half there: points " + std::to_string(points) + " + spent " + std::to_string(spent) +
-         " != " + std::to_string(start));
+         " != " + std::to_string(start) + " (with less than 1000 for food eaten)");
   return bad == 0 ? 0 : 1;
 }
