@@ -1,19 +1,25 @@
-// A day of play, headless: 24 hours of game time in the aquarium, then 24 hours in
-// the feeding scene, at 10 frames a second (each frame still runs its five physics
-// steps; 60 would take the better part of an hour). Reported: objects alive and resident
-// memory after the first hour and at the end of each day. Both should stay flat
-// (no popups, sounds or sequences left behind).
+// A day of play, headless. The life clocks run on wall-clock dates, so a day is played
+// as the player does: 24 visits, one an hour, each a stretch in the aquarium (a tap on
+// the shark every 10 s) and one in the feeding scene (the finger held on the water,
+// left and right in turn, so the shark swims into the food), reached and left by its
+// buttons, at 60 frames a second with every physics step. Between visits the game is
+// paused and the clock jumps to the next hour, as when the window is left alone.
+// Reported for each scene at the end of its stretch after 1 h and after 24 h: objects
+// alive, sounds playing, sequences running, delayed calls waiting and resident memory.
+// Both should stay flat (no popups, sounds or sequences left behind).
+//
+// QUELLORY_LONG_RUN_VISIT=S sets each stretch to S seconds (default 300).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <memory>
+#include <cstdlib>
 #include <string>
 
-#include "game/app.h"
-#include "platform/clock/clock.h"
-#include "platform/services/fakes.h"
-#include "platform/store/store.h"
+#include "bench_game.h"
+#include "platform/media/audio.h"
+#include "platform/media/camera.h"
+#include "platform/ui/ui.h"
 
 namespace {
 
@@ -26,53 +32,106 @@ double rss_mb() {
   return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-void BM_OneDayInEachScene(benchmark::State& state) {
-  for (auto _ : state) {
-    q::MemoryStore store;
-    const q::DateTime start = q::DateTime::from_civil(2026, 1, 1, 9, 0, 0);
-    q::FakeClock clock(start);
-    q::FakeServices services;
-    store.set_int("st_start01", 1);
-    store.set_int("tutorial", 100);
-    store.set_int("pool_p1", 2);
-    store.set_int("manpuku_dosu", 90);
-    store.set_int("t_timer_on_m", 0);  // full now: alive through both days
-    store.set_int("t_timer_on_c", 1);
-    store.set_string("startDateTime_c", q::to_tick_string(start - q::TimeSpan::from_seconds(86400)));
-    store.set_int("tuto_lock_t4", 1);
-    auto app = std::make_unique<q::GameApp>(q::GameAppConfig{}, q::WorldLinks{&store, &clock, &services.services});
-    app->launch();
-    long long frame = 0;
-    auto play_hours = [&](int hours) {
-      constexpr int kFps = 10;
-      const long long n = static_cast<long long>(kFps) * 3600 * hours;
-      for (long long i = 0; i < n; ++i) {
-        services.pump();
-        app->frame(1.0f / kFps);
-        ++frame;
-        clock.set(start + q::TimeSpan::from_ticks(frame * q::kTicksPerSecond / kFps));
+constexpr int kFps = 60;
+
+struct Visitor {
+  bench::BenchGame game{true, nullptr};
+  q::World& world() { return game.app->world(); }
+
+  void touch(q::Vec2 at, double seconds) {
+    world().input().touch_begin(0, at);
+    game.play(seconds, kFps);
+    world().input().touch_end(0, at);
+    game.play(1.0 / kFps, kFps);
+  }
+  bool click(const char* button) {
+    q::Object* o = world().find(button);
+    q::Button* b = o != nullptr ? o->get<q::Button>() : nullptr;
+    if (b != nullptr) b->click();
+    return b != nullptr;
+  }
+  // Clicks a button of the scene and plays until `scene` is loaded (at most 10 s).
+  void go(const char* button, const char* scene) {
+    click(button);
+    for (int i = 0; i < 10 * kFps && world().scene_name() != scene; ++i) game.play(1.0 / kFps, kFps);
+    if (world().scene_name() != scene) {
+      std::fprintf(stderr, "long run: \"%s\" did not lead from %s to %s (%d, frame %llu)\n", button, world().scene_name().c_str(), scene, world().find(button) != nullptr, (unsigned long long)world().frame_count());
+      std::exit(1);
+    }
+  }
+  void aquarium(double seconds) {
+    for (double t = 0; t < seconds; t += 10) {
+      if (click("ok_poi")) game.play(1, kFps);  // the growth popup, read and closed
+      q::Object* shark = world().find_with_tag("Player");
+      q::Camera* cam = q::Camera::main(world());
+      if (shark != nullptr && cam != nullptr) {
+        const q::Vec3 s = cam->world_to_screen(shark->position());
+        if (s.z > 0) touch(q::Vec2(s.x, s.y), 0.1);  // the shark startles and splashes
       }
-    };
-    auto objects = [&] { return static_cast<double>(app->world().objects().size()); };
+      game.play(10, kFps);
+    }
+  }
+  void feeding(double seconds) {
+    int turn = 0;
+    for (double t = 0; t < seconds; t += 8) {
+      touch(q::Vec2(turn++ % 2 == 0 ? 880.0f : 400.0f, 318.0f), 3);
+      game.play(5, kFps);
+    }
+  }
+  // The rest of the hour away from the game.
+  void away_until(q::DateTime next) {
+    game.app->pause(true);
+    game.now = next;
+    game.clock.set(next);
+    game.app->pause(false);
+  }
 
-    app->world().load_scene_now("main_s");
-    play_hours(1);
-    state.counters["aquarium_objects_1h"] = objects();
-    state.counters["aquarium_rss_mb_1h"] = rss_mb();
-    play_hours(23);
-    state.counters["aquarium_objects_24h"] = objects();
-    state.counters["aquarium_rss_mb_24h"] = rss_mb();
+  int sounds_playing() {
+    int n = 0;
+    for (q::Object* o : world().objects())
+      for (q::AudioSource* a : o->get_all<q::AudioSource>()) n += a->is_playing() ? 1 : 0;
+    return n;
+  }
+  void report(benchmark::State& state, const char* scene, int hour) {
+    const std::string prefix = std::string(scene) + "_" + std::to_string(hour) + "h_";
+    const double objects = static_cast<double>(world().objects().size());
+    const double sequences = static_cast<double>(world().running_sequences());
+    const double calls = static_cast<double>(world().pending_calls());
+    const double sounds = sounds_playing(), rss = rss_mb();
+    state.counters[prefix + "objects"] = objects;
+    state.counters[prefix + "sounds"] = sounds;
+    state.counters[prefix + "sequences"] = sequences;
+    state.counters[prefix + "calls"] = calls;
+    state.counters[prefix + "rss_mb"] = rss;
+    std::printf("long run: %-8s after %2d h: %5.0f objects, %2.0f sounds playing, %4.0f sequences, %3.0f delayed calls, %.1f MB resident\n",
+                scene, hour, objects, sounds, sequences, calls, rss);
+  }
+};
 
-    app->world().load_scene_now("esa");
-    play_hours(1);
-    state.counters["feeding_objects_1h"] = objects();
-    state.counters["feeding_rss_mb_1h"] = rss_mb();
-    play_hours(23);
-    state.counters["feeding_objects_24h"] = objects();
-    state.counters["feeding_rss_mb_24h"] = rss_mb();
-    benchmark::DoNotOptimize(store.get_int("score_point"));
+void BM_OneDayOfVisits(benchmark::State& state) {
+  const char* env = std::getenv("QUELLORY_LONG_RUN_VISIT");
+  const double visit = env != nullptr && std::atof(env) > 0 ? std::atof(env) : 300;
+  for (auto _ : state) {
+    Visitor v;
+    v.go("start", "main_s");
+    const q::DateTime start = v.game.now;
+    for (int hour = 1; hour <= 24; ++hour) {
+      v.aquarium(visit);
+      if (hour == 1 || hour == 24) v.report(state, "aquarium", hour);
+      if (v.click("ok_poi")) v.game.play(1, kFps);
+      v.go("retray", "esa");
+      v.feeding(visit);
+      if (hour == 1 || hour == 24) v.report(state, "feeding", hour);
+      v.go("start2", "main_s");
+      v.away_until(start + q::TimeSpan::from_seconds(3600.0 * hour));
+    }
+    std::printf("long run: played 24 visits an hour apart, each %.0f s in the aquarium and %.0f s feeding at %d fps "
+                "(%.1f h of frames; the clock jumped over the rest of each hour); fullness %d at the end, "
+                "%zu calls to the outside services\n",
+                visit, visit, kFps, 24 * 2 * visit / 3600, v.game.store.get_int("manpuku_dosu"),
+                v.game.services.log.mark());
   }
 }
-BENCHMARK(BM_OneDayInEachScene)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_OneDayOfVisits)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

@@ -20,15 +20,25 @@ void sakana_oyogi::begin_wander() {
 void sakana_oyogi::f_move_off_f() {
   k_move = 0;
   master_move = true;
-  start_sequence("move_modo", move_modo(0));
+  // A loop still running chooses the next target in its next frame; another copy
+  // would only wait beside it, resumed every frame for as long as the scene lasts.
+  if (loops_ == 0) start_sequence("move_modo", move_modo(0));
 }
 
-// Copies of this loop may overlap; they act as one, since a target is only chosen
-// while k_move is 0 and choosing makes it non-zero at once.
 Task sakana_oyogi::move_modo(float time) {
+  struct Counted {  // this loop in loops_ until it stops choosing, or is stopped
+    int* n;
+    explicit Counted(int& c) : n(&c) { ++*n; }
+    ~Counted() { end(); }
+    void end() {
+      if (n != nullptr) --*n;
+      n = nullptr;
+    }
+  } counted(loops_);
   co_await seconds(time);
   for (;;) {
     if (!master_move) {
+      counted.end();
       co_await next_frame();
       co_return;
     }

@@ -55,6 +55,9 @@ class sakana_oyogi : public Component {
   void retarget();      // a new target next frame
   // The shark behind the touching collider eats; false when it was no mouth.
   static bool feed_shark(Object& other);
+
+ private:
+  int loops_ = 0;  // wander loops that may still choose a target (at most one)
 };
 
 class sakana_ai : public sakana_oyogi {

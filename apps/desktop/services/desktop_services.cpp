@@ -18,13 +18,13 @@
 #include <fstream>
 #include <functional>
 #include <future>
-
-#include <nlohmann/json.hpp>
+#include <iterator>
 
 #define STB_IMAGE_IMPLEMENTATION
 #include "stb.h"
 
 #include "platform/core/log.h"
+#include "services/cloud_file.h"
 #include "services/settings.h"
 #include "render/text.h"
 #include "services/texts.h"
@@ -298,11 +298,7 @@ struct DesktopServices::Impl {
   struct Cloud final : CloudQuery {
     Impl& d;
     explicit Cloud(Impl& i) : d(i) {}
-    struct Answer {
-      std::vector<CloudRecord> records;
-      bool error = false;
-      std::string why;  // logged on the main thread
-    };
+    using Answer = CloudAnswer;
     struct Asked {
       std::future<Answer> answer;
       Done done;
@@ -312,31 +308,9 @@ struct DesktopServices::Impl {
       for (auto& a : asked) a.answer.wait();
     }
     static Answer read(const std::string& file, const CloudQueryRequest& q) {
-      Answer a;
       std::ifstream in(file);
-      if (in) {
-        auto j = nlohmann::json::parse(in, nullptr, false);
-        if (!j.is_object()) {
-          a.why = file + " is damaged; the ranking shows nothing";
-          a.error = true;
-        } else if (j.contains(q.class_name) && j[q.class_name].is_array()) {
-          for (auto& rec : j[q.class_name]) {
-            if (!rec.is_object()) continue;
-            CloudRecord r;
-            for (auto& [k, v] : rec.items()) r[k] = v.is_string() ? v.get<std::string>() : v.dump();
-            a.records.push_back(std::move(r));
-          }
-        }
-      }
-      if (!q.descending_by.empty()) {
-        auto key = [&](const CloudRecord& r) {
-          auto it = r.find(q.descending_by);
-          return it == r.end() ? -1e300 : std::strtod(it->second.c_str(), nullptr);
-        };
-        std::stable_sort(a.records.begin(), a.records.end(), [&](auto& x, auto& y) { return key(x) > key(y); });
-      }
-      if (q.limit > 0 && static_cast<int>(a.records.size()) > q.limit) a.records.resize(static_cast<size_t>(q.limit));
-      return a;
+      if (!in) return {};  // no store yet: nothing to show
+      return cloud_answer(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), q, file);
     }
     void find(const CloudQueryRequest& q, Done done) override {
       asked.push_back({std::async(std::launch::async, read, d.data_dir + "/cloud.json", q), std::move(done)});

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
@@ -75,6 +76,21 @@ void Settings::save() const {
   if (ec) log_line("settings", "could not write " + path + "; the change holds for this run only");
 }
 
+void Settings::parse(std::string_view text, const std::string& path, std::map<std::string, std::string>& values,
+                     std::vector<std::string>* notes) {
+  auto j = nlohmann::json::parse(text, nullptr, false);
+  if (!j.is_object()) {
+    notes->push_back(path + " is not a JSON object; using the defaults (fix or delete the file)");
+    return;
+  }
+  for (auto& [k, v] : j.items()) {
+    if (v.is_string())
+      values[k] = v.get<std::string>();
+    else
+      notes->push_back("setting \"" + k + "\" in " + path + " is not a string; ignored");
+  }
+}
+
 Settings Settings::load() {
   Settings s;
   s.values = defaults();
@@ -87,17 +103,10 @@ Settings Settings::load() {
     if (out) out << nlohmann::json(s.values).dump(2) << "\n";
     return s;
   }
-  auto j = nlohmann::json::parse(in, nullptr, false);
-  if (!j.is_object()) {
-    log_line("settings", s.path + " is not a JSON object; using the defaults (fix or delete the file)");
-    return s;
-  }
-  for (auto& [k, v] : j.items()) {
-    if (v.is_string())
-      s.values[k] = v.get<std::string>();
-    else
-      log_line("settings", "setting \"" + k + "\" in " + s.path + " is not a string; ignored");
-  }
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::string> notes;
+  parse(text, s.path, s.values, &notes);
+  for (const std::string& n : notes) log_line("settings", n);
   return s;
 }
 

@@ -6,6 +6,8 @@
 // defaults are used. Values are never logged.
 #include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace q::desk {
 
@@ -18,6 +20,11 @@ struct Settings {
   // "reminders": on unless "off" (or false, no, 0).
   bool reminders_on() const;
   static Settings load();
+  // Reads the file's text over `values` (the defaults): each string value is taken,
+  // anything else left out, one line for *notes about each fault (`path` names the
+  // file in them). No file system, no log: what load() does with the text.
+  static void parse(std::string_view text, const std::string& path, std::map<std::string, std::string>& values,
+                    std::vector<std::string>* notes);
   // Writes every value to the file it was read from; a failure logs one line.
   void save() const;
   static std::map<std::string, std::string> defaults();

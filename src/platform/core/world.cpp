@@ -63,6 +63,12 @@ World::World(WorldConfig config)
 
 size_t World::pending_calls() const { return sched_->calls_live; }
 
+size_t World::running_sequences() const {
+  size_t n = 0;
+  for (const auto& s : sched_->sequences) n += s->handle ? 1 : 0;
+  return n;
+}
+
 World::~World() {
   // Sequences first: their frames may hold handles into objects.
   for (auto& s : sched_->sequences)

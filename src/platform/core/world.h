@@ -189,6 +189,7 @@ class World {
   void start_sequence(Component& owner, std::string_view name, Task task);
   void stop_sequences(Component& owner, std::string_view name, bool all);
   size_t pending_calls() const;
+  size_t running_sequences() const;  // started and not yet finished
 
  private:
   // The delayed calls and timed sequences; their bookkeeping lives in world.cpp.

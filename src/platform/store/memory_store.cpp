@@ -75,11 +75,6 @@ void MemoryStore::put(std::string_view key, Value value) {
   ++changes_;
 }
 
-void MemoryStore::end_group() {
-  if (depth_ == 0) return;  // an unmatched end is harmless
-  if (--depth_ == 0) ++groups_;
-}
-
 void MemoryStore::set_int(std::string_view key, int value) { put(key, Value(value)); }
 void MemoryStore::set_float(std::string_view key, float value) { put(key, Value(value)); }
 

@@ -164,6 +164,16 @@ struct SqliteStore::Impl {
   bool failing = false;  // the last attempt to save failed
   std::string problem;   // the player's line about it, until taken
 
+  // The file written, to notice when the path no longer names it (removed, moved
+  // away or replaced while the game runs): writes would still succeed, into a file
+  // nobody will open again.
+  const WallClock* clock = nullptr;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  dev_t wal_dev = 0;  // and its log, which stays at the path when the file goes
+  ino_t wal_ino = 0;
+  bool lost = false;  // removed, and no new file could be made yet
+
   ~Impl() { close_db(); }
 
   void close_db() {
@@ -183,6 +193,9 @@ struct SqliteStore::Impl {
   void end();
   void failed(int rc);
   void saved();
+  void remember_file();
+  void check_file();
+  void replace_lost_file();
 };
 
 namespace {
@@ -340,6 +353,7 @@ std::string reason_for_player(int rc, int sys_errno) {
   // SQLite calls a refused write an I/O error unless the disk said ENOSPC.
   if (sys_errno == ENOSPC || sys_errno == EFBIG || sys_errno == EDQUOT) return "the disk is full";
   if (sys_errno == EROFS || sys_errno == EACCES) return "the save folder or file is read-only";
+  if (sys_errno == ENOENT || sys_errno == ESTALE) return "the save file was removed";
   switch (rc & 0xff) {
     case SQLITE_FULL: return "the disk is full";
     case SQLITE_READONLY: return "the save folder or file is read-only";
@@ -389,8 +403,13 @@ bool SqliteStore::Impl::write_unsaved() {
 // Opens a transaction for a group. When it cannot be opened, the group's writes are
 // not tried at all (they would each commit on their own) and stay unsaved.
 void SqliteStore::Impl::begin() {
+  check_file();
   group_failed = false;
   group_keys.clear();
+  if (db == nullptr) {
+    group_failed = true;
+    return;
+  }
   errno = 0;
   const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
@@ -413,7 +432,7 @@ void SqliteStore::Impl::end() {
     }
   }
   if (group_failed) {
-    if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (db != nullptr && sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     for (std::string& k : group_keys) unsaved.insert(std::move(k));
   } else {
     unsaved.clear();
@@ -428,7 +447,10 @@ void SqliteStore::Impl::end() {
 // so a disk that was full and is not any more catches up without splitting a group.
 void SqliteStore::Impl::write_changed(std::string_view key, int type, int i, float f,
                                       std::string_view s) {
-  if (db == nullptr) return;
+  if (db == nullptr) {
+    if (lost && depth == 0) replace_lost_file();
+    return;
+  }
   if (depth > 0) {
     group_keys.emplace_back(key);
     if (group_failed) return;
@@ -439,7 +461,8 @@ void SqliteStore::Impl::write_changed(std::string_view key, int type, int i, flo
     }
     return;
   }
-  if (!unsaved.empty()) {
+  check_file();
+  if (db == nullptr || !unsaved.empty()) {  // a new file has every value, or will have
     unsaved.emplace(key);
     retry_unsaved();
     return;
@@ -459,20 +482,40 @@ void SqliteStore::Impl::retry_unsaved() {
   end();
 }
 
+void SqliteStore::Impl::remember_file() {
+  struct stat st;
+  if (db != nullptr && ::stat(path.c_str(), &st) == 0) {
+    dev = st.st_dev;
+    ino = st.st_ino;
+  }
+  wal_ino = 0;
+  if (db != nullptr && ::stat((path + "-wal").c_str(), &st) == 0) {
+    wal_dev = st.st_dev;
+    wal_ino = st.st_ino;
+  }
+}
+
+void SqliteStore::Impl::check_file() {
+  if (db == nullptr) return;
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 ? st.st_dev == dev && st.st_ino == ino : errno != ENOENT) return;
+  replace_lost_file();
+}
+
 namespace {
 
 // ---- moving a damaged file aside ------------------------------------------------
 
-// Moves the file and its -wal/-shm to <save>.damaged-<stamp>[-N]; never replaces or
+// Moves the file and its -wal/-shm to <save>.<what>-<stamp>[-N]; never replaces or
 // deletes anything. Returns the new name, or nullopt when it could not be moved.
-std::optional<std::string> move_aside(const std::string& path, const WallClock* clock) {
+std::optional<std::string> move_aside(const std::string& path, const WallClock* clock, const char* what = "damaged") {
   std::string stamp = local_stamp("%Y%m%d-%H%M%S", std::time(nullptr));
   if (clock != nullptr) {
     const std::string iso = format_iso(clock->now());  // YYYY-MM-DDTHH:MM:SS
     stamp = iso.substr(0, 4) + iso.substr(5, 2) + iso.substr(8, 2) + "-" + iso.substr(11, 2) +
             iso.substr(14, 2) + iso.substr(17, 2);
   }
-  const std::string base = path + ".damaged-" + stamp;
+  const std::string base = path + "." + what + "-" + stamp;
   for (int n = 1; n < 1000; ++n) {
     const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
     if (exists(name + "-wal") || exists(name + "-shm")) continue;
@@ -513,6 +556,66 @@ std::string mtime_stamp(const std::string& p) {
 
 // ---- the store itself -----------------------------------------------------------
 
+// The path no longer names the file written (removed, moved away, or another file in
+// its place): every value goes to a new file at the path, in one transaction, and the
+// player hears of it once. A file found in its place is moved aside, never replaced.
+// When no file can be made (the folder gone and read-only, say) the game plays on
+// from memory and tries again at each change.
+void SqliteStore::Impl::replace_lost_file() {
+  MemoryStore keep = cache;
+  // The old file gets its log's pages, wherever it is now (SQLite does not checkpoint
+  // a moved file when it closes); the log itself, still at the path, goes, so that no
+  // new file there ever reads it.
+  if (db != nullptr) sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  close_db();
+  struct stat st;
+  if (wal_ino != 0 && ::stat((path + "-wal").c_str(), &st) == 0 && st.st_dev == wal_dev && st.st_ino == wal_ino) {
+    ::unlink((path + "-wal").c_str());
+    ::unlink((path + "-shm").c_str());
+  }
+  bool free = !exists(path);
+  if (!free) {
+    if (const auto aside = move_aside(path, clock, "replaced")) {
+      log_line("store", "another file had taken the place of " + path + "; it was moved to " + *aside);
+      free = true;
+    }
+  }
+  std::error_code ec;
+  if (const fs::path parent = fs::path(path).parent_path(); !parent.empty()) fs::create_directories(parent, ec);
+  std::string why = "another file is in its place";
+  bool opened = false;
+  if (free) {
+    opened = open_db(&why) == OpenResult::Ok;
+    if (!opened) {
+      close_db();
+      remove_with_sidecars(path);  // only what this attempt made
+    }
+  }
+  cache = std::move(keep);
+  for (const PrefEntry& e : cache.entries()) unsaved.insert(e.key);
+  if (!opened) {
+    if (!lost) {
+      failing = true;
+      log_line("store", "the save file " + path + " was removed and a new one cannot be made (" + why +
+                            "); the game keeps its progress for this session and tries again at each change");
+      problem = "Progress cannot be saved: the save file was removed and a new one cannot be made (" + path +
+                "). The game keeps trying.";
+    }
+    lost = true;
+    return;
+  }
+  const bool was_lost = lost;
+  lost = false;
+  remember_file();
+  begin();
+  end();
+  if (unsaved.empty() && !was_lost) {
+    const std::string line = "The save file " + path + " was removed while the game was running; a new one holds all your progress.";
+    log_line("store", line);
+    problem = line;
+  }
+}
+
 SqliteStore::SqliteStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SqliteStore::~SqliteStore() = default;
 
@@ -520,6 +623,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::str
                                                const WallClock* clock) {
   auto impl = std::make_unique<Impl>();
   impl->path = path;
+  impl->clock = clock;
   std::string said;
 
   std::error_code ec;
@@ -567,6 +671,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::str
   }
   if (r == OpenResult::Damaged && !said.empty()) said += " (What was wrong: " + damage + ".)";
   if (impl->db == nullptr) impl->cache = MemoryStore();  // run from memory, from nothing
+  impl->remember_file();
   if (!said.empty()) log_line("store", said);
   if (notice != nullptr) *notice = said;
   return std::unique_ptr<SqliteStore>(new SqliteStore(std::move(impl)));
@@ -604,7 +709,12 @@ void SqliteStore::begin_group() {
 
 void SqliteStore::end_group() {
   if (impl_->depth == 0) return;  // an unmatched end is harmless
-  if (--impl_->depth == 0 && impl_->db != nullptr) impl_->end();
+  if (--impl_->depth != 0) return;
+  if (impl_->db != nullptr) {
+    impl_->end();
+  } else if (impl_->lost) {
+    impl_->replace_lost_file();
+  }
 }
 
 std::string SqliteStore::take_save_problem() { return std::exchange(impl_->problem, std::string()); }
@@ -626,6 +736,8 @@ std::string SqliteStore::integrity_check() const {
 // snapshot never costs the oldest backup.
 void SqliteStore::close_clean() {
   Impl& m = *impl_;
+  if (m.lost) m.replace_lost_file();
+  m.check_file();
   if (m.db == nullptr) return;
   m.retry_unsaved();
   const std::string fresh = m.path + ".bak-new";

@@ -82,17 +82,11 @@ class MemoryStore final : public PrefStore {
   bool has(std::string_view key) const override;
   std::vector<PrefEntry> entries() const override;
   void close_clean() override { ++clean_closes_; }
-  void begin_group() override { ++depth_; }
-  void end_group() override;
 
   // How many sets changed a value, and how many clean quits: for tests of the callers
   // (and SqliteStore, whose cache this is, to see whether a set needs writing).
   int changes() const { return changes_; }
   int clean_closes() const { return clean_closes_; }
-  // Outermost groups ended so far, and whether one is open: tests of the callers
-  // check that writes that belong together were grouped.
-  int groups() const { return groups_; }
-  bool in_group() const { return depth_ > 0; }
 
  private:
   using Value = std::variant<int, float, std::string>;
@@ -101,8 +95,6 @@ class MemoryStore final : public PrefStore {
   std::map<std::string, Value, std::less<>> values_;
   int changes_ = 0;
   int clean_closes_ = 0;
-  int depth_ = 0;
-  int groups_ = 0;
 };
 
 // The desktop save: one SQLite file in WAL mode with synchronous=FULL. Every value is
@@ -110,10 +102,13 @@ class MemoryStore final : public PrefStore {
 // transaction, a group is one, so a killed process loses nothing whose set_* (or
 // group) had returned. A write that fails (disk full, read-only) keeps the value for
 // this run and is tried again, with every other unsaved value in one transaction, at
-// the next change and at the clean quit; the file keeps its last good state. close_clean() keeps three backups
-// beside the file (<save>.bak1 newest .. <save>.bak3). A damaged file is moved aside
-// to <save>.damaged-<YYYYmmdd-HHMMSS>, never deleted, and the newest good backup is
-// put in its place.
+// the next change and at the clean quit; the file keeps its last good state. A file
+// removed, moved away or replaced while the game runs is noticed at the next write:
+// every value goes to a new file at the path (one found there is kept as
+// <save>.replaced-<stamp>), and the player is told once. close_clean() keeps three
+// backups beside the file (<save>.bak1 newest .. <save>.bak3). A damaged file is moved
+// aside to <save>.damaged-<YYYYmmdd-HHMMSS>, never deleted, and the newest good backup
+// is put in its place.
 class SqliteStore final : public PrefStore {
  public:
   // Never fails: when the file cannot be used at all, the store works from memory for

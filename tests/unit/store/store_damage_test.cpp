@@ -15,14 +15,9 @@
 #include "platform/store/store.h"
 #include "store_test_util.h"
 
-namespace q {
+namespace q::test {
 namespace {
 
-using test::garbage;
-using test::LogCapture;
-using test::read_file;
-using test::TempDir;
-using test::write_file;
 using ::testing::HasSubstr;
 
 // Files beside the save whose names start with "<save>.damaged-".
@@ -206,4 +201,4 @@ TEST(SqliteStore, FailedWriteKeepsValueAndCatchesUp) {
 }
 
 }  // namespace
-}  // namespace q
+}  // namespace q::test

@@ -9,13 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "game/app.h"
-#include "platform/clock/clock.h"
-#include "platform/services/fakes.h"
 #include "platform/store/store.h"
-#include "shop/kounyu.h"
-#include "state/score.h"
-#include "store_test_util.h"
+#include "purchase_fixture.h"
 
 namespace q::test {
 namespace {
@@ -46,15 +41,6 @@ class FileSizeLimit {
   void (*old_signal_)(int) = nullptr;
 };
 
-// What another process would find in the file now.
-struct OnDisk {
-  int points, jelly2;
-};
-OnDisk read_back(const std::string& path) {
-  auto s = SqliteStore::open(path, nullptr);
-  return {s->get_int("score_point"), s->get_int("kurage2_1_pn")};
-}
-
 TEST(WriteGroup, CommitsOnceAtTheOutermostEnd) {
   TempDir dir;
   const std::string path = dir / "save.sqlite3";
@@ -77,30 +63,6 @@ TEST(WriteGroup, CommitsOnceAtTheOutermostEnd) {
   store->set_int("c", 3);
   EXPECT_EQ(SqliteStore::open(path, nullptr)->get_int("c"), 3);
 }
-
-// The real purchase code over the real save file.
-class Purchase : public ::testing::Test {
- protected:
-  TempDir dir;
-  std::string path = dir / "save.sqlite3";
-  std::unique_ptr<SqliteStore> store = SqliteStore::open(path, nullptr);
-  FakeClock clock{DateTime::from_civil(2026, 1, 1, 9, 0, 0)};
-  FakeServices services;
-  std::unique_ptr<GameApp> app;
-  score* rec = nullptr;
-
-  void SetUp() override {
-    app = std::make_unique<GameApp>(GameAppConfig{}, WorldLinks{store.get(), &clock, &services.services});
-    ASSERT_TRUE(app->launch());
-    rec = score::of(app->world());
-    ASSERT_NE(rec, nullptr);
-    rec->add_points(700);
-    // A long name grows the log by several pages, so later single-page commits
-    // are measured against a settled file.
-    store->set_string("pad", std::string(20000, 'x'));
-  }
-  kounyu::Result buy() { return kounyu::buy(app->world(), *rec, kounyu::Kind::jellyfish, 2, 500); }
-};
 
 // Room for one more single-page commit: without a group, the ownership would be
 // saved and the points not (the item free after a crash).

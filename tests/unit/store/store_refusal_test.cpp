@@ -14,14 +14,9 @@
 #include "platform/store/store.h"
 #include "store_test_util.h"
 
-namespace q {
+namespace q::test {
 namespace {
 
-using test::garbage;
-using test::LogCapture;
-using test::read_file;
-using test::TempDir;
-using test::write_file;
 using ::testing::HasSubstr;
 
 // Runs SQL on a file as another program would; empty on success, else the error.
@@ -63,8 +58,8 @@ TEST(SaveRefused, ADamagedSaveThatCannotBeMovedAsideIsLeftAsItIs) {
   s->close_clean();
   s.reset();
   EXPECT_TRUE(read_file(path) == garbage(4096, 9)) << "the damaged save was changed";
-  EXPECT_FALSE(test::file_exists(path + ".bak1"));
-  EXPECT_FALSE(test::file_exists(base));
+  EXPECT_FALSE(file_exists(path + ".bak1"));
+  EXPECT_FALSE(file_exists(base));
 }
 
 TEST(SaveRefused, ADatabaseOfAnotherLayoutIsNotTakenForASave) {
@@ -147,7 +142,7 @@ TEST(SaveRefused, BackupsSurviveAFailedSnapshotAndALeftoverOne) {
     EXPECT_EQ(log.lines.size(), 1u);
   }
   for (int n = 1; n <= 3; ++n) EXPECT_TRUE(read_file(path + ".bak" + std::to_string(n)) == before[n - 1]) << n;
-  EXPECT_FALSE(test::file_exists(path + ".bak4"));
+  EXPECT_FALSE(file_exists(path + ".bak4"));
   std::filesystem::remove(path + ".bak-new");
 
   // Half a snapshot from a quit that was cut short.
@@ -155,8 +150,8 @@ TEST(SaveRefused, BackupsSurviveAFailedSnapshotAndALeftoverOne) {
   write_file(path + ".bak-new-wal", garbage(100, 6));
   s->set_int("round", 5);
   s->close_clean();
-  EXPECT_FALSE(test::file_exists(path + ".bak-new"));
-  EXPECT_FALSE(test::file_exists(path + ".bak-new-wal"));
+  EXPECT_FALSE(file_exists(path + ".bak-new"));
+  EXPECT_FALSE(file_exists(path + ".bak-new-wal"));
   const std::string look = dir / "look";
   write_file(look, read_file(path + ".bak1"));
   auto b = SqliteStore::open(look, nullptr);
@@ -166,4 +161,4 @@ TEST(SaveRefused, BackupsSurviveAFailedSnapshotAndALeftoverOne) {
 }
 
 }  // namespace
-}  // namespace q
+}  // namespace q::test
