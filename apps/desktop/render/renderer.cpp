@@ -328,8 +328,12 @@ void GlRenderer::draw(const DrawList& list, int w, int h, TextCache& text) {
           solid.push_back({&it, &gm, &gp, nearest});
       }
     }
-    // Near to far, so hidden pixels are dropped before they are shaded.
-    std::stable_sort(solid.begin(), solid.end(), [](const Pending& a, const Pending& b) { return a.dist < b.dist; });
+    // Near to far, so hidden pixels are dropped before they are shaded; parts that
+    // lie under others go after all of them.
+    std::stable_sort(solid.begin(), solid.end(), [](const Pending& a, const Pending& b) {
+      const bool ua = a.part->part->underlay, ub = b.part->part->underlay;
+      return ua != ub ? ub : a.dist < b.dist;
+    });
     for (const Pending& p : solid) draw_part(*p.item, *p.model, *p.part);
     // The water behind everything, drawn after the solid parts so covered pixels cost nothing.
     if (first) {
