@@ -108,10 +108,11 @@ void UiPainter::box(glm::vec2 c, glm::vec2 half, float radius, glm::vec4 top, gl
   p.set("u_fill2", bottom);
   p.set("u_edge", edge);
   p.set("u_alpha", alpha);
-  // The quad reaches past the shape for the soft shadow. Well inside the border the
-  // pixel is the plain fill, so that middle is drawn as its own quad the shader
-  // fills without working out the shape; only the frame round it pays for the edge.
-  const float m = 12;
+  // The quad reaches past the shape for the soft shadow, which is gone 8 pixels out.
+  // Well inside the border the pixel is the plain fill, so that middle is drawn as
+  // its own quad the shader fills without working out the shape; only the frame
+  // round it pays for the edge.
+  const float m = 9;
   const glm::vec2 lo = c - half - m, hi = c + half + m;
   const float inset = std::max(std::clamp(radius, 0.0f, std::min(half.x, half.y)), border + 0.75f) + 1.0f;
   const glm::vec2 ilo = glm::ceil(c - half + inset), ihi = glm::floor(c + half - inset);
