@@ -1,6 +1,8 @@
 #!/bin/sh
 # The desktop game's frame benchmark under Xvfb: the aquarium frame against a frame
-# that only clears and swaps, from one run (the two kinds run in turns).
+# that only clears and swaps, from one run (the two kinds run in turns). On the
+# software rasteriser it runs a second time with two rasteriser threads, as a
+# two-core machine would have (unless LP_NUM_THREADS is already set).
 #   frames.sh QUELLORY [FRAMES]
 set -eu
 bin=$1 frames=${2:-600}
@@ -12,6 +14,12 @@ fi
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data"
-out=$(xvfb-run -a -s '-screen 0 1280x720x24' "$bin" --windowed --data-dir "$tmp/data" --lang English \
-  --script "$here/aquarium.sim" --bench-frames "$frames" --bench-blank 2>&1) || { echo "$out"; exit 1; }
-echo "$out" | grep -E '^(frames|passes_ms|blank_median_ms|cpu_ms_per_frame) ' | sed 's/^/desktop aquarium 1280x720: /'
+run() {  # LABEL FRAMES
+  out=$(xvfb-run -a -s '-screen 0 1280x720x24' "$bin" --windowed --data-dir "$tmp/data" --lang English \
+    --script "$here/aquarium.sim" --bench-frames "$2" --bench-blank 2>&1) || { echo "$out"; exit 1; }
+  echo "$out" | grep -E '^(frames|passes_ms|blank_median_ms|cpu_ms_per_frame) ' | sed "s/^/desktop aquarium $1: /"
+}
+run 1280x720 "$frames"
+if [ -z "${LP_NUM_THREADS:-}" ]; then
+  LP_NUM_THREADS=2 run "1280x720 2-threads" $(( (frames + 1) / 2 ))
+fi

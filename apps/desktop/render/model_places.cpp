@@ -68,6 +68,7 @@ Part pool_pit(float hole, float floor_y, glm::vec4 col) {
   for (auto& v : wall.v) v.par = {0, 0};
   Part p = part(std::move(wall), 0.05f);
   p.emissive = 0.4f;  // in the floor's shade, yet never a black hole
+  p.underlay = true;  // the pool in the hole hides all but a thin ring of it
   return p;
 }
 

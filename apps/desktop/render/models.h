@@ -43,6 +43,8 @@ struct Part {
   glm::vec4 pattern_colour{1, 1, 1, 1};
   float pattern_scale = 1;
   bool caustic = false;       // takes the floor light when the scene has a projector
+  bool underlay = false;      // lies mostly under other solid parts (a pit below a pool):
+                              // drawn after them, so its hidden pixels are never shaded
 };
 
 struct Model {

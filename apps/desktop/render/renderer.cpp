@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/packing.hpp>
 
 #include "render/gl_util.h"
 #include "render/models.h"
@@ -24,12 +25,49 @@ namespace {
 
 struct GpuPart {
   const Part* part;
-  uint32_t first, count;
+  uint32_t first, count;  // in the index buffer
+  uint32_t base;          // the part's first vertex
 };
 struct GpuModel {
   const Model* model;
   std::vector<GpuPart> parts;
 };
+
+// The uploaded form of a vertex, 40 bytes instead of 56: the normal in 10 bits a
+// component, the colour in half floats. Position, texture place and the deformation
+// weights keep full floats (spots and waves are laid out from them).
+struct GpuVertex {
+  glm::vec3 pos;
+  uint32_t nrm;
+  uint16_t col[4];
+  glm::vec2 uv;
+  glm::vec2 par;
+};
+static_assert(sizeof(GpuVertex) == 40);
+
+GpuVertex pack(const Vertex& v) {
+  GpuVertex g;
+  g.pos = v.pos;
+  g.nrm = glm::packSnorm3x10_1x2(glm::vec4(glm::clamp(v.nrm, -1.0f, 1.0f), 0.0f));
+  for (int k = 0; k < 4; ++k) g.col[k] = glm::packHalf1x16(v.col[k]);
+  g.uv = v.uv;
+  g.par = v.par;
+  return g;
+}
+
+void set_packed_attribs() {
+  const GLsizei st = sizeof(GpuVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, st, reinterpret_cast<void*>(offsetof(GpuVertex, pos)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, st, reinterpret_cast<void*>(offsetof(GpuVertex, nrm)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_HALF_FLOAT, GL_FALSE, st, reinterpret_cast<void*>(offsetof(GpuVertex, col)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, st, reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, st, reinterpret_cast<void*>(offsetof(GpuVertex, par)));
+}
 
 void set_attribs() {
   const GLsizei st = sizeof(Vertex);
@@ -109,6 +147,7 @@ struct GlRenderer::Impl {
     return (meshes[key] = std::move(p)).get();
   }
   GLuint vao = 0, vbo = 0, ibo = 0;
+  bool wide = false;  // four-byte indices
   GLuint dyn_vao = 0, dyn_vbo = 0;
   GLuint empty_vao = 0;  // the background triangle makes its own corners
   GLuint caustics = 0;
@@ -136,15 +175,24 @@ bool GlRenderer::init(const ModelLibrary& lib, std::string* why) {
   if (!d.back.build(kBackVS, kBackFS, why) || !d.sprite.build(kSpriteVS, kSpriteFS, why)) return false;
   // Variants are compiled when first drawn; one now proves the mesh shader builds here.
   if (!d.mesh_for(0, 0, false, false, why)) return false;
-  std::vector<Vertex> verts;
-  std::vector<uint32_t> idx;
+  // Indices count from each part's first vertex, so two bytes hold them unless a
+  // part has more vertices than that reaches.
+  d.wide = false;
+  for (const auto& [name, model] : lib.all())
+    for (const Part& p : model.parts) d.wide = d.wide || p.mesh.v.size() > 0xffff;
+  std::vector<GpuVertex> verts;
+  std::vector<uint32_t> idx32;
+  std::vector<uint16_t> idx16;
   for (const auto& [name, model] : lib.all()) {
     GpuModel g{&model, {}};
     for (const Part& p : model.parts) {
-      uint32_t base = static_cast<uint32_t>(verts.size());
-      GpuPart gp{&p, static_cast<uint32_t>(idx.size()), static_cast<uint32_t>(p.mesh.i.size())};
-      verts.insert(verts.end(), p.mesh.v.begin(), p.mesh.v.end());
-      for (uint32_t i : p.mesh.i) idx.push_back(i + base);
+      GpuPart gp{&p, static_cast<uint32_t>(d.wide ? idx32.size() : idx16.size()),
+                 static_cast<uint32_t>(p.mesh.i.size()), static_cast<uint32_t>(verts.size())};
+      for (const Vertex& v : p.mesh.v) verts.push_back(pack(v));
+      if (d.wide)
+        idx32.insert(idx32.end(), p.mesh.i.begin(), p.mesh.i.end());
+      else
+        for (uint32_t i : p.mesh.i) idx16.push_back(static_cast<uint16_t>(i));
       if (gp.count) g.parts.push_back(gp);
     }
     d.models[name] = std::move(g);
@@ -153,12 +201,17 @@ bool GlRenderer::init(const ModelLibrary& lib, std::string* why) {
   glBindVertexArray(d.vao);
   glGenBuffers(1, &d.vbo);
   glBindBuffer(GL_ARRAY_BUFFER, d.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)), verts.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(GpuVertex)), verts.data(),
+               GL_STATIC_DRAW);
   glGenBuffers(1, &d.ibo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
-               GL_STATIC_DRAW);
-  set_attribs();
+  if (d.wide)
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx32.size() * sizeof(uint32_t)), idx32.data(),
+                 GL_STATIC_DRAW);
+  else
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx16.size() * sizeof(uint16_t)), idx16.data(),
+                 GL_STATIC_DRAW);
+  set_packed_attribs();
   glGenVertexArrays(1, &d.dyn_vao);
   glBindVertexArray(d.dyn_vao);
   glGenBuffers(1, &d.dyn_vbo);
@@ -300,8 +353,10 @@ void GlRenderer::draw(const DrawList& list, int w, int h, TextCache& text) {
       pr->set("u_shine", p.shine);
       pr->set("u_emissive", p.emissive);
       pr->set("u_additive", p.additive ? 1.0f : 0.0f);
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(gp.count), GL_UNSIGNED_INT,
-                     reinterpret_cast<void*>(static_cast<uintptr_t>(gp.first) * sizeof(uint32_t)));
+      const size_t index_bytes = d.wide ? sizeof(uint32_t) : sizeof(uint16_t);
+      glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(gp.count), d.wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                               reinterpret_cast<void*>(static_cast<uintptr_t>(gp.first) * index_bytes),
+                               static_cast<GLint>(gp.base));
       ++stats_.draw_calls;
       stats_.triangles += static_cast<int>(gp.count / 3);
     };
@@ -328,8 +383,12 @@ void GlRenderer::draw(const DrawList& list, int w, int h, TextCache& text) {
           solid.push_back({&it, &gm, &gp, nearest});
       }
     }
-    // Near to far, so hidden pixels are dropped before they are shaded.
-    std::stable_sort(solid.begin(), solid.end(), [](const Pending& a, const Pending& b) { return a.dist < b.dist; });
+    // Near to far, so hidden pixels are dropped before they are shaded; parts that
+    // lie under others go after all of them.
+    std::stable_sort(solid.begin(), solid.end(), [](const Pending& a, const Pending& b) {
+      const bool ua = a.part->part->underlay, ub = b.part->part->underlay;
+      return ua != ub ? ub : a.dist < b.dist;
+    });
     for (const Pending& p : solid) draw_part(*p.item, *p.model, *p.part);
     // The water behind everything, drawn after the solid parts so covered pixels cost nothing.
     if (first) {

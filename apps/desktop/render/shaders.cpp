@@ -367,16 +367,17 @@ void main() {
 const char* const kUiVS = R"(#version 330 core
 in vec3 a_pos; in vec2 a_uv;
 uniform vec2 u_screen;   // framebuffer size in pixels
-out vec2 v_px; out vec2 v_uv;
+out vec2 v_px; out vec2 v_uv; out float v_inner;
 void main() {
   v_px = a_pos.xy;
   v_uv = a_uv;
+  v_inner = a_pos.z;   // 1 inside a box's plain middle
   gl_Position = vec4(a_pos.xy / u_screen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
 const char* const kUiFS = R"(#version 330 core
-in vec2 v_px; in vec2 v_uv;
+in vec2 v_px; in vec2 v_uv; in float v_inner;
 uniform int u_mode;          // 0 rounded box, 1 texture (text or image)
 uniform vec2 u_centre, u_half;
 uniform float u_radius, u_border;
@@ -396,12 +397,17 @@ void main() {
     o_col = vec4(u_tint.rgb * t.rgb, u_tint.a * t.a * u_alpha);
     return;
   }
+  float k = clamp((v_px.y - (u_centre.y - u_half.y)) / max(1.0, 2.0 * u_half.y), 0.0, 1.0);
+  vec4 fill = mix(u_fill2, u_fill, k);
+  if (v_inner > 0.5) {
+    // Well inside the border: the fill alone, as the full path below gives there.
+    o_col = vec4(fill.rgb, fill.a * u_alpha);
+    return;
+  }
   vec2 q = abs(v_px - u_centre) - u_half + u_radius;
   float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - u_radius;
   float inside = 1.0 - smoothstep(-0.75, 0.75, d);
   float edge = (1.0 - smoothstep(-0.75, 0.75, d + u_border)) ;
-  float k = clamp((v_px.y - (u_centre.y - u_half.y)) / max(1.0, 2.0 * u_half.y), 0.0, 1.0);
-  vec4 fill = mix(u_fill2, u_fill, k);
   vec4 c = mix(u_edge, fill, edge);
   // A faint soft shadow below the shape.
   float sh = (1.0 - smoothstep(0.0, 10.0, d + 2.0)) * 0.18 * (1.0 - inside);

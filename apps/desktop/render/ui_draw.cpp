@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "render/gl_util.h"
 #include "render/text.h"
@@ -63,14 +64,25 @@ void UiPainter::end() {
 }
 
 namespace {
-void quad(glm::vec2 lo, glm::vec2 hi, bool flip_v = false) {
+// Corners of a quad as two triangles: x, y, inner flag, u, v.
+void push_quad(std::vector<float>& out, glm::vec2 lo, glm::vec2 hi, float inner = 0, bool flip_v = false) {
   float v0 = flip_v ? 1.0f : 0.0f, v1 = flip_v ? 0.0f : 1.0f;
-  const float q[30] = {lo.x, lo.y, 0, 0, v0, hi.x, lo.y, 0, 1, v0, hi.x, hi.y, 0, 1, v1,
-                       lo.x, lo.y, 0, 0, v0, hi.x, hi.y, 0, 1, v1, lo.x, hi.y, 0, 0, v1};
-  // Fresh storage each quad: rewriting storage the last draw still reads makes a
+  out.insert(out.end(), {lo.x, lo.y, inner, 0, v0, hi.x, lo.y, inner, 1, v0, hi.x, hi.y, inner, 1, v1,
+                         lo.x, lo.y, inner, 0, v0, hi.x, hi.y, inner, 1, v1, lo.x, hi.y, inner, 0, v1});
+}
+
+void draw_quads(const std::vector<float>& q) {
+  // Fresh storage each draw: rewriting storage the last draw still reads makes a
   // software rasteriser finish everything queued first.
-  glBufferData(GL_ARRAY_BUFFER, sizeof q, q, GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, 6);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(q.size() * sizeof(float)), q.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(q.size() / 5));
+}
+
+void quad(glm::vec2 lo, glm::vec2 hi, bool flip_v = false) {
+  std::vector<float> q;
+  q.reserve(30);
+  push_quad(q, lo, hi, 0, flip_v);
+  draw_quads(q);
 }
 
 glm::vec4 lighten(glm::vec4 c, float k) { return glm::vec4(glm::mix(glm::vec3(c), glm::vec3(1.0f), k), c.w); }
@@ -96,8 +108,26 @@ void UiPainter::box(glm::vec2 c, glm::vec2 half, float radius, glm::vec4 top, gl
   p.set("u_fill2", bottom);
   p.set("u_edge", edge);
   p.set("u_alpha", alpha);
-  const float m = 12;
-  quad(c - half - m, c + half + m);
+  // The quad reaches past the shape for the soft shadow, which is gone 8 pixels out.
+  // Well inside the border the pixel is the plain fill, so that middle is drawn as
+  // its own quad the shader fills without working out the shape; only the frame
+  // round it pays for the edge.
+  const float m = 9;
+  const glm::vec2 lo = c - half - m, hi = c + half + m;
+  const float inset = std::max(std::clamp(radius, 0.0f, std::min(half.x, half.y)), border + 0.75f) + 1.0f;
+  const glm::vec2 ilo = glm::ceil(c - half + inset), ihi = glm::floor(c + half - inset);
+  if (ihi.x - ilo.x < 8 || ihi.y - ilo.y < 8) {
+    quad(lo, hi);
+    return;
+  }
+  std::vector<float> q;
+  q.reserve(150);
+  push_quad(q, lo, {hi.x, ilo.y});                  // below
+  push_quad(q, {lo.x, ihi.y}, hi);                  // above
+  push_quad(q, {lo.x, ilo.y}, {ilo.x, ihi.y});      // left
+  push_quad(q, {ihi.x, ilo.y}, {hi.x, ihi.y});      // right
+  push_quad(q, ilo, ihi, 1);                        // the plain middle
+  draw_quads(q);
 }
 
 void UiPainter::image(unsigned tex, glm::vec2 c, glm::vec2 half, float alpha) {
