@@ -549,14 +549,17 @@ bool Player::cmd_expect(const std::string& rest, bool delta) {
 // dump reads well and diffs line by line.
 void Player::dump() {
   using OJson = nlohmann::ordered_json;
+  // Keys and texts come from saves and scripts and may be any bytes: bytes that are
+  // not UTF-8 show as U+FFFD instead of ending the run.
+  auto text_of = [](const OJson& v) { return v.dump(-1, ' ', false, OJson::error_handler_t::replace); };
   std::vector<std::pair<std::string, std::string>> top;  // key, JSON text
-  auto add = [&](const std::string& key, const OJson& v) { top.emplace_back(key, v.dump()); };
+  auto add = [&](const std::string& key, const OJson& v) { top.emplace_back(key, text_of(v)); };
   auto add_lines = [&](const std::string& key, const std::vector<std::pair<std::string, OJson>>& items, bool list) {
     std::string text = list ? "[" : "{";
     for (size_t i = 0; i < items.size(); ++i) {
       text += (i ? ",\n    " : "\n    ");
-      if (!list) text += OJson(items[i].first).dump() + ": ";
-      text += items[i].second.dump();
+      if (!list) text += text_of(OJson(items[i].first)) + ": ";
+      text += text_of(items[i].second);
     }
     text += items.empty() ? "" : "\n  ";
     text += list ? "]" : "}";
@@ -567,7 +570,8 @@ void Player::dump() {
   add("clock", format_iso(host_.now()));
   if (const Component* rec = record()) {
     std::vector<std::pair<std::string, OJson>> fields;  // declaration order
-    for (const FieldInfo& f : rec->type()->fields) fields.emplace_back(f.name, OJson::parse(f.get(*rec).dump()));
+    for (const FieldInfo& f : rec->type()->fields)
+      fields.emplace_back(f.name, OJson::parse(f.get(*rec).dump(-1, ' ', false, Json::error_handler_t::replace)));
     add_lines("score", fields, false);
   }
   std::vector<std::pair<std::string, OJson>> prefs;
@@ -598,7 +602,7 @@ void Player::dump() {
   }
   add_lines("services", calls, true);
   out_ << "{";
-  for (size_t i = 0; i < top.size(); ++i) out_ << (i ? ",\n  " : "\n  ") << OJson(top[i].first).dump() << ": " << top[i].second;
+  for (size_t i = 0; i < top.size(); ++i) out_ << (i ? ",\n  " : "\n  ") << text_of(OJson(top[i].first)) << ": " << top[i].second;
   out_ << "\n}\n";
 }
 
