@@ -9,6 +9,7 @@ bin=$1 check=$2 dir=$3 out=$4 lang=$5
 need first_play xvfb-run
 fresh_out
 isolate
+no_manager
 windowed "$bin" "$lang" "$dir/first_play.sim"
 for n in 1 2 3 4 5 6 7 8 9; do "$check" "$out/prompt$n.png" 1280 720 200; done
 "$check" "$out/shop.png" 1280 720 200

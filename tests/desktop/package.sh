@@ -40,6 +40,7 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
 fi
 cd "$out"
 isolate
+no_manager
 windowed "$game" English "$dir/package.sim"
 test -s "$out/installed.png" || fail "the installed game drew no picture"
 echo "package: ok"

@@ -19,6 +19,10 @@ trap cleanup EXIT
 save="$dir/data/save.sqlite3"
 mkdir -p "$dir/data"
 export SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$dir/config" XDG_DATA_HOME="$dir/xdg" LIBGL_ALWAYS_SOFTWARE=1
+# Away from the desktop's own service manager: the game stops and schedules reminders.
+mkdir -p -m 700 "$dir/run"
+export XDG_RUNTIME_DIR="$dir/run"
+unset DBUS_SESSION_BUS_ADDRESS
 
 if [ "$mode" = desktop ]; then
   command -v Xvfb >/dev/null 2>&1 || { echo "kill: Xvfb is missing; skipped"; exit 77; }
