@@ -7,13 +7,9 @@
 set -eu
 bin=$1 frames=${2:-600}
 here=$(cd "$(dirname "$0")" && pwd)
-if ! command -v xvfb-run >/dev/null 2>&1; then
-  echo "desktop frames: xvfb-run is missing (make deps installs it); skipped"
-  exit 0
-fi
-tmp=$(mktemp -d)
+. "$here/lib.sh"
+desktop_bench "desktop frames"
 trap 'rm -rf "$tmp"' EXIT
-export SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data"
 run() {  # LABEL FRAMES
   out=$(xvfb-run -a -s '-screen 0 1280x720x24' "$bin" --windowed --data-dir "$tmp/data" --lang English \
     --script "$here/aquarium.sim" --bench-frames "$2" --bench-blank 2>&1) || { echo "$out"; exit 1; }

@@ -5,12 +5,8 @@
 set -eu
 bin=$1 secs=${2:-10}
 here=$(cd "$(dirname "$0")" && pwd)
-if ! command -v xvfb-run >/dev/null 2>&1; then
-  echo "desktop minimised: xvfb-run is missing (make deps installs it); skipped"
-  exit 0
-fi
-tmp=$(mktemp -d)
-export SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data"
+. "$here/lib.sh"
+desktop_bench "desktop minimised"
 xvfb-run -a -s '-screen 0 1280x720x24' sh -c \
   '"$1" --windowed --data-dir "$2" --lang English --script "$3" & echo $! >"$4"; wait' sh \
   "$bin" "$tmp/data" "$here/minimised.sim" "$tmp/pid" >"$tmp/log" 2>&1 &

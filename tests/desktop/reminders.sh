@@ -32,8 +32,7 @@ fail() {
 }
 
 # A saved game with the tutorial finished and a fed shark.
-now=$(date -u +%s)
-ticks() { echo $(( ($1 + 62135596800) * 10000000 )); }
+. "$(dirname "$0")/ticks.sh"
 cat > "$out/finished.sim" <<EOT
 pref int st_start01 1
 pref int tutorial 100
