@@ -480,11 +480,13 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
       {is("main_kura"), [](Ctx& c) { return !c.s.b_rock || c.finished(); },
        [&](Ctx& c) {
          open_s();
+         c.s.b_rock = false;  // the menu is left behind: the shop's own buttons and way back work
          fade_to(c.w, "shop_kurage");
        }},
       {is("main_kura2"), [](Ctx& c) { return !c.s.b_rock || c.finished(); },
        [&](Ctx& c) {
          open_s();
+         c.s.b_rock = false;  // the menu is left behind: the shop's own buttons and way back work
          fade_to(c.w, "shop_kurage2");
        }},
       {family("kura", "n", 1, 8),
