@@ -600,6 +600,12 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
       {is("n_botton"), [](Ctx& c) { return c.s.n_f == 0; },
        [&](Ctx& c) {
          c.s.n_f = 1;
+         // Reopened while it closes: the pending hide (on the close button) is called
+         // off and the window opens again instead of vanishing under an open state.
+         for (push_ui* u : c.w.find_components<push_ui>(true))
+           if (u->rank_w == rank_w) u->cancel_invoke("kesu");
+         if (rank_w && rank_w->active())
+           if (Animator* a = rank_w->get<Animator>(); a && a->current_state() == "close") a->play("open");
          show(rank_w, true);
        }},
       {is("ok_play"), always,

@@ -352,6 +352,30 @@ TEST_F(Menus, RankingOpensOnceAndClosesASecondAfterPlay) {
   EXPECT_FALSE(rank.active());
 }
 
+// Opened again while it closes, the window stays open and shown, and the button keeps
+// working after that.
+TEST_F(Menus, RankingReopenedWhileClosingStaysOpen) {
+  Object& rank = window("rank_w_t");
+  push_ui& open = button("n_botton");
+  push_ui& close = button("ok_play", &rank);
+  open.rank_w = rank.ref();
+  close.rank_w = rank.ref();
+  run(0.05);
+  click(open);
+  click(close);
+  run(0.3);
+  click(open);
+  run(1.5);
+  EXPECT_TRUE(rank.active());
+  EXPECT_EQ(rec().n_f, 1);
+  EXPECT_NE(rank.get<Animator>()->current_state(), "close");
+  click(close);
+  run(1.1);
+  EXPECT_FALSE(rank.active());
+  click(open);
+  EXPECT_TRUE(rank.active());
+}
+
 TEST_F(Menus, NamingButtonOpensTheNamingPageAndTheNameIsStored) {
   Object& menu = window("menu_w", true);
   Object& page1 = world().create("page1", &menu);
