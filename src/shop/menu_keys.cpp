@@ -39,11 +39,24 @@ void each_under_canvases(World& w, F&& f) {
   for (Canvas* c : w.find_components<Canvas>()) each_in_draw_order(c->object(), f);
 }
 
+// A button of the window that the pointer would reach at its centre: not covered by
+// another page or panel of the same window drawn above it (the shop over the menu's
+// first page). What lies above the window itself is the window order's business.
+bool reachable(World& w, Object& window, Button& b) {
+  ui::Box box;
+  if (!ui::screen_rect(b.object(), box)) return false;
+  for (Object* o = ui::element_at(w, box.centre()); o; o = o->parent()) {
+    if (o == &b.object()) return true;
+    if (o == &window) return false;
+  }
+  return true;
+}
+
 std::vector<Button*> buttons_in(World& w, Object* root) {
   std::vector<Button*> out;
   auto take = [&](Object& o) {
     Button* b = o.get<Button>();
-    if (usable(b) && !full_screen(w, *b)) out.push_back(b);
+    if (usable(b) && !full_screen(w, *b) && (!root || reachable(w, *root, *b))) out.push_back(b);
   };
   if (root)
     each_in_draw_order(*root, take);

@@ -17,8 +17,9 @@ Object* front_window(World& world);
 // True when Esc clicked something.
 bool escape(World& world);
 
-// The buttons Tab goes through, in drawing order: those of the window in front, or,
-// with no window open, every live button that is not a full-screen drag area.
+// The buttons Tab goes through, in drawing order: those of the window in front that
+// are not covered by another of its pages or panels, or, with no window open, every
+// live button that is not a full-screen drag area.
 std::vector<Button*> focus_order(World& world);
 
 // The button after `current` (before it when `backwards`), wrapping; the first (or

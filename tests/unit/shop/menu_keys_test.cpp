@@ -1,6 +1,9 @@
 // The keyboard on windows: Esc through the front window's own close button, Tab order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "clocks/tes_timer4.h"
 #include "platform/anim/animator.h"
 #include "shop/menu_keys.h"
 #include "shop/push_ui.h"
@@ -83,6 +86,9 @@ TEST_F(Keys, TabGoesRoundTheButtonsOfTheFrontWindowOnly) {
   Button& b = button("retun", &menu);
   Button& off = button("hint", &menu);
   off.interactable = false;
+  // One above the other, as a window lays out its buttons.
+  a.object().set_local_position({0, 100, 0});
+  off.object().set_local_position({0, -100, 0});
   run(0.05);
 
   EXPECT_EQ(menu_keys::focus_order(world()), (std::vector<Button*>{&menu_button, &shop}));
@@ -94,6 +100,54 @@ TEST_F(Keys, TabGoesRoundTheButtonsOfTheFrontWindowOnly) {
   EXPECT_EQ(menu_keys::focus_order(world()), (std::vector<Button*>{&a, &b}));
   EXPECT_EQ(menu_keys::next_focus(world(), &shop, false), &a);
   EXPECT_EQ(menu_keys::next_focus(world(), &a, false), &b);
+}
+
+}  // namespace
+}  // namespace q
+
+namespace q {
+namespace {
+
+// The real aquarium with the shop window open over the menu's first page.
+struct ShopKeys : test::GameFixture {
+  void SetUp() override {
+    GameFixture::SetUp();
+    for (auto [k, v] : {std::pair{"st_start01", 1}, {"tutorial", 100}, {"manpuku_dosu", 90}, {"pool_p1", 2},
+                        {"j_lv", 3}, {"old_j_lv", 3}, {"tuto_lock_t4", 1}, {"t_timer_on_m", 1}, {"t_timer_on_c", 1}})
+      store.set_int(k, v);
+    store.set_float("taicyou_h", 20000);
+    store.set_string("startDateTime_m", "639028547400000000");
+    store.set_string("startDateTime_c", "638510148000000000");
+    launch();
+    click("start");
+    run(1);
+  }
+  void click(const char* name) {
+    Object* o = world().find(name);
+    ASSERT_NE(o, nullptr) << name;
+    o->get<Button>()->click();
+    run(0.1);
+  }
+  std::vector<std::string> focus_names() {
+    std::vector<std::string> out;
+    for (Button* b : menu_keys::focus_order(world())) out.push_back(b->object().name());
+    return out;
+  }
+};
+
+TEST_F(ShopKeys, TabStaysOnTheShopWindowAndOffThePageBeneathIt) {
+  ASSERT_EQ(world().scene_name(), "main_s");
+  click("store_w");
+  const std::vector<std::string> names = focus_names();
+  auto has = [&](const char* n) { return std::find(names.begin(), names.end(), n) != names.end(); };
+  for (const char* seen : {"pool_f_r", "shop", "retun_store", "o1", "o12"}) EXPECT_TRUE(has(seen)) << seen;
+  // The menu's first page lies under the shop window: not one of its buttons.
+  for (const char* hidden : {"kurage_i", "nakama", "bg_i", "ongaku", "retun", "more"})
+    EXPECT_FALSE(has(hidden)) << hidden;
+  // Escape leaves through the shop's own way back, so the growth points come again.
+  EXPECT_TRUE(menu_keys::escape(world()));
+  run(0.6);
+  EXPECT_EQ(world().find_component<tes_timer4>()->ones, 0);
 }
 
 }  // namespace
