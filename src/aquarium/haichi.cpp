@@ -594,9 +594,16 @@ void haichi::close_prompt(const Ref<Object>& panel) {
   start_sequence(fal_k(panel, 0.5f, false));
 }
 
-void haichi::tuto1m() { show(tuto1, true); }
+// A prompt opens only while its own step lasts: a player quicker than the prompts'
+// delays has already moved on, and a late prompt would stay open beside the next.
+bool haichi::at_step(int step) const { return score && score->tutorial == step; }
+
+void haichi::tuto1m() {
+  if (at_step(0)) show(tuto1, true);
+}
 
 void haichi::tuto2m() {
+  if (!at_step(1)) return;
   show(tuto2, true);
   show(tuto2y, true);
 }
@@ -626,7 +633,9 @@ void haichi::tuto4m() {
   invoke("tuto4m2", 0.5f);
 }
 
-void haichi::tuto4m2() { show(tuto4, true); }
+void haichi::tuto4m2() {
+  if (at_step(4)) show(tuto4, true);
+}
 
 void haichi::tuto5m() {
   close_prompt(tuto4);
@@ -634,6 +643,7 @@ void haichi::tuto5m() {
 }
 
 void haichi::tuto5m2() {
+  if (!at_step(5)) return;
   show(tuto5, true);
   show(tuto5y, true);
 }
@@ -645,6 +655,7 @@ void haichi::tuto6m() {
 }
 
 void haichi::tuto6m2() {
+  if (!at_step(6)) return;
   show(tuto6, true);
   show(tuto6y, true);
   show(tuto6y2, true);
@@ -665,6 +676,7 @@ void haichi::tuto_back_early() {
 }
 
 void haichi::tuto9m() {
+  if (!at_step(8)) return;
   show(tuto9, true);
   show(tuto9y, true);
 }

@@ -176,6 +176,7 @@ class haichi : public AquariumControl {
   void tint_floor(float grey);
   void destroy_tagged(const std::string& tag);
   void close_prompt(const Ref<Object>& panel);
+  bool at_step(int step) const;
   void handle_input();
   void tap_effect(Vec3 at);
 };
