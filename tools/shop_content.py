@@ -375,10 +375,12 @@ def jelly_panels(c, n):
     ])
     name_in = dlg(inn, [
         loc("title", P(inn), "ジンベイザメの名前", "Your whale shark's name", 30, (580, 48), GOLD, (0, 110)),
-        node("field", (0, 30), [{"type": "TextInput", "size": [460, 60], "character_limit": 12,
-                                 "placeholder": "Name"}]),
+        # As the menu's naming page: the stored name to start from, the same limit, and
+        # "Save" puts the page away (its c_push2) once the name is stored.
+        node("field", (0, 30), [{"type": "TextInput", "size": [460, 60], "character_limit": 16,
+                                 "placeholder": "Name"}, {"type": "f_name"}]),
         button("ok_name2", P(inn), (-120, -110), (220, 64), "決める", "Save",
-               [sound({"type": "push_ui", "name_input": P(f"{inn}/field")})]),
+               [sound({"type": "push_ui", "name_input": P(f"{inn}/field"), "c_push2": P(inn)})]),
         button("kura_n", P(inn), (120, -110), (220, 64), "とじる", "Close",
                [sound({"type": "push_ui", "k_o_pane": P(inn)})], color=MUTED),
     ])
