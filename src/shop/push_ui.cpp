@@ -136,6 +136,13 @@ void push_ui::open_s() { se_i = play(world(), open_se); }
 void push_ui::close_s() { se_i = play(world(), close_se); }
 void push_ui::water_s() { se_i = play(world(), water_se); }
 
+// The scene is left at the end of this frame: the click sound goes along into the
+// next one and ends there by itself, instead of being cut before it is heard.
+void push_ui::open_s_across_load() {
+  open_s();
+  if (se_i) se_i->keep_across_scenes();
+}
+
 Task push_ui::fal_k(Ref<Object> fal, float time, bool bo) {
   co_await seconds(time);
   if (fal) fal->set_active(bo);
@@ -259,7 +266,7 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
       {is("start"), [](Ctx& c) { return !c.s.b_rock; },
        [&](Ctx& c) {
          c.s.b_rock = true;
-         open_s();
+         open_s_across_load();
          c.w.load_scene("load");
        }},
       {is("start2"), [](Ctx& c) { return !c.s.b_rock && c.s.tutorial >= 8; },
@@ -274,17 +281,17 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
       {is("s_modori_bg"), [](Ctx& c) { return !c.s.b_rock && c.finished(); },
        [&](Ctx& c) {
          c.s.b_rock2 = false;
-         open_s();
+         open_s_across_load();
          c.w.load_scene("load");
        }},
       {is("s_modori"), [](Ctx& c) { return !c.s.b_rock && c.finished(); },
        [&](Ctx& c) {
-         open_s();
+         open_s_across_load();
          c.w.load_scene("load");
        }},
       {is("s_modori2"), always,
        [&](Ctx& c) {
-         open_s();
+         open_s_across_load();
          c.w.load_scene("load");
        }},
       {is("config"),

@@ -61,6 +61,7 @@ class push_ui : public Component {
   void open_s();
   void close_s();
   void water_s();
+  void open_s_across_load();  // the open sound, kept through the scene load that follows
 
   // ---- windows ----
   // Waits `time` seconds of game time, then sets `fal` active (bo) or inactive.

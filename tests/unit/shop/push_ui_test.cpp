@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/anim/animator.h"
+#include "platform/media/audio.h"
 #include "platform/ui/ui.h"
 #include "shop/push_ui.h"
 #include "shop/VideoAdPlacement.h"
@@ -227,6 +228,29 @@ TEST_F(Menus, ShopAndFeedingWorkOncePerVisit) {
   EXPECT_EQ(calls("fade.load"), 2u);
   EXPECT_EQ(services.log.last("fade.load")->arg("scene"), "shop_main");
   EXPECT_EQ(services.log.last("fade.load")->arg("seconds"), "0.3");
+}
+
+// Buttons that load a scene at once: their click sound is carried into the next
+// scene, plays to its end there and then goes.
+TEST_F(Menus, ClickSoundOfASceneLoadPlaysToItsEnd) {
+  for (const char* name : {"start", "s_modori", "s_modori2", "s_modori_bg"}) {
+    SCOPED_TRACE(name);
+    quit();
+    launch();
+    rec().tutorial = 100;
+    rec().b_rock = false;
+    push_ui& u = button(name);
+    run(0.05);
+    click(u);
+    run(0.1);
+    EXPECT_EQ(world().scene_name(), "load");
+    Object* se = world().find("open_se(Clone)");
+    ASSERT_NE(se, nullptr);
+    ASSERT_NE(se->get<AudioSource>(), nullptr);
+    EXPECT_TRUE(se->get<AudioSource>()->is_playing());
+    run(0.5);
+    EXPECT_EQ(sounds(), 0);
+  }
 }
 
 TEST_F(Menus, FeedingAtTutorialStepSixLeavesTheBanner) {
