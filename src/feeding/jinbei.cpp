@@ -1,5 +1,6 @@
 #include "feeding/jinbei.h"
 
+#include "platform/core/log.h"
 #include "state/score.h"
 
 namespace q {
@@ -23,6 +24,7 @@ void jinbei::obj_seisa() {
 
 void jinbei::eat_f() {
   if (anim) anim->set_bool("eat", true);
+  log_line("jinbei", "eat");
   invoke("eat_f2", 0.1f);
 }
 

@@ -43,7 +43,6 @@ void n_kounyu::kou_keisan(int kakaku) {
   q::store_o* list = store_o.get();
   if (!s || !list) return;
   const int n = list->kou_n;
-  if (n == 8 || n == 9) log_line("n_kounyu", kounyu::key_of(kounyu::Kind::jellyfish, n));
   switch (kounyu::buy(world(), *s, kounyu::Kind::jellyfish, n, kakaku)) {
     case kounyu::Result::too_few_points:
       open_s();
@@ -51,6 +50,8 @@ void n_kounyu::kou_keisan(int kakaku) {
       show(no_coin, true);
       break;
     case kounyu::Result::bought:
+      // Jellyfish 8 and 9 name their key in the log when they are bought, not when refused.
+      if (n == 8 || n == 9) log_line("n_kounyu", kounyu::key_of(kounyu::Kind::jellyfish, n));
       show(kounyu, true);
       s->b_rock2 = true;
       get_s();

@@ -8,6 +8,7 @@
 #include "creatures/sakana_ai.h"
 #include "feeding/esa_m.h"
 #include "feeding/jinbei.h"
+#include "platform/anim/animator.h"
 #include "platform/physics/physics.h"
 #include "state/score.h"
 #include "support/game_fixture.h"
@@ -350,6 +351,21 @@ TEST_F(Feeding, TheSharkCarriesOnlyTheJellyfishInUseAndIsTheGrownOneFromLevelTwo
     ASSERT_NE(po, nullptr);
     EXPECT_EQ(po->active(), k == 3) << k;
   }
+}
+
+// Every bite opens the shark's mouth for a tenth of a second and says "eat" in the log.
+TEST_F(Feeding, EachBiteOpensTheMouthBrieflyAndIsLogged) {
+  enter();
+  jinbei* shark = world().find_component<jinbei>();
+  ASSERT_NE(shark, nullptr);
+  Animator* anim = shark->object().get<Animator>();
+  ASSERT_NE(anim, nullptr);
+  LogCapture log;
+  shark->eat_f();
+  EXPECT_EQ(log.lines, std::vector<std::string>{"jinbei: eat"});
+  EXPECT_TRUE(anim->get_bool("eat"));
+  run(0.15);
+  EXPECT_FALSE(anim->get_bool("eat"));
 }
 
 TEST_F(Feeding, TheSeaTurnsOverBelowTheFlipHeightAndFullMealsRainFourCoins) {

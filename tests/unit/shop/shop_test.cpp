@@ -2,6 +2,8 @@
 // taking out of use, the panel purchases, and what the aquarium shows afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "aquarium/aquarium_fixture.h"
 #include "aquarium/suimen.h"
 #include "aquarium/sumi.h"
@@ -11,6 +13,7 @@
 #include "shop/menu_keys.h"
 #include "shop/push_ui.h"
 #include "shop/store_o.h"
+#include "support/log_capture.h"
 
 namespace q::test {
 namespace {
@@ -131,6 +134,29 @@ TEST_F(Shop, BuyingAJellyfishByItsPoints) {
   EXPECT_TRUE(menu_keys::escape(a.world()));  // then the detail window, back to the list
   a.frames(1);
   EXPECT_TRUE(shown("obj_t/scroll"));
+}
+
+// Jellyfish 8 and 9 name their key in the log when they are bought, and only then.
+TEST_F(Shop, OnlyAPurchaseOfJellyfishEightOrNineIsLogged) {
+  struct Case {
+    int n;
+    bool enough;
+    bool logged;
+  } cases[] = {{8, false, false}, {8, true, true}, {9, false, false}, {9, true, true}, {5, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.n) + (c.enough ? " bought" : " short"));
+    rec().score_point = rec().k_nprice(c.n) - (c.enough ? 0 : 1);
+    rec().b_rock2 = false;
+    jelly()->open_r();
+    at("coin_w").set_active(false);
+    at("kounyu_o").set_active(false);
+    click("obj_t/scroll/o" + std::to_string(c.n));
+    LogCapture log;
+    click("obj_t/soubi/yes_o");
+    const std::string line = "n_kounyu: kurage" + std::to_string(c.n) + "_1_pn";
+    EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), line), c.logged ? 1 : 0);
+    EXPECT_EQ(*rec().kurage_pn(c.n), c.enough ? 1 : 0);
+  }
 }
 
 TEST_F(Shop, AfterBuyingTheNextStepPutsIntoUseOrKeepsTheOld) {
