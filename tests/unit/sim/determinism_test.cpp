@@ -4,8 +4,8 @@
 //
 // When a visit's golden hash fails after a change that is meant to alter play (a new
 // rule, new content), copy the hash from the failure message into the table below.
-// The failing dump is written beside the message, so it can be diffed with the old
-// one (`quellory-sim --seed 7 tests/unit/sim/visits/NAME.sim` prints it too).
+// The message also names a file holding the new output, to diff with the old one
+// (`quellory-sim --seed 7 tests/unit/sim/visits/NAME.sim` prints it too).
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
