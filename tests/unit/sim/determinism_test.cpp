@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -31,6 +32,8 @@ const Visit kVisits[] = {
     {"feeding", "esa_k_01(Clone)", 0xeb824011d1ab763d},
     {"shop", "k_02(Clone)", 0x09deb6fa6ba2393c},
 };
+
+void PrintTo(const Visit& v, std::ostream* os) { *os << v.name; }
 
 uint64_t fnv1a(const std::string& s) {
   uint64_t h = 0xcbf29ce484222325ull;
@@ -77,28 +80,32 @@ nlohmann::json first_position(const std::string& out, const std::string& object)
   return {};
 }
 
-TEST(Determinism, VisitsRepeatByteForByteAndDependOnTheSeed) {
-  for (const Visit& v : kVisits) {
-    SCOPED_TRACE(v.name);
-    const VisitRun a = play_visit(v.name, 7), b = play_visit(v.name, 7), c = play_visit(v.name, 8);
-    ASSERT_EQ(a.status, 0) << a.err;
-    ASSERT_EQ(c.status, 0) << c.err;
-    EXPECT_EQ(a.out, b.out);
+// One test per visit, so the visits run side by side.
+class Determinism : public testing::TestWithParam<Visit> {};
 
-    const nlohmann::json at7 = first_position(a.out, v.shark), at8 = first_position(c.out, v.shark);
-    ASSERT_FALSE(at7.is_null()) << v.shark << " is in no dump";
-    ASSERT_FALSE(at8.is_null()) << v.shark << " is in no dump";
-    EXPECT_NE(at7, at8) << "seeds 7 and 8 leave the shark at the same place";
+TEST_P(Determinism, VisitRepeatsByteForByteAndDependsOnTheSeed) {
+  const Visit& v = GetParam();
+  const VisitRun a = play_visit(v.name, 7), b = play_visit(v.name, 7), c = play_visit(v.name, 8);
+  ASSERT_EQ(a.status, 0) << a.err;
+  ASSERT_EQ(c.status, 0) << c.err;
+  EXPECT_EQ(a.out, b.out);
 
-    const uint64_t h = fnv1a(a.out);
-    if (h != v.golden) {
-      const auto path = std::filesystem::path(testing::TempDir()) / ("visit_" + std::string(v.name) + ".json");
-      std::ofstream(path) << a.out;
-      ADD_FAILURE() << "the " << v.name << " visit plays differently: its output hashes to " << hex(h)
-                    << ", the table holds " << hex(v.golden) << ". If that is meant, put " << hex(h)
-                    << " in kVisits of " << __FILE__ << ". The new output is in " << path.string();
-    }
+  const nlohmann::json at7 = first_position(a.out, v.shark), at8 = first_position(c.out, v.shark);
+  ASSERT_FALSE(at7.is_null()) << v.shark << " is in no dump";
+  ASSERT_FALSE(at8.is_null()) << v.shark << " is in no dump";
+  EXPECT_NE(at7, at8) << "seeds 7 and 8 leave the shark at the same place";
+
+  const uint64_t h = fnv1a(a.out);
+  if (h != v.golden) {
+    const auto path = std::filesystem::path(testing::TempDir()) / ("visit_" + std::string(v.name) + ".json");
+    std::ofstream(path) << a.out;
+    ADD_FAILURE() << "the " << v.name << " visit plays differently: its output hashes to " << hex(h)
+                  << ", the table holds " << hex(v.golden) << ". If that is meant, put " << hex(h)
+                  << " in kVisits of " << __FILE__ << ". The new output is in " << path.string();
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Visits, Determinism, testing::ValuesIn(kVisits),
+                         [](const testing::TestParamInfo<Visit>& i) { return std::string(i.param.name); });
 
 }  // namespace
