@@ -50,7 +50,8 @@ const char* const kScriptCommandsHelp = R"(commands, one a line; '#' starts a co
   expect-layout NAME...             each named active UI element lies wholly on the screen
                                     and no two of them overlap
   expect-layout                     every active UI element with a box lies wholly on the screen
-  dump                              one JSON object: scene, time, clock, record, store, objects, calls
+  dump                              one JSON object: scene, time, clock, record, store, active objects
+                                    with their world poses, running sequences, calls
 
 paths: score.FIELD  pref.KEY  scene  time  clock  active.NAME  count.NAME  count.tag:TAG
        view (the object whose camera the screen shows)
@@ -590,11 +591,37 @@ void Player::dump() {
     prefs.emplace_back(e.key, v);
   }
   add_lines("prefs", prefs, false);
-  OJson objs = OJson::array();
+  // Poses rounded to 1e-4, so a run that drifts shows while float noise below what
+  // anyone could see does not.
+  auto rounded = [](Vec3 v) {
+    OJson a = OJson::array();
+    for (float f : {v.x, v.y, v.z}) {
+      double r = std::round(static_cast<double>(f) * 1e4) / 1e4;
+      a.push_back(r == 0 ? 0.0 : r);  // no "-0"
+    }
+    return a;
+  };
+  std::vector<std::pair<std::string, OJson>> objs;
   if (world())
     for (Object* o : world()->objects())
-      if (o->active()) objs.push_back(o->name());
-  add("objects", objs);
+      if (o->active()) {
+        OJson v = OJson::object();
+        v["name"] = o->name();
+        v["position"] = rounded(o->position());
+        v["rotation"] = rounded(o->euler_angles());
+        objs.emplace_back(std::string(), v);
+      }
+  add_lines("objects", objs, true);
+  std::vector<std::pair<std::string, OJson>> seqs;
+  if (world())
+    for (const World::SequenceInfo& s : world()->sequence_list()) {
+      OJson v = OJson::object();
+      v["object"] = s.owner->object().name();
+      v["component"] = s.owner->type() ? s.owner->type()->name : std::string();
+      v["name"] = std::string(s.name);
+      seqs.emplace_back(std::string(), v);
+    }
+  add_lines("sequences", seqs, true);
   std::vector<std::pair<std::string, OJson>> calls;
   if (const ServiceLog* log = host_.service_log()) {
     for (const ServiceCall& c : log->since(dump_mark_)) calls.emplace_back(std::string(), c.to_string());

@@ -69,6 +69,13 @@ size_t World::running_sequences() const {
   return n;
 }
 
+std::vector<World::SequenceInfo> World::sequence_list() const {
+  std::vector<SequenceInfo> out;
+  for (const auto& s : sched_->sequences)
+    if (s->handle && s->owner) out.push_back({s->owner, s->name});
+  return out;
+}
+
 World::~World() {
   // Sequences first: their frames may hold handles into objects.
   for (auto& s : sched_->sequences)

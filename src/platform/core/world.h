@@ -190,6 +190,13 @@ class World {
   void stop_sequences(Component& owner, std::string_view name, bool all);
   size_t pending_calls() const;
   size_t running_sequences() const;  // started and not yet finished
+  // The running sequences in the order they started; a sequence started without a
+  // name has an empty one.
+  struct SequenceInfo {
+    const Component* owner;
+    std::string_view name;
+  };
+  std::vector<SequenceInfo> sequence_list() const;
 
  private:
   // The delayed calls and timed sequences; their bookkeeping lives in world.cpp.

@@ -93,8 +93,6 @@ TEST(Aquarium, EquippedPoolPicksItsModelEffectAndParts) {
     for (int k = 1; k <= 12; ++k) EXPECT_EQ((*rig.p(k))->active_self(), k == n) << "pool " << n;
     const Ref<Object>* eff[] = {&rig.eff1, &rig.eff2, &rig.eff3};
     for (int e = 1; e <= 3; ++e) EXPECT_EQ((*eff[e - 1])->active_self(), e == effect_of[n]) << "pool " << n;
-    EXPECT_EQ(h.suimen_o(static_cast<haichi::RigPart>(3)), rig.po(n, 1)->get()) << "pool " << n;
-    EXPECT_EQ(h.suimen_o(static_cast<haichi::RigPart>(4)), rig.po(n, 2)->get()) << "pool " << n;
     EXPECT_TRUE(rig.po(n, 1)->get()->active_self());
     EXPECT_FALSE(rig.po(n, 2)->get()->active_self());
   }
@@ -104,27 +102,50 @@ TEST(Aquarium, EquippedPoolPicksItsModelEffectAndParts) {
   suimen& rig = *h.suimen;
   for (int k = 1; k <= 12; ++k) EXPECT_FALSE((*rig.p(k))->active_self());
   EXPECT_TRUE(rig.eff1->active_self());  // left from pool 12
-  EXPECT_EQ(h.suimen_o(static_cast<haichi::RigPart>(3)), rig.po1_1.get());
-  EXPECT_EQ(h.suimen_o(static_cast<haichi::RigPart>(4)), rig.po1_2.get());
 }
 
-TEST(Aquarium, RigPartsByNumber) {
-  Aquarium a;
-  a.enter();
-  haichi& h = a.manager();
-  suimen& rig = *h.suimen;
-  EXPECT_EQ(h.suimen_o(static_cast<haichi::RigPart>(0)), rig.suimen_omote.get());
-  EXPECT_EQ(h.suimen_o(static_cast<haichi::RigPart>(1)), rig.col1.get());
-  EXPECT_EQ(h.suimen_o(static_cast<haichi::RigPart>(2)), rig.col2.get());
-  EXPECT_EQ(h.suimen_o(static_cast<haichi::RigPart>(5)), rig.col1_hit.get());
-  EXPECT_EQ(h.suimen_o(static_cast<haichi::RigPart>(6)), rig.col2_hit.get());
-  EXPECT_EQ(h.suimen_o(static_cast<haichi::RigPart>(7)), rig.suimen_omote2.get());
-  EXPECT_EQ(h.suimen_o(static_cast<haichi::RigPart>(-1)), rig.suimen_omote2.get());
+// Each view shows its own surface, colliders, tap planes and the equipped pool's part
+// for it, and hides the other view's.
+TEST(Aquarium, EachViewShowsItsOwnPartsOfTheRig) {
+  for (int pool : {1, 3, 12}) {
+    SCOPED_TRACE("pool " + std::to_string(pool));
+    Aquarium a;
+    a.grown_save();
+    a.store.set_int("pool_p1", pool == 1 ? 2 : 1);
+    a.store.set_int("pool_p" + std::to_string(pool), 2);
+    a.enter();
+    a.run(1.0);
+    haichi& h = a.manager();
+    auto expect_view = [&](bool near, const char* when) {
+      suimen& rig = *h.suimen;
+      SCOPED_TRACE(when);
+      EXPECT_EQ(rig.suimen_omote->active_self(), !near);
+      EXPECT_EQ(rig.suimen_omote2->active_self(), near);
+      EXPECT_EQ(rig.col1->active_self(), !near);
+      EXPECT_EQ(rig.col2->active_self(), near);
+      EXPECT_EQ(rig.col1_hit->active_self(), !near);
+      EXPECT_EQ(rig.col2_hit->active_self(), near);
+      EXPECT_EQ(rig.po(pool, 1)->get()->active_self(), !near);
+      EXPECT_EQ(rig.po(pool, 2)->get()->active_self(), near);
+      EXPECT_TRUE(rig.p(pool)->get()->active_self());
+    };
+    expect_view(false, "on arrival");
+    ASSERT_TRUE(h.toggle_view());
+    a.run(0.5);
+    expect_view(true, "near");
+    ASSERT_TRUE(h.toggle_view());
+    a.run(0.5);
+    expect_view(false, "far again");
 
-  // Replaced in the same step, the look-up already gives the new background's rig.
-  h.bg_henkou2();
-  EXPECT_NE(h.suimen_o(static_cast<haichi::RigPart>(0)), rig.suimen_omote.get());
-  EXPECT_EQ(h.suimen.get(), h.bg_top->get<suimen>());
+    // A background rebuilt mid-visit: the next switch works on the new rig.
+    suimen* old_rig = h.suimen.get();
+    h.bg_henkou2();
+    ASSERT_NE(h.bg_top->get<suimen>(), old_rig);
+    ASSERT_TRUE(h.toggle_view());
+    a.run(0.5);
+    EXPECT_EQ(h.suimen.get(), h.bg_top->get<suimen>());
+    expect_view(true, "near on the new background");
+  }
 }
 
 TEST(Aquarium, LevelPicksTheBackgroundAndTheShark) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "aquarium/aquarium_fixture.h"
+#include "feeding/jinbei.h"
 #include "platform/ui/ui.h"
 
 namespace q::test {
@@ -76,6 +77,35 @@ TEST(GrowthClock, AfterFourWeeksTheLengthJumpsAndShowsFourDecimals) {
   EXPECT_EQ(a.rec().taicyou_h, 10500.0f);  // late growth: 1.05 x 10000
   EXPECT_EQ(length_label(a).text, "10500.0000");
   EXPECT_EQ(a.rec().taicyou_s, 0.5f);
+}
+
+// The shark of the feeding scene grows from 0.05 to 0.15 over four weeks, then keeps
+// the grown size.
+TEST(GrowthClock, FeedingSceneSharkGrowsOverFourWeeks) {
+  struct Case {
+    double age_days;
+    int level;
+    float length, size;
+  } cases[] = {
+      {1, 0, 614, 0.0535714f},
+      {7, 1, 2500, 0.075f},
+      {14, 2, 5000, 0.1f},
+      {21, 3, 7500, 0.125f},
+      {27.99, 3, 9990, 0.15f},
+      {40, 3, 11000, 0.15f},
+  };
+  for (const Case& c : cases) {
+    Aquarium a;
+    a.finished_save(TimeSpan::from_seconds(60), days(c.age_days) - TimeSpan::from_seconds(1), c.level, c.length);
+    a.enter();
+    a.run(1.0);
+    EXPECT_NEAR(a.rec().taicyou_esa, c.size, 1e-4) << c.age_days;
+    ASSERT_TRUE(a.world().load_scene_now("esa"));
+    a.run(0.5);
+    jinbei* shark = a.world().find_component<jinbei>();
+    ASSERT_NE(shark, nullptr) << c.age_days;
+    EXPECT_NEAR(shark->object().local_scale().x, c.size, 1e-4) << c.age_days;
+  }
 }
 
 TEST(GrowthClock, ScaleFallsAtTheLevelUpAndTheAquariumRebuildsOnce) {

@@ -35,13 +35,13 @@ class Feeding : public GameFixture {
     launch();
     run(1.0 / 60);
     ASSERT_TRUE(world().load_scene_now("esa"));
+    entered = clock.now();  // the wall clock of the scene's first frame
     rec = world().find("score")->get<score>();
     rec->manpuku_dosu = fullness;
     rec->tutorial = tutorial;
     run(2.0 / 60);
     food = world().find("pos_top")->get<esa_m>();
     cam = world().find("Main Camera")->get<sanpo_camera>();
-    scene_start = clock.now() - TimeSpan::from_ticks(3 * kTicksPerSecond / 60);
   }
   int count(const std::string& name) {
     int n = 0;
@@ -57,7 +57,7 @@ class Feeding : public GameFixture {
   score* rec = nullptr;
   esa_m* food = nullptr;
   sanpo_camera* cam = nullptr;
-  DateTime scene_start;
+  DateTime entered;
 };
 
 // ---- the scene start ----
@@ -65,7 +65,7 @@ class Feeding : public GameFixture {
 TEST_F(Feeding, StartPlacesFoodAtEveryPointAndClearsTheLocks) {
   store.set_int("b_rock", 1);
   enter();
-  EXPECT_EQ(store.get_string("midleDateTime"), to_tick_string(food->midleDateTime));
+  EXPECT_EQ(store.get_string("midleDateTime"), to_tick_string(entered));
   const auto pellets = world().find_all_with_tag("esa");
   ASSERT_GE(pellets.size(), 20u);
   for (Object* p : pellets) EXPECT_EQ(count("jesa_w(Clone)_" + p->name()), 1) << p->name();
@@ -112,7 +112,7 @@ TEST_F(Feeding, MealsBelowNinetyFillAndMoveTheStartAtOrAboveTheyPay) {
       EXPECT_EQ(store.get_int("manpuku_dosu"), c.after) << why;
     }
     if (c.reset) {
-      EXPECT_EQ(start_text(), to_tick_string(food->midleDateTime)) << why;
+      EXPECT_EQ(start_text(), to_tick_string(entered)) << why;
     }
   }
 }

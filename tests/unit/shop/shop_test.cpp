@@ -377,18 +377,27 @@ TEST_F(Shop, PanelPurchasesOnlyBuy) {
   EXPECT_EQ(rec().score_point, 2000);
 }
 
-TEST_F(Shop, PriceLabelsMatchTheList) {
-  for (int n : {1, 8, 9}) {
-    Object& o = a.world().create("kakaku" + std::to_string(n) + "n");
+// The panel labels and the window's list show the prices of the game: the first
+// eight jellyfish only, and from the record, so a price the record changes shows.
+TEST_F(Shop, PriceLabelsShowTheJellyfishPrices) {
+  rec().k_03nprice = 12345;
+  jelly()->open_r();
+  struct Case {
+    int n;
+    const char* label;  // "-" for untouched
+    const char* list;
+  } cases[] = {
+      {1, "1000", "1000"}, {3, "12345", "12345"}, {8, "50000", "50000"}, {9, "-", "70000"}, {12, "-", "300000"},
+  };
+  for (const Case& c : cases) {
+    const std::string n = std::to_string(c.n);
+    Object& o = a.world().create("kakaku" + n + "n");
     Label* l = o.add<Label>();
     l->text = "-";
     o.add<label_m>();
     a.frames(1);
-    const std::string list = at("obj_t/scroll/o" + std::to_string(n) + "/kakaku" + std::to_string(n) + "/o_nedan" +
-                                std::to_string(n))
-                                 .get<Label>()
-                                 ->text;
-    EXPECT_EQ(l->text, n <= 8 ? list : "-") << n;
+    EXPECT_EQ(l->text, c.label) << c.n;
+    EXPECT_EQ(at("obj_t/scroll/o" + n + "/kakaku" + n + "/o_nedan" + n).get<Label>()->text, c.list) << c.n;
   }
 }
 

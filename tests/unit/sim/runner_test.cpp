@@ -1,5 +1,5 @@
-// The runner's script language: errors name their line and stop the run, and the same
-// script always prints the same bytes.
+// The runner's script language: errors name their line and stop the run, and a dump
+// shows what the world holds.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -59,15 +59,24 @@ TEST(Runner, BadLinesStopWithTheirLineNumber) {
   }
 }
 
-TEST(Runner, SameScriptSameBytes) {
-  const std::string script =
-      "pref string k_name hello world\nlaunch\nwait 1s\ntap 640 360\nclock +2h\ndump\nrestart\nwait 0.5s\ndump\n";
-  Result a = play(script), b = play(script);
+// Whether runs repeat is the determinism table's job (determinism_test.cpp); this is
+// what one dump shows: store values, the moved clock, poses and running sequences.
+TEST(Runner, DumpShowsStoreClockPosesAndSequences) {
+  Result a = play(
+      "pref string k_name hello world\nlaunch\nwait 1s\ntap 640 360\nclock +2h\ndump\nrestart\nwait 0.5s\ndump\n");
   ASSERT_EQ(a.status, 0) << a.err;
-  EXPECT_EQ(a.out, b.out);
   EXPECT_NE(a.out.find("\"k_name\""), std::string::npos);
   EXPECT_NE(a.out.find("hello world"), std::string::npos);
   EXPECT_NE(a.out.find("\"clock\": \"2026-01-01T11:00:01\""), std::string::npos) << a.out;
+  // The loading scene: its camera's world pose and the sequence that loads the aquarium.
+  Result b = play("launch\nclick start\nframes 2\ndump\n");
+  ASSERT_EQ(b.status, 0) << b.err;
+  EXPECT_NE(b.out.find("{\"name\":\"Main Camera\",\"position\":[0.0,0.0,-10.0],\"rotation\":[0.0,0.0,0.0]}"),
+            std::string::npos)
+      << b.out;
+  EXPECT_NE(b.out.find("{\"object\":\"loader\",\"component\":\"loadseane\",\"name\":\"LoadScene\"}"),
+            std::string::npos)
+      << b.out;
 }
 
 TEST(Runner, OperatorIsTheFirstThatStandsAlone) {

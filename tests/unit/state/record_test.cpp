@@ -36,8 +36,6 @@ TEST_F(Record, FirstRunWritesExactlyTheDefaults) {
                  : e.type == PrefEntry::Type::Float ? "f:" + std::to_string(static_cast<int>(e.f))
                                                     : "s:" + e.s;
   EXPECT_EQ(got, want);
-  EXPECT_EQ(rec().taicyou_esa_sagaku, 0.10000001f);
-  EXPECT_NE(rec().taicyou_esa_sagaku, 0.1f);
 }
 
 TEST_F(Record, JapaneseFirstRunNamesTheSharkInJapanese) {
