@@ -1,4 +1,5 @@
 // quellory: the desktop game. Parses the command line, opens the window and plays.
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -72,6 +73,9 @@ std::string language_name(std::string s) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Under a file-size limit a write that would grow a file past it fails with EFBIG,
+  // which the save meets as a full disk; the default action would kill the game.
+  std::signal(SIGXFSZ, SIG_IGN);
   q::desk::Game::note_process_start();
   q::desk::GameOptions opt;
   std::string script, lang, export_to, import_from;
