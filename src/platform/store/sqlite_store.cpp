@@ -173,6 +173,11 @@ struct SqliteStore::Impl {
   dev_t wal_dev = 0;  // and its log, which stays at the path when the file goes
   ino_t wal_ino = 0;
   bool lost = false;  // removed, and no new file could be made yet
+  // Opened for reading only (the folder read-only, the disk full): the values were
+  // read, and every change waits in `unsaved` until the file can be written again.
+  bool read_only = false;
+  int open_rc = SQLITE_OK;  // why the last open_db failed, and errno with it
+  int open_errno = 0;
 
   ~Impl() { close_db(); }
 
@@ -184,6 +189,8 @@ struct SqliteStore::Impl {
   }
 
   OpenResult open_db(std::string* why);
+  bool read_values(std::string* why);
+  void reopen_for_writing();
   bool load(std::string* why, int* rc_out);
   int write(std::string_view key, int type, int i, float f, std::string_view s);
   bool write_unsaved();
@@ -262,8 +269,12 @@ OpenResult SqliteStore::Impl::open_db(std::string* why) {
   close_db();
   cache = MemoryStore();
   int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  open_rc = SQLITE_OK;
+  open_errno = 0;
   auto fail = [&](const std::string& what, int code) {
     *why = what + ": " + describe(db, code);
+    open_rc = code;
+    open_errno = db != nullptr ? sqlite3_system_errno(db) : errno;
     close_db();
     return is_content_error(code) ? OpenResult::Damaged : OpenResult::Unusable;
   };
@@ -308,6 +319,7 @@ OpenResult SqliteStore::Impl::open_db(std::string* why) {
                     nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail("creating the table", rc);
   if (!load(why, &rc)) {
+    open_rc = rc;
     close_db();
     return is_content_error(rc) ? OpenResult::Damaged : OpenResult::Unusable;
   }
@@ -348,6 +360,21 @@ int SqliteStore::Impl::write(std::string_view key, int type, int i, float f, std
 }
 
 namespace {
+
+// Errors that say the file cannot be written now (as against: is not ours, or is
+// damaged); such a save may still be read.
+bool can_only_read(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_PERM:
+      return true;
+    default:
+      return false;
+  }
+}
 
 std::string reason_for_player(int rc, int sys_errno) {
   // SQLite calls a refused write an I/O error unless the disk said ENOSPC.
@@ -400,6 +427,56 @@ bool SqliteStore::Impl::write_unsaved() {
   return true;
 }
 
+// Reads the values of a save that cannot be opened for writing (a read-only folder or
+// a full disk: the WAL's shared-memory file cannot be made). In exclusive locking mode
+// SQLite keeps the WAL's index in memory and needs no such file, but it locks through
+// a writable handle; a file that is itself read-only is read the ordinary way, which
+// works when its shared-memory file exists. Only a sound save of this layout is read,
+// and the file is closed again untouched.
+bool SqliteStore::Impl::read_values(std::string* why) {
+  struct Way {
+    int flags;
+    const char* locking;
+  };
+  const Way ways[] = {{SQLITE_OPEN_READWRITE, "PRAGMA locking_mode=EXCLUSIVE"},
+                      {SQLITE_OPEN_READONLY, "PRAGMA locking_mode=NORMAL"}};
+  for (const Way& way : ways) {
+    close_db();
+    cache = MemoryStore();
+    why->clear();
+    int rc = sqlite3_open_v2(path.c_str(), &db, way.flags, nullptr);
+    std::string out;
+    if (rc == SQLITE_OK) {
+      sqlite3_busy_timeout(db, 2000);
+      sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+      rc = query_text(db, way.locking, &out);
+    }
+    if (rc == SQLITE_OK) rc = query_text(db, "PRAGMA quick_check", &out);
+    bool ok = rc == SQLITE_OK && out == "ok";
+    if (ok) ok = load(why, &rc);
+    if (!ok && why->empty()) *why = rc != SQLITE_OK ? describe(db, rc) : "the check found: " + out;
+    close_db();
+    if (ok) return true;
+  }
+  cache = MemoryStore();
+  return false;
+}
+
+// A save read only: tries to open it for writing again, keeping every value of this
+// run, and writes all that changed since in one transaction.
+void SqliteStore::Impl::reopen_for_writing() {
+  MemoryStore keep = cache;
+  std::string why;
+  const bool opened = open_db(&why) == OpenResult::Ok;
+  if (!opened) close_db();
+  cache = std::move(keep);
+  if (!opened) return;
+  read_only = false;
+  remember_file();
+  begin();
+  end();
+}
+
 // Opens a transaction for a group. When it cannot be opened, the group's writes are
 // not tried at all (they would each commit on their own) and stay unsaved.
 void SqliteStore::Impl::begin() {
@@ -448,7 +525,12 @@ void SqliteStore::Impl::end() {
 void SqliteStore::Impl::write_changed(std::string_view key, int type, int i, float f,
                                       std::string_view s) {
   if (db == nullptr) {
-    if (lost && depth == 0) replace_lost_file();
+    if (read_only) {
+      unsaved.emplace(key);
+      if (depth == 0) reopen_for_writing();
+    } else if (lost && depth == 0) {
+      replace_lost_file();
+    }
     return;
   }
   if (depth > 0) {
@@ -665,12 +747,27 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::str
                "), so this session will not be saved.";
       }
     }
+  } else if (r == OpenResult::Unusable && can_only_read(impl->open_rc) && exists(path)) {
+    // The save is sound but cannot be written now: it is played from what it holds,
+    // never replaced by a first run's values, and saved as soon as it can be.
+    const std::string cannot = reason_for_player(impl->open_rc, impl->open_errno);
+    std::string read_why;
+    if (impl->read_values(&read_why)) {
+      impl->read_only = true;
+      impl->failing = true;
+      log_line("store", "could not open " + path + " for writing (" + why + "); playing it read-only");
+      said = "Your save at " + path + " can only be read for now (" + cannot +
+             "); the game plays it and saves as soon as it can.";
+    } else {
+      said = "Your save at " + path + " could not be opened (" + why + "; reading it: " + read_why +
+             "), so this session will not be saved.";
+    }
   } else if (r == OpenResult::Unusable) {
     said = "Your save at " + path + " could not be opened (" + why +
            "), so this session will not be saved.";
   }
   if (r == OpenResult::Damaged && !said.empty()) said += " (What was wrong: " + damage + ".)";
-  if (impl->db == nullptr) impl->cache = MemoryStore();  // run from memory, from nothing
+  if (impl->db == nullptr && !impl->read_only) impl->cache = MemoryStore();  // run from memory, from nothing
   impl->remember_file();
   if (!said.empty()) log_line("store", said);
   if (notice != nullptr) *notice = said;
@@ -712,6 +809,8 @@ void SqliteStore::end_group() {
   if (--impl_->depth != 0) return;
   if (impl_->db != nullptr) {
     impl_->end();
+  } else if (impl_->read_only) {
+    impl_->reopen_for_writing();
   } else if (impl_->lost) {
     impl_->replace_lost_file();
   }
@@ -736,6 +835,7 @@ std::string SqliteStore::integrity_check() const {
 // snapshot never costs the oldest backup.
 void SqliteStore::close_clean() {
   Impl& m = *impl_;
+  if (m.read_only) m.reopen_for_writing();
   if (m.lost) m.replace_lost_file();
   m.check_file();
   if (m.db == nullptr) return;

@@ -108,7 +108,9 @@ class MemoryStore final : public PrefStore {
 // <save>.replaced-<stamp>), and the player is told once. close_clean() keeps three
 // backups beside the file (<save>.bak1 newest .. <save>.bak3). A damaged file is moved
 // aside to <save>.damaged-<YYYYmmdd-HHMMSS>, never deleted, and the newest good backup
-// is put in its place.
+// is put in its place. A sound file that cannot be written at open (a read-only folder,
+// a full disk) is read and played; its changes wait in memory, are tried at each
+// change, and are saved all together once the file opens for writing.
 class SqliteStore final : public PrefStore {
  public:
   // Never fails: when the file cannot be used at all, the store works from memory for

@@ -2,8 +2,6 @@
 // writes costs nothing that was already saved. The faults are real: a file-size
 // limit makes the kernel refuse to grow the save's log, as a full disk does.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <memory>
@@ -19,27 +17,6 @@ off_t size_of(const std::string& p) {
   struct stat st;
   return ::stat(p.c_str(), &st) == 0 ? st.st_size : 0;
 }
-
-// While alive, no file of this process may grow past `bytes` (writes fail with
-// EFBIG instead of the signal).
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(off_t bytes) {
-    old_signal_ = ::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit lim = old_;
-    lim.rlim_cur = static_cast<rlim_t>(bytes);
-    ::setrlimit(RLIMIT_FSIZE, &lim);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    ::signal(SIGXFSZ, old_signal_);
-  }
-
- private:
-  rlimit old_{};
-  void (*old_signal_)(int) = nullptr;
-};
 
 TEST(WriteGroup, CommitsOnceAtTheOutermostEnd) {
   TempDir dir;
