@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
@@ -14,6 +15,7 @@
 #include "platform/store/store.h"
 #include "script.h"
 #include "script_host.h"
+#include "state/save_keys.h"
 
 #ifndef QUELLORY_VERSION
 #define QUELLORY_VERSION "0.0.0"
@@ -170,11 +172,13 @@ int main(int argc, char** argv) {
   if (!import_from.empty()) {
     const auto lock = q::SaveLock::take(save_path, &why);
     std::string kept;
-    if (!lock || !q::import_save(save_path, import_from, &kept, &why)) {
+    std::vector<std::string> notes;
+    if (!lock || !q::import_save(save_path, import_from, q::key::known(), &kept, &notes, &why)) {
       std::cerr << "quellory: " << why << "\n";
       return lock ? 1 : 2;
     }
-    std::cout << "quellory: " << import_from << " is now the save"
+    for (const std::string& n : notes) std::cout << "quellory: " << n << "\n";
+    std::cout << "quellory: the saved game of " << import_from << " is now the save"
               << (kept.empty() ? std::string() : "; the one before is kept as " + kept) << "\n";
     return 0;
   }

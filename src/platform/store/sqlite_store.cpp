@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -921,38 +922,196 @@ bool export_save(const std::string& save, const std::string& to, std::string* wh
   return true;
 }
 
-bool import_save(const std::string& save, const std::string& from, std::string* kept, std::string* why) {
+namespace {
+
+const char* kind_of_file(mode_t m) {
+  if (S_ISFIFO(m)) return "a FIFO";
+  if (S_ISDIR(m)) return "a folder";
+  if (S_ISSOCK(m)) return "a socket";
+  if (S_ISCHR(m) || S_ISBLK(m)) return "a device";
+  return "not a regular file";
+}
+
+bool busy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+// Reads the values of the known keys, with their types, from the save `from` into
+// *values; false with one line in *why when it is not a sound save of this game.
+bool read_import(const std::string& from, const std::vector<KnownKey>& known, MemoryStore* values, int* left_out,
+                 std::string* why) {
+  struct stat st;
+  if (::stat(from.c_str(), &st) != 0) {
+    *why = "cannot read " + from + ": " + std::strerror(errno);
+    return false;
+  }
+  // Opening a FIFO would wait for a writer that may never come.
+  if (!S_ISREG(st.st_mode)) {
+    *why = from + " is " + kind_of_file(st.st_mode) + ", not a save file";
+    return false;
+  }
   Db src;
   int rc = sqlite3_open_v2(from.c_str(), &src.db, SQLITE_OPEN_READONLY, nullptr);
-  std::string check;
-  if (rc == SQLITE_OK) rc = query_text(src.db, "PRAGMA integrity_check", &check);
-  if (rc != SQLITE_OK || check != "ok") {
-    *why = from + " is not a sound save file (" + (rc != SQLITE_OK ? std::string(sqlite3_errstr(rc)) : check) + ")";
+  if (rc == SQLITE_OK) {
+    sqlite3_busy_timeout(src.db, 2000);
+    // Only rows are read: nothing in the file may run.
+    sqlite3_db_config(src.db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(src.db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(src.db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(src.db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  }
+  std::string out;
+  if (rc == SQLITE_OK) rc = query_text(src.db, "PRAGMA integrity_check", &out);
+  if (busy(rc)) {
+    *why = from + " is locked by another program; close it and try again";
     return false;
   }
-  std::string marker;
-  rc = query_text(src.db, "SELECT value FROM prefs WHERE key = 'st_start01' AND type = 0", &marker);
-  if (rc != SQLITE_OK || marker != "1") {
-    *why = from + " is not a save of this game";
+  if (rc != SQLITE_OK || out != "ok") {
+    *why = from + " is not a sound save file (" + (rc != SQLITE_OK ? describe(src.db, rc) : out) + ")";
     return false;
   }
-  Db dst;
-  rc = sqlite3_open_v2(save.c_str(), &dst.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc == SQLITE_OK && exists(save)) {
-    const std::string keep = save + ".before-import-" + local_stamp("%Y%m%d-%H%M%S", std::time(nullptr));
-    std::string ignored;
-    if (!export_save(save, keep, &ignored)) {
-      *why = "could not keep the current save first (" + ignored + "); nothing was changed";
+  if (query_text(src.db, "SELECT type FROM sqlite_master WHERE name = 'prefs'", &out) != SQLITE_OK || out != "table") {
+    *why = from + " is not a save of this game (it has no table of saved values)";
+    return false;
+  }
+  {
+    Stmt m;
+    rc = sqlite3_prepare_v2(src.db, "SELECT type, typeof(value), value FROM prefs WHERE key = 'st_start01'", -1, &m.s,
+                            nullptr);
+    if (rc != SQLITE_OK || sqlite3_step(m.s) != SQLITE_ROW) {
+      *why = from + " is not a save of this game (it has no \"st_start01\" marker)";
       return false;
     }
-    if (kept) *kept = keep;
+    const std::string stored = reinterpret_cast<const char*>(sqlite3_column_text(m.s, 1));
+    if (sqlite3_column_int(m.s, 0) != kTypeInt || stored != "integer") {
+      *why = from + " is not a save of this game: its marker \"st_start01\" is stored as " + stored +
+             ", not as the number 1";
+      return false;
+    }
+    if (sqlite3_column_int64(m.s, 2) != 1) {
+      *why = from + " is not a save of this game: its marker \"st_start01\" is " +
+             std::to_string(sqlite3_column_int64(m.s, 2)) + ", not 1";
+      return false;
+    }
   }
-  if (rc == SQLITE_OK) rc = backup_all(dst.db, src.db);
-  if (rc != SQLITE_OK) {
-    *why = "could not put " + from + " in place: " + sqlite3_errstr(rc) + "; the save is as it was";
+  MemoryStore rows;
+  int count = 0;
+  {
+    Stmt all;
+    rc = sqlite3_prepare_v2(src.db, "SELECT key, type, value FROM prefs", -1, &all.s, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(all.s)) == SQLITE_ROW) {
+      ++count;
+      load_row(all.s, rows);
+      rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_DONE && rc != SQLITE_OK) {
+      *why = "could not read the values of " + from + " (" + describe(src.db, rc) + ")";
+      return false;
+    }
+  }
+  int taken = 0;
+  const std::vector<PrefEntry> found = rows.entries();
+  for (const KnownKey& k : known) {
+    const auto it = std::lower_bound(found.begin(), found.end(), k.key,
+                                     [](const PrefEntry& e, const std::string& key) { return e.key < key; });
+    if (it == found.end() || it->key != k.key || it->type != k.type) continue;
+    switch (k.type) {
+      case PrefEntry::Type::Int: values->set_int(k.key, it->i); break;
+      case PrefEntry::Type::Float: values->set_float(k.key, it->f); break;
+      case PrefEntry::Type::String: values->set_string(k.key, it->s); break;
+    }
+    ++taken;
+  }
+  *left_out = count - taken;
+  return true;
+}
+
+}  // namespace
+
+bool import_save(const std::string& save, const std::string& from, const std::vector<KnownKey>& known,
+                 std::string* kept, std::vector<std::string>* notes, std::string* why) {
+  MemoryStore values;
+  int left_out = 0;
+  if (!read_import(from, known, &values, &left_out, why)) return false;
+
+  // A fresh save of the game's own making, whole before anything else is touched.
+  const std::string fresh = save + ".import-new";
+  remove_with_sidecars(fresh);
+  {
+    auto store = SqliteStore::open(fresh, nullptr);
+    if (store->persistent()) {
+      WriteGroup group(*store);
+      for (const PrefEntry& e : values.entries()) {
+        switch (e.type) {
+          case PrefEntry::Type::Int: store->set_int(e.key, e.i); break;
+          case PrefEntry::Type::Float: store->set_float(e.key, e.f); break;
+          case PrefEntry::Type::String: store->set_string(e.key, e.s); break;
+        }
+      }
+    }
+    if (!store->persistent() || store->unsaved() != 0) {
+      store.reset();
+      remove_with_sidecars(fresh);
+      *why = "could not write a new save beside " + save + "; nothing was changed";
+      return false;
+    }
+  }  // closed: its log is folded into the file and removed
+
+  std::string aside;
+  if (exists(save)) {
+    Db cur;
+    int rc = sqlite3_open_v2(save.c_str(), &cur.db, SQLITE_OPEN_READWRITE, nullptr);
+    std::string check;
+    if (rc == SQLITE_OK) {
+      sqlite3_busy_timeout(cur.db, 2000);
+      rc = query_text(cur.db, "PRAGMA integrity_check", &check);
+    }
+    if (rc != SQLITE_OK && !is_content_error(rc)) {
+      *why = "could not read the current save " + save + " (" + describe(cur.db, rc) + "); nothing was changed";
+      remove_with_sidecars(fresh);
+      return false;
+    }
+    if (rc == SQLITE_OK && check == "ok") {
+      const std::string keep = save + ".before-import-" + local_stamp("%Y%m%d-%H%M%S", std::time(nullptr));
+      std::string copy_why;
+      if (!export_save(save, keep, &copy_why)) {
+        *why = "could not keep the current save first (" + copy_why + "); nothing was changed";
+        remove_with_sidecars(fresh);
+        return false;
+      }
+      // Its log folded in and emptied, so that no page of it is ever read over the
+      // new file that takes its place.
+      rc = sqlite3_wal_checkpoint_v2(cur.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+      if (rc != SQLITE_OK) {
+        *why = "could not finish the current save's log (" + describe(cur.db, rc) + "); nothing was changed";
+        remove_with_sidecars(fresh);
+        ::unlink(keep.c_str());
+        return false;
+      }
+      if (kept) *kept = keep;
+    } else {
+      const std::string damage = rc != SQLITE_OK ? describe(cur.db, rc) : check;
+      sqlite3_close_v2(cur.db);
+      cur.db = nullptr;
+      const std::optional<std::string> moved = move_aside(save, nullptr);
+      if (!moved) {
+        *why = "the current save " + save + " is damaged and could not be moved aside; nothing was changed";
+        remove_with_sidecars(fresh);
+        return false;
+      }
+      aside = *moved;
+      if (notes) notes->push_back("the current save was damaged (" + damage + "); it was kept as " + aside);
+    }
+  }
+  for (const char* suffix : {"-wal", "-shm"}) ::unlink((save + suffix).c_str());
+  if (::rename(fresh.c_str(), save.c_str()) != 0) {
+    *why = "could not put the new save in place: " + std::string(std::strerror(errno)) +
+           (aside.empty() ? std::string() : "; the damaged save is at " + aside);
+    remove_with_sidecars(fresh);
     return false;
   }
-  query_text(dst.db, "PRAGMA journal_mode=WAL", &check);
+  fsync_path(parent_dir(save), true);
+  if (left_out > 0 && notes)
+    notes->push_back(std::to_string(left_out) + " value(s) of " + from +
+                     " were left out: keys this game does not know, or values of another type");
   return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/store/store.h"
 #include "purchase_fixture.h"
+#include "state/save_keys.h"
 
 namespace q::test {
 namespace {
@@ -110,11 +111,11 @@ TEST(MovingASave, ExportWhileOpenAndImportOnlyAGoodSave) {
   other->set_int("something", 1);
   other.reset();
   for (const std::string& bad : {dir / "junk", dir / "other.sqlite3", dir / "missing"}) {
-    EXPECT_FALSE(import_save(save, bad, &kept, &why)) << bad;
+    EXPECT_FALSE(import_save(save, bad, key::known(), &kept, nullptr, &why)) << bad;
     EXPECT_EQ(why.find('\n'), std::string::npos);
     EXPECT_EQ(SqliteStore::open(save, nullptr)->get_int("score_point"), 5) << bad;
   }
-  ASSERT_TRUE(import_save(save, copy, &kept, &why)) << why;
+  ASSERT_TRUE(import_save(save, copy, key::known(), &kept, nullptr, &why)) << why;
   EXPECT_EQ(SqliteStore::open(save, nullptr)->get_int("score_point"), 4321);
   EXPECT_EQ(SqliteStore::open(kept, nullptr)->get_int("score_point"), 5);
   EXPECT_EQ(SqliteStore::open(save, nullptr)->integrity_check(), "ok");

@@ -2,6 +2,7 @@
 // Small helpers for the store tests: a temporary folder, whole-file reads and writes,
 // a file-size limit, and a log capture.
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 #include <cstdlib>
@@ -54,6 +55,21 @@ inline std::string garbage(std::size_t n, unsigned seed) {
     s[i] = static_cast<char>(seed >> 16);
   }
   return s;
+}
+
+// Runs SQL on a file as another program would; empty on success, else the error.
+inline std::string run_sql(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  std::string why;
+  if (sqlite3_open(path.c_str(), &db) == SQLITE_OK) {
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) why = err ? err : "error";
+    sqlite3_free(err);
+  } else {
+    why = "cannot open";
+  }
+  sqlite3_close(db);
+  return why;
 }
 
 // While alive, no file of this process may grow past `bytes` (writes fail with
