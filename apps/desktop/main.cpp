@@ -38,8 +38,9 @@ options:
   --content DIR               play the scenes of another content folder
   --export-save FILE          write a copy of the save to the new FILE and exit (safe while
                               the game runs)
-  --import-save FILE          check FILE, keep the current save beside it as a backup, put
-                              FILE in its place and exit (the game must not be running)
+  --import-save FILE          take the saved game of FILE (its known values only) into a
+                              fresh save, keep the current save beside it as a backup, and
+                              exit (the game must not be running)
   --bench-frames N            after the script, run N frames and print the timing lines:
                               frames N median_ms X p99_ms Y max_ms Z peak_rss_mb M
                               passes_ms opaque A water B particles C ui D draw_calls K
