@@ -1054,6 +1054,12 @@ bool import_save(const std::string& save, const std::string& from, const std::ve
       return false;
     }
   }  // closed: its log is folded into the file and removed
+  struct stat log_st;
+  if (::stat((fresh + "-wal").c_str(), &log_st) == 0 && log_st.st_size > 0) {
+    remove_with_sidecars(fresh);  // a file without its log would lack values
+    *why = "could not finish a new save beside " + save + "; nothing was changed";
+    return false;
+  }
 
   std::string aside;
   if (exists(save)) {

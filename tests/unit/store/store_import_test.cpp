@@ -110,7 +110,10 @@ TEST(ImportSave, OnlyTheKnownValuesComeIntoAFreshSave) {
       s->set_int("score_point", 10);
       s->set_int("sound_sw", 1);  // a new row: nothing refuses it
     }
-    EXPECT_EQ(SqliteStore::open(save, nullptr)->get_int("score_point"), 10);
+    auto again = SqliteStore::open(save, nullptr);
+    EXPECT_EQ(again->get_int("score_point"), 10);
+    EXPECT_EQ(again->get_int("sound_sw"), 1);
+    again.reset();
     if (std::string(c.sql).find("future") != std::string::npos) {
       EXPECT_THAT(notes, testing::Contains(HasSubstr("3 value(s) of " + from + " were left out")));
     } else {
