@@ -140,9 +140,9 @@ void n_kounyu::on_click() {
       // leave nothing in use.
       WriteGroup group(world().store());
       reset_soubi();
+      open_s();
       if (in(list->kou_n, 100)) kounyu::put_into_use(world(), *s, kounyu::Kind::jellyfish, list->kou_n - 100);
     }
-    open_s();
     list->open_r();
     show_jellyfish();
     show(oya, false);
@@ -161,9 +161,9 @@ void n_kounyu::on_click() {
     {
       WriteGroup group(world().store());  // as "soubi_yes": never a moment with no pool in use
       reset_soubi2();
+      open_s();
       if (in(list->kou_p, 100)) kounyu::put_into_use(world(), *s, kounyu::Kind::pool, list->kou_p - 100);
     }
-    open_s();
     list->open_r();
     show(oya, false);
     show_pool();
