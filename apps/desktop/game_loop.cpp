@@ -118,7 +118,10 @@ bool Game::open(const GameOptions& o, std::string* why) {
   const std::string content = o.content_dir.empty() ? std::string(QUELLORY_CONTENT_DIR) : o.content_dir;
   if (!p.texts.load(content + "/text/desktop.json", &text_why)) log_line("text", text_why);
   p.services->set_texts(&p.texts);
-  if (!notice.empty()) p.services->notice(notice, 12);
+  if (!notice.empty())
+    p.services->notice(notice, 12);
+  else if (!p.settings.notice.empty())
+    p.services->notice(p.settings.notice, 12);
   return true;
 }
 

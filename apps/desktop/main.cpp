@@ -1,10 +1,12 @@
 // quellory: the desktop game. Parses the command line, opens the window and plays.
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
@@ -13,6 +15,7 @@
 #include "platform/store/store.h"
 #include "script.h"
 #include "script_host.h"
+#include "state/save_keys.h"
 
 #ifndef QUELLORY_VERSION
 #define QUELLORY_VERSION "0.0.0"
@@ -35,8 +38,9 @@ options:
   --content DIR               play the scenes of another content folder
   --export-save FILE          write a copy of the save to the new FILE and exit (safe while
                               the game runs)
-  --import-save FILE          check FILE, keep the current save beside it as a backup, put
-                              FILE in its place and exit (the game must not be running)
+  --import-save FILE          take the saved game of FILE (its known values only) into a
+                              fresh save, keep the current save beside it as a backup, and
+                              exit (the game must not be running)
   --bench-frames N            after the script, run N frames and print the timing lines:
                               frames N median_ms X p99_ms Y max_ms Z peak_rss_mb M
                               passes_ms opaque A water B particles C ui D draw_calls K
@@ -72,6 +76,9 @@ std::string language_name(std::string s) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Under a file-size limit a write that would grow a file past it fails with EFBIG,
+  // which the save meets as a full disk; the default action would kill the game.
+  std::signal(SIGXFSZ, SIG_IGN);
   q::desk::Game::note_process_start();
   q::desk::GameOptions opt;
   std::string script, lang, export_to, import_from;
@@ -166,11 +173,13 @@ int main(int argc, char** argv) {
   if (!import_from.empty()) {
     const auto lock = q::SaveLock::take(save_path, &why);
     std::string kept;
-    if (!lock || !q::import_save(save_path, import_from, &kept, &why)) {
+    std::vector<std::string> notes;
+    if (!lock || !q::import_save(save_path, import_from, q::key::known(), &kept, &notes, &why)) {
       std::cerr << "quellory: " << why << "\n";
       return lock ? 1 : 2;
     }
-    std::cout << "quellory: " << import_from << " is now the save"
+    for (const std::string& n : notes) std::cout << "quellory: " << n << "\n";
+    std::cout << "quellory: the saved game of " << import_from << " is now the save"
               << (kept.empty() ? std::string() : "; the one before is kept as " + kept) << "\n";
     return 0;
   }

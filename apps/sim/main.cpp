@@ -1,9 +1,12 @@
+#include <csignal>
 #include <fstream>
 #include <iostream>
 
 #include "runner.h"
 
 int main(int argc, char** argv) {
+  // A file-size limit is met as a full disk (EFBIG), not as a kill.
+  std::signal(SIGXFSZ, SIG_IGN);
   auto args = q::parse_runner_args(argc, argv, std::cerr);
   if (!args) return 2;
   if (args->help) {

@@ -1,6 +1,7 @@
 #include "shop/n_kounyu.h"
 
 #include "platform/core/log.h"
+#include "platform/store/store.h"
 #include "shop/kounyu.h"
 #include "shop/store_o.h"
 #include "state/aquarium_control.h"
@@ -135,9 +136,14 @@ void n_kounyu::on_click() {
     list->open_r();
   } else if (name == "soubi_yes") {
     s->b_rock2 = false;
-    reset_soubi();
-    open_s();
-    if (in(list->kou_n, 100)) kounyu::put_into_use(world(), *s, kounyu::Kind::jellyfish, list->kou_n - 100);
+    {
+      // The old one's 1 and the new one's 2 together: a crash between them would
+      // leave nothing in use.
+      WriteGroup group(world().store());
+      reset_soubi();
+      open_s();
+      if (in(list->kou_n, 100)) kounyu::put_into_use(world(), *s, kounyu::Kind::jellyfish, list->kou_n - 100);
+    }
     list->open_r();
     show_jellyfish();
     show(oya, false);
@@ -153,9 +159,12 @@ void n_kounyu::on_click() {
     }
   } else if (name == "seti_yes") {
     s->b_rock2 = false;
-    reset_soubi2();
-    open_s();
-    if (in(list->kou_p, 100)) kounyu::put_into_use(world(), *s, kounyu::Kind::pool, list->kou_p - 100);
+    {
+      WriteGroup group(world().store());  // as "soubi_yes": never a moment with no pool in use
+      reset_soubi2();
+      open_s();
+      if (in(list->kou_p, 100)) kounyu::put_into_use(world(), *s, kounyu::Kind::pool, list->kou_p - 100);
+    }
     list->open_r();
     show(oya, false);
     show_pool();

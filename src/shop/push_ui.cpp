@@ -323,6 +323,8 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
          call_on(store_o, "open_r");
          open_s();
          if (c.s.tutorial == 8) {
+           // The finished tutorial and both restarted clocks are one change of the save.
+           WriteGroup group(world().store());
            c.s.saisyo = 1;
            c.s.taicyo_hyouji = true;
            if (q::tes_timer3* t3 = fullness_clock()) {

@@ -4,8 +4,10 @@
 // record's save helpers) instead of writing the strings again.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/numbered.h"
+#include "platform/store/store.h"
 
 namespace q::key {
 
@@ -42,5 +44,21 @@ inline constexpr std::string_view tuto_lock_t4 = "tuto_lock_t4";
 inline constexpr std::string_view taicyou = "taicyou";  // written 0 on a growth restart, never read
 // The feeding scene's entry time.
 inline constexpr std::string_view midleDateTime = "midleDateTime";
+
+// Every key above with the type it is stored as: what an imported save may bring.
+inline std::vector<KnownKey> known() {
+  using T = PrefEntry::Type;
+  std::vector<KnownKey> all;
+  for (std::string_view k : {st_start01, score_point, sui1_bg, timmer_on, tutorial, name_f, bgm_no, sound_sw, j_lv,
+                             old_j_lv, manpuku_dosu, t_timer_on_m, t_timer_on_c, tuto_lock_t4})
+    all.push_back({std::string(k), T::Int});
+  for (int n = 1; n <= 12; ++n) all.push_back({kurage_pn(n), T::Int});
+  for (int n = 1; n <= 12; ++n) all.push_back({pool_p(n), T::Int});
+  for (int n = 1; n <= 9; ++n) all.push_back({bg(n), T::Int});
+  for (std::string_view k : {taicyou_h, old_taicyou, taicyou}) all.push_back({std::string(k), T::Float});
+  for (std::string_view k : {k_name1_1, k_startDateTime, startDateTime_m, startDateTime_c, midleDateTime, name})
+    all.push_back({std::string(k), T::String});
+  return all;
+}
 
 }  // namespace q::key

@@ -278,6 +278,51 @@ TEST(Settings, MissingFileGetsDefaultsDamagedFileIsIgnored) {
   EXPECT_EQ(log.lines.size(), 1u);
 }
 
+// Flipping a switch after a damaged file was found writes the defaults, never over
+// the damaged file; keys of another version survive the flip as they were.
+TEST(Settings, ADamagedFileIsKeptAsideAndUnknownKeysSurviveAChange) {
+  ScratchDir dir("settings-kept");
+  ScopedEnv config("XDG_CONFIG_HOME", dir.path().string());
+  const fs::path file = dir / "quellory/settings.json";
+  fs::create_directories(file.parent_path());
+  auto read = [](const fs::path& p) {
+    std::ifstream in(p);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  auto damaged = [&] {
+    std::vector<fs::path> found;
+    for (const auto& e : fs::directory_iterator(file.parent_path()))
+      if (e.path().filename().string().rfind("settings.json.damaged-", 0) == 0) found.push_back(e.path());
+    return found;
+  };
+
+  const std::string broken = R"({"reminders": "off", "link_review": "https://mine.example/)";
+  std::ofstream(file) << broken;
+  test::LogCapture log;
+  Settings s = Settings::load();
+  ASSERT_EQ(damaged().size(), 1u);
+  EXPECT_EQ(read(damaged()[0]), broken);
+  EXPECT_NE(s.notice.find("kept as " + damaged()[0].string()), std::string::npos) << s.notice;
+  EXPECT_EQ(log.lines.size(), 1u);
+  s.values["reminders"] = "off";
+  s.save();
+  EXPECT_EQ(read(damaged()[0]), broken);
+  EXPECT_EQ(Settings::load().get("reminders"), "off");
+  EXPECT_EQ(Settings::load().notice, "");  // said once
+  EXPECT_EQ(damaged().size(), 1u);
+
+  std::ofstream(file, std::ios::trunc)
+      << R"({"reminders": "on", "volume": 0.5, "window": {"w": 900, "h": 700}, "note": "mine"})";
+  s = Settings::load();
+  s.values["reminders"] = "off";
+  s.save();
+  const auto j = nlohmann::json::parse(read(file));
+  EXPECT_EQ(j.value("reminders", ""), "off");
+  EXPECT_EQ(j.value("note", ""), "mine");
+  EXPECT_EQ(j["volume"], 0.5);
+  EXPECT_EQ(j["window"], nlohmann::json({{"w", 900}, {"h", 700}}));
+}
+
 // Reminders are on unless the player wrote one of the usual words for off.
 TEST(Settings, RemindersOnUnlessTurnedOff) {
   EXPECT_TRUE(Settings{}.reminders_on());

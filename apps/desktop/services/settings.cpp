@@ -1,6 +1,7 @@
 #include "services/settings.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -65,8 +66,11 @@ void Settings::save() const {
   // A whole new file, then a rename, so a crash never leaves half a settings file.
   const std::string tmp = path + ".new";
   {
+    nlohmann::json j(values);
+    for (const auto& [k, raw] : kept)
+      if (!j.contains(k)) j[k] = nlohmann::json::parse(raw, nullptr, false);
     std::ofstream out(tmp, std::ios::trunc);
-    out << nlohmann::json(values).dump(2) << "\n";
+    out << j.dump(2) << "\n";
     if (!out.flush()) {
       log_line("settings", "could not write " + path + "; the change holds for this run only");
       return;
@@ -76,20 +80,45 @@ void Settings::save() const {
   if (ec) log_line("settings", "could not write " + path + "; the change holds for this run only");
 }
 
-void Settings::parse(std::string_view text, const std::string& path, std::map<std::string, std::string>& values,
-                     std::vector<std::string>* notes) {
+bool Settings::parse(std::string_view text, const std::string& path, std::map<std::string, std::string>& values,
+                     std::vector<std::string>* notes, std::map<std::string, std::string>* kept) {
   auto j = nlohmann::json::parse(text, nullptr, false);
   if (!j.is_object()) {
     notes->push_back(path + " is not a JSON object; using the defaults (fix or delete the file)");
-    return;
+    return false;
   }
   for (auto& [k, v] : j.items()) {
     if (v.is_string())
       values[k] = v.get<std::string>();
+    else if (kept && values.find(k) == values.end())
+      (*kept)[k] = v.dump();
     else
       notes->push_back("setting \"" + k + "\" in " + path + " is not a string; ignored");
   }
+  return true;
 }
+
+namespace {
+
+// Moves a damaged settings file to <path>.damaged-<YYYYmmdd-HHMMSS>[-N], never over
+// another file; the new name, or "" when it could not be moved.
+std::string keep_aside(const std::string& path) {
+  const std::time_t t = std::time(nullptr);
+  std::tm lt{};
+  char stamp[32] = "unknown";
+  if (localtime_r(&t, &lt) != nullptr) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &lt);
+  const std::string base = path + ".damaged-" + stamp;
+  for (int n = 1; n < 100; ++n) {
+    const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
+    std::error_code ec;
+    if (std::filesystem::exists(name, ec) || ec) continue;
+    std::filesystem::rename(path, name, ec);
+    return ec ? std::string() : name;
+  }
+  return {};
+}
+
+}  // namespace
 
 Settings Settings::load() {
   Settings s;
@@ -104,8 +133,22 @@ Settings Settings::load() {
     return s;
   }
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
   std::vector<std::string> notes;
-  parse(text, s.path, s.values, &notes);
+  if (!parse(text, s.path, s.values, &notes, &s.kept)) {
+    // Kept for the player to mend, so that the next switch flipped does not write
+    // the defaults over it.
+    const std::string aside = keep_aside(s.path);
+    s.notice = aside.empty() ? s.path + " is damaged and could not be kept aside; the defaults are used and "
+                                        "changes of settings hold for this run only"
+                             : s.path + " was damaged; it was kept as " + aside + " and the defaults are used";
+    log_line("settings", s.notice);
+    if (aside.empty())
+      s.path.clear();  // never written over
+    else
+      s.save();
+    return s;
+  }
   for (const std::string& n : notes) log_line("settings", n);
   return s;
 }

@@ -2,8 +2,9 @@
 // Settings the build does not carry as literals: ad unit identifiers, the links the
 // game opens, the cloud backend's keys and whether reminders are sent, read from
 // $XDG_CONFIG_HOME/quellory/settings.json (else ~/.config/quellory/settings.json).
-// A missing file is written with the defaults; a damaged one logs one line and the
-// defaults are used. Values are never logged.
+// A missing file is written with the defaults. A damaged one (not a JSON object) is
+// kept aside as settings.json.damaged-<stamp>, said once, and the defaults are used.
+// Keys this game does not know are written back as they were. Values are never logged.
 #include <map>
 #include <string>
 #include <string_view>
@@ -14,18 +15,26 @@ namespace q::desk {
 struct Settings {
   std::map<std::string, std::string> values;
   std::string path;
+  // Keys the game does not know whose values are not strings, as their JSON text:
+  // written back unchanged, for whatever wrote them.
+  std::map<std::string, std::string> kept;
+  // One line for the player when load() found the file damaged, else "".
+  std::string notice;
 
   // A value by key; the default when the file has none.
   std::string get(const std::string& key) const;
   // "reminders": on unless "off" (or false, no, 0).
   bool reminders_on() const;
   static Settings load();
-  // Reads the file's text over `values` (the defaults): each string value is taken,
-  // anything else left out, one line for *notes about each fault (`path` names the
-  // file in them). No file system, no log: what load() does with the text.
-  static void parse(std::string_view text, const std::string& path, std::map<std::string, std::string>& values,
-                    std::vector<std::string>* notes);
-  // Writes every value to the file it was read from; a failure logs one line.
+  // Reads the file's text over `values` (the defaults): each string value is taken;
+  // another value of a key in `values` is left out with one line for *notes (`path`
+  // names the file in them), one of an unknown key goes to *kept when given. False
+  // when the text is not a JSON object at all. No file system, no log: what load()
+  // does with the text.
+  static bool parse(std::string_view text, const std::string& path, std::map<std::string, std::string>& values,
+                    std::vector<std::string>* notes, std::map<std::string, std::string>* kept = nullptr);
+  // Writes every value, and the kept ones, to the file it was read from; a failure
+  // logs one line.
   void save() const;
   static std::map<std::string, std::string> defaults();
 };

@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -173,6 +174,11 @@ struct SqliteStore::Impl {
   dev_t wal_dev = 0;  // and its log, which stays at the path when the file goes
   ino_t wal_ino = 0;
   bool lost = false;  // removed, and no new file could be made yet
+  // Opened for reading only (the folder read-only, the disk full): the values were
+  // read, and every change waits in `unsaved` until the file can be written again.
+  bool read_only = false;
+  int open_rc = SQLITE_OK;  // why the last open_db failed, and errno with it
+  int open_errno = 0;
 
   ~Impl() { close_db(); }
 
@@ -184,6 +190,8 @@ struct SqliteStore::Impl {
   }
 
   OpenResult open_db(std::string* why);
+  bool read_values(std::string* why);
+  void reopen_for_writing();
   bool load(std::string* why, int* rc_out);
   int write(std::string_view key, int type, int i, float f, std::string_view s);
   bool write_unsaved();
@@ -262,8 +270,12 @@ OpenResult SqliteStore::Impl::open_db(std::string* why) {
   close_db();
   cache = MemoryStore();
   int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  open_rc = SQLITE_OK;
+  open_errno = 0;
   auto fail = [&](const std::string& what, int code) {
     *why = what + ": " + describe(db, code);
+    open_rc = code;
+    open_errno = db != nullptr ? sqlite3_system_errno(db) : errno;
     close_db();
     return is_content_error(code) ? OpenResult::Damaged : OpenResult::Unusable;
   };
@@ -308,6 +320,7 @@ OpenResult SqliteStore::Impl::open_db(std::string* why) {
                     nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail("creating the table", rc);
   if (!load(why, &rc)) {
+    open_rc = rc;
     close_db();
     return is_content_error(rc) ? OpenResult::Damaged : OpenResult::Unusable;
   }
@@ -348,6 +361,21 @@ int SqliteStore::Impl::write(std::string_view key, int type, int i, float f, std
 }
 
 namespace {
+
+// Errors that say the file cannot be written now (as against: is not ours, or is
+// damaged); such a save may still be read.
+bool can_only_read(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_PERM:
+      return true;
+    default:
+      return false;
+  }
+}
 
 std::string reason_for_player(int rc, int sys_errno) {
   // SQLite calls a refused write an I/O error unless the disk said ENOSPC.
@@ -400,6 +428,56 @@ bool SqliteStore::Impl::write_unsaved() {
   return true;
 }
 
+// Reads the values of a save that cannot be opened for writing (a read-only folder or
+// a full disk: the WAL's shared-memory file cannot be made). In exclusive locking mode
+// SQLite keeps the WAL's index in memory and needs no such file, but it locks through
+// a writable handle; a file that is itself read-only is read the ordinary way, which
+// works when its shared-memory file exists. Only a sound save of this layout is read,
+// and the file is closed again untouched.
+bool SqliteStore::Impl::read_values(std::string* why) {
+  struct Way {
+    int flags;
+    const char* locking;
+  };
+  const Way ways[] = {{SQLITE_OPEN_READWRITE, "PRAGMA locking_mode=EXCLUSIVE"},
+                      {SQLITE_OPEN_READONLY, "PRAGMA locking_mode=NORMAL"}};
+  for (const Way& way : ways) {
+    close_db();
+    cache = MemoryStore();
+    why->clear();
+    int rc = sqlite3_open_v2(path.c_str(), &db, way.flags, nullptr);
+    std::string out;
+    if (rc == SQLITE_OK) {
+      sqlite3_busy_timeout(db, 2000);
+      sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+      rc = query_text(db, way.locking, &out);
+    }
+    if (rc == SQLITE_OK) rc = query_text(db, "PRAGMA quick_check", &out);
+    bool ok = rc == SQLITE_OK && out == "ok";
+    if (ok) ok = load(why, &rc);
+    if (!ok && why->empty()) *why = rc != SQLITE_OK ? describe(db, rc) : "the check found: " + out;
+    close_db();
+    if (ok) return true;
+  }
+  cache = MemoryStore();
+  return false;
+}
+
+// A save read only: tries to open it for writing again, keeping every value of this
+// run, and writes all that changed since in one transaction.
+void SqliteStore::Impl::reopen_for_writing() {
+  MemoryStore keep = cache;
+  std::string why;
+  const bool opened = open_db(&why) == OpenResult::Ok;
+  if (!opened) close_db();
+  cache = std::move(keep);
+  if (!opened) return;
+  read_only = false;
+  remember_file();
+  begin();
+  end();
+}
+
 // Opens a transaction for a group. When it cannot be opened, the group's writes are
 // not tried at all (they would each commit on their own) and stay unsaved.
 void SqliteStore::Impl::begin() {
@@ -448,7 +526,12 @@ void SqliteStore::Impl::end() {
 void SqliteStore::Impl::write_changed(std::string_view key, int type, int i, float f,
                                       std::string_view s) {
   if (db == nullptr) {
-    if (lost && depth == 0) replace_lost_file();
+    if (read_only) {
+      unsaved.emplace(key);
+      if (depth == 0) reopen_for_writing();
+    } else if (lost && depth == 0) {
+      replace_lost_file();
+    }
     return;
   }
   if (depth > 0) {
@@ -665,12 +748,27 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::str
                "), so this session will not be saved.";
       }
     }
+  } else if (r == OpenResult::Unusable && can_only_read(impl->open_rc) && exists(path)) {
+    // The save is sound but cannot be written now: it is played from what it holds,
+    // never replaced by a first run's values, and saved as soon as it can be.
+    const std::string cannot = reason_for_player(impl->open_rc, impl->open_errno);
+    std::string read_why;
+    if (impl->read_values(&read_why)) {
+      impl->read_only = true;
+      impl->failing = true;
+      log_line("store", "could not open " + path + " for writing (" + why + "); playing it read-only");
+      said = "Your save at " + path + " can only be read for now (" + cannot +
+             "); the game plays it and saves as soon as it can.";
+    } else {
+      said = "Your save at " + path + " could not be opened (" + why + "; reading it: " + read_why +
+             "), so this session will not be saved.";
+    }
   } else if (r == OpenResult::Unusable) {
     said = "Your save at " + path + " could not be opened (" + why +
            "), so this session will not be saved.";
   }
   if (r == OpenResult::Damaged && !said.empty()) said += " (What was wrong: " + damage + ".)";
-  if (impl->db == nullptr) impl->cache = MemoryStore();  // run from memory, from nothing
+  if (impl->db == nullptr && !impl->read_only) impl->cache = MemoryStore();  // run from memory, from nothing
   impl->remember_file();
   if (!said.empty()) log_line("store", said);
   if (notice != nullptr) *notice = said;
@@ -712,6 +810,8 @@ void SqliteStore::end_group() {
   if (--impl_->depth != 0) return;
   if (impl_->db != nullptr) {
     impl_->end();
+  } else if (impl_->read_only) {
+    impl_->reopen_for_writing();
   } else if (impl_->lost) {
     impl_->replace_lost_file();
   }
@@ -736,6 +836,7 @@ std::string SqliteStore::integrity_check() const {
 // snapshot never costs the oldest backup.
 void SqliteStore::close_clean() {
   Impl& m = *impl_;
+  if (m.read_only) m.reopen_for_writing();
   if (m.lost) m.replace_lost_file();
   m.check_file();
   if (m.db == nullptr) return;
@@ -821,38 +922,202 @@ bool export_save(const std::string& save, const std::string& to, std::string* wh
   return true;
 }
 
-bool import_save(const std::string& save, const std::string& from, std::string* kept, std::string* why) {
+namespace {
+
+const char* kind_of_file(mode_t m) {
+  if (S_ISFIFO(m)) return "a FIFO";
+  if (S_ISDIR(m)) return "a folder";
+  if (S_ISSOCK(m)) return "a socket";
+  if (S_ISCHR(m) || S_ISBLK(m)) return "a device";
+  return "not a regular file";
+}
+
+bool busy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+// Reads the values of the known keys, with their types, from the save `from` into
+// *values; false with one line in *why when it is not a sound save of this game.
+bool read_import(const std::string& from, const std::vector<KnownKey>& known, MemoryStore* values, int* left_out,
+                 std::string* why) {
+  struct stat st;
+  if (::stat(from.c_str(), &st) != 0) {
+    *why = "cannot read " + from + ": " + std::strerror(errno);
+    return false;
+  }
+  // Opening a FIFO would wait for a writer that may never come.
+  if (!S_ISREG(st.st_mode)) {
+    *why = from + " is " + kind_of_file(st.st_mode) + ", not a save file";
+    return false;
+  }
   Db src;
   int rc = sqlite3_open_v2(from.c_str(), &src.db, SQLITE_OPEN_READONLY, nullptr);
-  std::string check;
-  if (rc == SQLITE_OK) rc = query_text(src.db, "PRAGMA integrity_check", &check);
-  if (rc != SQLITE_OK || check != "ok") {
-    *why = from + " is not a sound save file (" + (rc != SQLITE_OK ? std::string(sqlite3_errstr(rc)) : check) + ")";
+  if (rc == SQLITE_OK) {
+    sqlite3_busy_timeout(src.db, 2000);
+    // Only rows are read: nothing in the file may run.
+    sqlite3_db_config(src.db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(src.db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(src.db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(src.db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  }
+  std::string out;
+  if (rc == SQLITE_OK) rc = query_text(src.db, "PRAGMA integrity_check", &out);
+  if (busy(rc)) {
+    *why = from + " is locked by another program; close it and try again";
     return false;
   }
-  std::string marker;
-  rc = query_text(src.db, "SELECT value FROM prefs WHERE key = 'st_start01' AND type = 0", &marker);
-  if (rc != SQLITE_OK || marker != "1") {
-    *why = from + " is not a save of this game";
+  if (rc != SQLITE_OK || out != "ok") {
+    *why = from + " is not a sound save file (" + (rc != SQLITE_OK ? describe(src.db, rc) : out) + ")";
     return false;
   }
-  Db dst;
-  rc = sqlite3_open_v2(save.c_str(), &dst.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc == SQLITE_OK && exists(save)) {
-    const std::string keep = save + ".before-import-" + local_stamp("%Y%m%d-%H%M%S", std::time(nullptr));
-    std::string ignored;
-    if (!export_save(save, keep, &ignored)) {
-      *why = "could not keep the current save first (" + ignored + "); nothing was changed";
+  if (query_text(src.db, "SELECT type FROM sqlite_master WHERE name = 'prefs'", &out) != SQLITE_OK || out != "table") {
+    *why = from + " is not a save of this game (it has no table of saved values)";
+    return false;
+  }
+  {
+    Stmt m;
+    rc = sqlite3_prepare_v2(src.db, "SELECT type, typeof(value), value FROM prefs WHERE key = 'st_start01'", -1, &m.s,
+                            nullptr);
+    if (rc != SQLITE_OK || sqlite3_step(m.s) != SQLITE_ROW) {
+      *why = from + " is not a save of this game (it has no \"st_start01\" marker)";
       return false;
     }
-    if (kept) *kept = keep;
+    const std::string stored = reinterpret_cast<const char*>(sqlite3_column_text(m.s, 1));
+    if (sqlite3_column_int(m.s, 0) != kTypeInt || stored != "integer") {
+      *why = from + " is not a save of this game: its marker \"st_start01\" is stored as " + stored +
+             ", not as the number 1";
+      return false;
+    }
+    if (sqlite3_column_int64(m.s, 2) != 1) {
+      *why = from + " is not a save of this game: its marker \"st_start01\" is " +
+             std::to_string(sqlite3_column_int64(m.s, 2)) + ", not 1";
+      return false;
+    }
   }
-  if (rc == SQLITE_OK) rc = backup_all(dst.db, src.db);
-  if (rc != SQLITE_OK) {
-    *why = "could not put " + from + " in place: " + sqlite3_errstr(rc) + "; the save is as it was";
+  MemoryStore rows;
+  int count = 0;
+  {
+    Stmt all;
+    rc = sqlite3_prepare_v2(src.db, "SELECT key, type, value FROM prefs", -1, &all.s, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(all.s)) == SQLITE_ROW) {
+      ++count;
+      load_row(all.s, rows);
+      rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_DONE && rc != SQLITE_OK) {
+      *why = "could not read the values of " + from + " (" + describe(src.db, rc) + ")";
+      return false;
+    }
+  }
+  int taken = 0;
+  const std::vector<PrefEntry> found = rows.entries();
+  for (const KnownKey& k : known) {
+    const auto it = std::lower_bound(found.begin(), found.end(), k.key,
+                                     [](const PrefEntry& e, const std::string& key) { return e.key < key; });
+    if (it == found.end() || it->key != k.key || it->type != k.type) continue;
+    switch (k.type) {
+      case PrefEntry::Type::Int: values->set_int(k.key, it->i); break;
+      case PrefEntry::Type::Float: values->set_float(k.key, it->f); break;
+      case PrefEntry::Type::String: values->set_string(k.key, it->s); break;
+    }
+    ++taken;
+  }
+  *left_out = count - taken;
+  return true;
+}
+
+}  // namespace
+
+bool import_save(const std::string& save, const std::string& from, const std::vector<KnownKey>& known,
+                 std::string* kept, std::vector<std::string>* notes, std::string* why) {
+  MemoryStore values;
+  int left_out = 0;
+  if (!read_import(from, known, &values, &left_out, why)) return false;
+
+  // A fresh save of the game's own making, whole before anything else is touched.
+  const std::string fresh = save + ".import-new";
+  remove_with_sidecars(fresh);
+  {
+    auto store = SqliteStore::open(fresh, nullptr);
+    if (store->persistent()) {
+      WriteGroup group(*store);
+      for (const PrefEntry& e : values.entries()) {
+        switch (e.type) {
+          case PrefEntry::Type::Int: store->set_int(e.key, e.i); break;
+          case PrefEntry::Type::Float: store->set_float(e.key, e.f); break;
+          case PrefEntry::Type::String: store->set_string(e.key, e.s); break;
+        }
+      }
+    }
+    if (!store->persistent() || store->unsaved() != 0) {
+      store.reset();
+      remove_with_sidecars(fresh);
+      *why = "could not write a new save beside " + save + "; nothing was changed";
+      return false;
+    }
+  }  // closed: its log is folded into the file and removed
+  struct stat log_st;
+  if (::stat((fresh + "-wal").c_str(), &log_st) == 0 && log_st.st_size > 0) {
+    remove_with_sidecars(fresh);  // a file without its log would lack values
+    *why = "could not finish a new save beside " + save + "; nothing was changed";
     return false;
   }
-  query_text(dst.db, "PRAGMA journal_mode=WAL", &check);
+
+  std::string aside;
+  if (exists(save)) {
+    Db cur;
+    int rc = sqlite3_open_v2(save.c_str(), &cur.db, SQLITE_OPEN_READWRITE, nullptr);
+    std::string check;
+    if (rc == SQLITE_OK) {
+      sqlite3_busy_timeout(cur.db, 2000);
+      rc = query_text(cur.db, "PRAGMA integrity_check", &check);
+    }
+    if (rc != SQLITE_OK && !is_content_error(rc)) {
+      *why = "could not read the current save " + save + " (" + describe(cur.db, rc) + "); nothing was changed";
+      remove_with_sidecars(fresh);
+      return false;
+    }
+    if (rc == SQLITE_OK && check == "ok") {
+      const std::string keep = save + ".before-import-" + local_stamp("%Y%m%d-%H%M%S", std::time(nullptr));
+      std::string copy_why;
+      if (!export_save(save, keep, &copy_why)) {
+        *why = "could not keep the current save first (" + copy_why + "); nothing was changed";
+        remove_with_sidecars(fresh);
+        return false;
+      }
+      // Its log folded in and emptied, so that no page of it is ever read over the
+      // new file that takes its place.
+      rc = sqlite3_wal_checkpoint_v2(cur.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+      if (rc != SQLITE_OK) {
+        *why = "could not finish the current save's log (" + describe(cur.db, rc) + "); nothing was changed";
+        remove_with_sidecars(fresh);
+        ::unlink(keep.c_str());
+        return false;
+      }
+      if (kept) *kept = keep;
+    } else {
+      const std::string damage = rc != SQLITE_OK ? describe(cur.db, rc) : check;
+      sqlite3_close_v2(cur.db);
+      cur.db = nullptr;
+      const std::optional<std::string> moved = move_aside(save, nullptr);
+      if (!moved) {
+        *why = "the current save " + save + " is damaged and could not be moved aside; nothing was changed";
+        remove_with_sidecars(fresh);
+        return false;
+      }
+      aside = *moved;
+      if (notes) notes->push_back("the current save was damaged (" + damage + "); it was kept as " + aside);
+    }
+  }
+  for (const char* suffix : {"-wal", "-shm"}) ::unlink((save + suffix).c_str());
+  if (::rename(fresh.c_str(), save.c_str()) != 0) {
+    *why = "could not put the new save in place: " + std::string(std::strerror(errno)) +
+           (aside.empty() ? std::string() : "; the damaged save is at " + aside);
+    remove_with_sidecars(fresh);
+    return false;
+  }
+  fsync_path(parent_dir(save), true);
+  if (left_out > 0 && notes)
+    notes->push_back(std::to_string(left_out) + " value(s) of " + from +
+                     " were left out: keys this game does not know, or values of another type");
   return true;
 }
 

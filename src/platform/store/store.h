@@ -108,7 +108,9 @@ class MemoryStore final : public PrefStore {
 // <save>.replaced-<stamp>), and the player is told once. close_clean() keeps three
 // backups beside the file (<save>.bak1 newest .. <save>.bak3). A damaged file is moved
 // aside to <save>.damaged-<YYYYmmdd-HHMMSS>, never deleted, and the newest good backup
-// is put in its place.
+// is put in its place. A sound file that cannot be written at open (a read-only folder,
+// a full disk) is read and played; its changes wait in memory, are tried at each
+// change, and are saved all together once the file opens for writing.
 class SqliteStore final : public PrefStore {
  public:
   // Never fails: when the file cannot be used at all, the store works from memory for
@@ -147,14 +149,27 @@ class SqliteStore final : public PrefStore {
   std::unique_ptr<Impl> impl_;
 };
 
+// A key of the saved game and the type it is stored as.
+struct KnownKey {
+  std::string key;
+  PrefEntry::Type type;
+};
+
 // Moving a save between machines. export_save writes a consistent copy of the save
 // at `save` to the new file `to` (SQLite's backup, safe while a game runs on it).
-// import_save checks that `from` is a save of this game whose integrity check passes,
-// keeps the current save as <save>.before-import-<stamp> (*kept), and then puts
-// `from`'s values in its place in one transaction; run it while no game has the save
-// open. Both return false with one line in *why, and change nothing, on any fault.
+//
+// import_save takes from the regular file `from`, a sound save of this game (its
+// marker "st_start01" the number 1), the values of the `known` keys stored with their
+// types, and nothing else: no other rows, tables, views or triggers. They go into a
+// fresh save made here, which then takes the place of the one at `save`. A sound
+// current save is kept as a copy, <save>.before-import-<stamp> (*kept); a damaged one
+// is moved aside as <save>.damaged-<stamp> and the import goes on. *notes gets one
+// line for each such thing worth telling (values left out, a damaged save kept).
+// Run it while no game has the save open. Both return false with one line in *why,
+// and change nothing, on any fault.
 bool export_save(const std::string& save, const std::string& to, std::string* why);
-bool import_save(const std::string& save, const std::string& from, std::string* kept, std::string* why);
+bool import_save(const std::string& save, const std::string& from, const std::vector<KnownKey>& known,
+                 std::string* kept, std::vector<std::string>* notes, std::string* why);
 
 // $XDG_DATA_HOME/quellory/save.sqlite3, else $HOME/.local/share/quellory/save.sqlite3.
 std::string default_save_path();

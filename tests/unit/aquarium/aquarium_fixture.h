@@ -29,6 +29,8 @@ class Aquarium {
   FakeClock clock{aquarium_start()};
   FakeServices services;
   std::unique_ptr<GameApp> app;
+  // When set, the game writes through this store (which keeps `store` behind it).
+  PrefStore* front_store = nullptr;
 
   ~Aquarium() { app.reset(); }
 
@@ -58,7 +60,7 @@ class Aquarium {
   void launch() {
     GameAppConfig cfg;
     WorldLinks p;
-    p.store = &store;
+    p.store = front_store ? front_store : &store;
     p.clock = &clock;
     p.services = &services.services;
     app = std::make_unique<GameApp>(cfg, p);

@@ -12,7 +12,7 @@ namespace q::test {
 
 class FaultVfs {
  public:
-  enum class Call { open, write, sync };
+  enum class Call { open, write, sync, shm };  // shm: mapping the WAL's shared-memory file
   struct Fault {
     Call call;
     int rc;   // what the failing call returns
@@ -96,7 +96,10 @@ class FaultVfs {
     m.xFileControl = [](sqlite3_file* f, int op, void* a) { return in(f)->xFileControl(of(f).inner(), op, a); };
     m.xSectorSize = [](sqlite3_file* f) { return in(f)->xSectorSize(of(f).inner()); };
     m.xDeviceCharacteristics = [](sqlite3_file* f) { return in(f)->xDeviceCharacteristics(of(f).inner()); };
-    m.xShmMap = [](sqlite3_file* f, int i, int sz, int ext, void volatile** p) { return in(f)->xShmMap(of(f).inner(), i, sz, ext, p); };
+    m.xShmMap = [](sqlite3_file* f, int i, int sz, int ext, void volatile** p) {
+      if (of(f).vfs->fails(Call::shm, of(f).watched)) return of(f).vfs->fault_.rc;
+      return in(f)->xShmMap(of(f).inner(), i, sz, ext, p);
+    };
     m.xShmLock = [](sqlite3_file* f, int o, int n, int fl) { return in(f)->xShmLock(of(f).inner(), o, n, fl); };
     m.xShmBarrier = [](sqlite3_file* f) { in(f)->xShmBarrier(of(f).inner()); };
     m.xShmUnmap = [](sqlite3_file* f, int del) { return in(f)->xShmUnmap(of(f).inner(), del); };

@@ -2,8 +2,6 @@
 // writes costs nothing that was already saved. The faults are real: a file-size
 // limit makes the kernel refuse to grow the save's log, as a full disk does.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <memory>
@@ -11,6 +9,7 @@
 
 #include "platform/store/store.h"
 #include "purchase_fixture.h"
+#include "state/save_keys.h"
 
 namespace q::test {
 namespace {
@@ -19,27 +18,6 @@ off_t size_of(const std::string& p) {
   struct stat st;
   return ::stat(p.c_str(), &st) == 0 ? st.st_size : 0;
 }
-
-// While alive, no file of this process may grow past `bytes` (writes fail with
-// EFBIG instead of the signal).
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(off_t bytes) {
-    old_signal_ = ::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit lim = old_;
-    lim.rlim_cur = static_cast<rlim_t>(bytes);
-    ::setrlimit(RLIMIT_FSIZE, &lim);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    ::signal(SIGXFSZ, old_signal_);
-  }
-
- private:
-  rlimit old_{};
-  void (*old_signal_)(int) = nullptr;
-};
 
 TEST(WriteGroup, CommitsOnceAtTheOutermostEnd) {
   TempDir dir;
@@ -133,11 +111,11 @@ TEST(MovingASave, ExportWhileOpenAndImportOnlyAGoodSave) {
   other->set_int("something", 1);
   other.reset();
   for (const std::string& bad : {dir / "junk", dir / "other.sqlite3", dir / "missing"}) {
-    EXPECT_FALSE(import_save(save, bad, &kept, &why)) << bad;
+    EXPECT_FALSE(import_save(save, bad, key::known(), &kept, nullptr, &why)) << bad;
     EXPECT_EQ(why.find('\n'), std::string::npos);
     EXPECT_EQ(SqliteStore::open(save, nullptr)->get_int("score_point"), 5) << bad;
   }
-  ASSERT_TRUE(import_save(save, copy, &kept, &why)) << why;
+  ASSERT_TRUE(import_save(save, copy, key::known(), &kept, nullptr, &why)) << why;
   EXPECT_EQ(SqliteStore::open(save, nullptr)->get_int("score_point"), 4321);
   EXPECT_EQ(SqliteStore::open(kept, nullptr)->get_int("score_point"), 5);
   EXPECT_EQ(SqliteStore::open(save, nullptr)->integrity_check(), "ok");

@@ -19,21 +19,6 @@ namespace {
 
 using ::testing::HasSubstr;
 
-// Runs SQL on a file as another program would; empty on success, else the error.
-std::string run_sql(const std::string& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  std::string why;
-  if (sqlite3_open(path.c_str(), &db) == SQLITE_OK) {
-    char* err = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) why = err ? err : "error";
-    sqlite3_free(err);
-  } else {
-    why = "cannot open";
-  }
-  sqlite3_close(db);
-  return why;
-}
-
 int lines_with(const LogCapture& log, const std::string& text) {
   return static_cast<int>(std::count_if(log.lines.begin(), log.lines.end(),
                                         [&](const std::string& l) { return l.find(text) != std::string::npos; }));

@@ -1,6 +1,10 @@
 #pragma once
 // Small helpers for the store tests: a temporary folder, whole-file reads and writes,
-// and a log capture.
+// a file-size limit, and a log capture.
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -52,5 +56,43 @@ inline std::string garbage(std::size_t n, unsigned seed) {
   }
   return s;
 }
+
+// Runs SQL on a file as another program would; empty on success, else the error.
+inline std::string run_sql(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  std::string why;
+  if (sqlite3_open(path.c_str(), &db) == SQLITE_OK) {
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) why = err ? err : "error";
+    sqlite3_free(err);
+  } else {
+    why = "cannot open";
+  }
+  sqlite3_close(db);
+  return why;
+}
+
+// While alive, no file of this process may grow past `bytes` (writes fail with
+// EFBIG instead of the signal).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(off_t bytes) {
+    old_signal_ = ::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit lim = old_;
+    lim.rlim_cur = static_cast<rlim_t>(bytes);
+    ::setrlimit(RLIMIT_FSIZE, &lim);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    ::signal(SIGXFSZ, old_signal_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+  void (*old_signal_)(int) = nullptr;
+};
 
 }  // namespace q::test
