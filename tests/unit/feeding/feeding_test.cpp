@@ -1,6 +1,7 @@
 // The feeding scene on the real content: meals, food coming back, the swimming food
 // and crabs, the shark's jellyfish and the walk camera's effects.
 #include <array>
+#include <map>
 #include <string>
 
 #include "cameras/sanpo_camera.h"
@@ -23,7 +24,8 @@ class Feeding : public GameFixture {
   const DateTime stored_start = DateTime::from_civil(2025, 12, 31, 9, 0, 0);
 
   // The feeding scene straight from the title, with the tutorial finished.
-  void enter(int fullness = 50, int tutorial = 100, int level = 0) {
+  // scale: the shark's size in the scene, as the growth clock leaves it (0: the smallest).
+  void enter(int fullness = 50, int tutorial = 100, int level = 0, float scale = 0) {
     store.set_int("st_start01", 1);
     store.set_int("tutorial", tutorial);
     store.set_int("manpuku_dosu", fullness);
@@ -37,6 +39,7 @@ class Feeding : public GameFixture {
     rec = world().find("score")->get<score>();
     rec->manpuku_dosu = fullness;
     rec->tutorial = tutorial;
+    rec->taicyou_esa = scale;
     run(2.0 / 60);
     food = world().find("pos_top")->get<esa_m>();
     cam = world().find("Main Camera")->get<sanpo_camera>();
@@ -77,6 +80,74 @@ TEST_F(Feeding, StartPlacesFoodAtEveryPointAndClearsTheLocks) {
   EXPECT_TRUE(rec->esa_modori);
   ASSERT_TRUE(cam->pl);
   EXPECT_EQ(cam->pl->name(), "esa_k_01(Clone)");
+}
+
+// Every kind of food the scene holds, by the names and tags its copies carry.
+std::map<std::string, int> food_census(World& w) {
+  std::map<std::string, int> n;
+  for (Object* o : w.objects()) {
+    if (!o->active() || o->doomed()) continue;
+    const std::string& name = o->name();
+    for (const char* kind : {"jesa_w(Clone)", "koza(Clone)", "koza2(Clone)", "kani(Clone)", "ika(Clone)", "ebi(Clone)"})
+      if (name.rfind(kind, 0) == 0) ++n[kind];
+  }
+  return n;
+}
+
+TEST_F(Feeding, TheSharkEatsNothingUntilItIsSteeredAtAnySizeAndLevel) {
+  struct Case {
+    int level;
+    float scale;
+  };
+  for (Case c : {Case{0, 0.05f}, Case{1, 0.075f}, Case{2, 0.1f}, Case{3, 0.15f}}) {
+    enter(/*fullness=*/50, /*tutorial=*/100, c.level, c.scale);
+    ASSERT_FLOAT_EQ(cam->pl->local_scale().x, c.scale);
+    const auto before = food_census(world());
+    const int points = rec->score_point;
+    run(1.5);
+    EXPECT_EQ(rec->manpuku_dosu, 50) << "level " << c.level;
+    EXPECT_EQ(rec->score_point, points) << "level " << c.level;
+    EXPECT_EQ(food_census(world()), before) << "level " << c.level;
+    quit();
+  }
+}
+
+TEST_F(Feeding, EveryPointOfTheScreenSteersOverTheWater) {
+  enter();
+  auto* physics = world().system<PhysicsWorld>();
+  Camera* view = cam->camera.get();
+  ASSERT_TRUE(physics && view);
+  const float w = static_cast<float>(world().screen_width()), h = static_cast<float>(world().screen_height());
+  // At rest, and with the camera as far to a side and as high and low as it follows.
+  for (Vec3 at : {Vec3(0, 0.2f, 0), Vec3(-12, 1.8f, 0), Vec3(12, -4.2f, 0)}) {
+    Object& c = cam->object();
+    c.set_position(Vec3(at.x, at.y, c.position().z));
+    for (float y = 2; y < h; y += 20)
+      for (float x = 2; x < w; x += 40) {
+        const Ray r = view->screen_point_to_ray(Vec2(x, y));
+        auto got = physics->raycast(r.origin, r.direction, 100);
+        ASSERT_TRUE(got && got->object) << x << "," << y << " from " << at.x << "," << at.y;
+        ASSERT_EQ(got->object->tag(), "kin") << got->object->name() << " at " << x << "," << y << " from " << at.x << "," << at.y;
+      }
+  }
+}
+
+TEST_F(Feeding, TheSharkRisesUntilTheSeaTurnsOverAtAnySize) {
+  for (int level : {0, 3}) {
+    enter(/*fullness=*/50, /*tutorial=*/100, level, level == 3 ? 0.15f : 0.05f);
+    const Vec2 top(world().screen_width() / 2.0f, world().screen_height() - 4.0f);
+    world().input().pointer_press(top);
+    for (int i = 0; i < 8 * 60 && cam->object().position().y < sanpo_camera::kFlipHeight; ++i) {
+      world().input().pointer_move(top);
+      run(1.0 / 60);
+    }
+    world().input().pointer_release(top);
+    EXPECT_GE(cam->object().position().y, sanpo_camera::kFlipHeight) << "level " << level;
+    run(1.0 / 60);
+    const Vec3 e = cam->sea->euler_angles();
+    EXPECT_FALSE(std::abs(e.x) > 90 || std::abs(e.z) > 90) << "level " << level;
+    quit();
+  }
 }
 
 // ---- meals ----
