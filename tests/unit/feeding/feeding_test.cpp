@@ -10,6 +10,7 @@
 #include "feeding/esa_m.h"
 #include "feeding/jinbei.h"
 #include "platform/physics/physics.h"
+#include "platform/ui/ui.h"
 #include "state/score.h"
 #include "support/game_fixture.h"
 #include "support/log_capture.h"
@@ -197,6 +198,38 @@ TEST_F(Feeding, DuringTheTutorialOnlyPelletsAndCrabsFillAndNothingMovesTheStart)
   EXPECT_EQ(rec->manpuku_dosu, 70);
   EXPECT_EQ(store.get_int("manpuku_dosu"), 70);
   EXPECT_EQ(start_text(), start);
+}
+
+TEST_F(Feeding, EveryMealShowsBesideTheGaugeOrAtTheSharkWhatItDid) {
+  struct Case {
+    int tutorial, fullness;
+    bool pellet;
+    const char* shown;  // "+10%" beside the gauge, "+N" at the shark, or nothing
+  };
+  const Case cases[] = {{100, 50, true, "+10%"}, {100, 50, false, "+10%"}, {3, 60, true, "+10%"},
+                        {3, 60, false, ""},      {100, 95, true, "+50"},   {100, 95, false, "+500"}};
+  enter();
+  Object* beside = world().find("manpuku_pos");
+  ASSERT_NE(beside, nullptr);
+  for (const Case& c : cases) {
+    rec->tutorial = c.tutorial;
+    rec->manpuku_dosu = c.fullness;
+    const int gains = count("manpuku_ti(Clone)"), points = count("score_ti(Clone)");
+    if (c.pellet)
+      food->saiumidashi("jesa_w(Clone)_esa01", 50, "saiumidashi_c");
+    else
+      food->esa4_umidashi(1, 500);
+    const std::string why = std::string(c.pellet ? "pellet" : "fish") + " at " + std::to_string(c.fullness) +
+                            ", step " + std::to_string(c.tutorial);
+    const std::string shown = c.shown;
+    EXPECT_EQ(count("manpuku_ti(Clone)") - gains, shown == "+10%" ? 1 : 0) << why;
+    EXPECT_EQ(count("score_ti(Clone)") - points, shown.size() > 1 && shown != "+10%" ? 1 : 0) << why;
+    Ref<Object> popup = shown == "+10%" ? food->manpuku_t_i : cam->score_t_i;
+    if (!shown.empty() && popup) {
+      EXPECT_EQ(popup->get<Label>()->text, shown) << why;
+      if (shown == "+10%") EXPECT_EQ(popup->parent(), beside) << why;
+    }
+  }
 }
 
 TEST_F(Feeding, AtStepSevenTheFourthPelletFillsAndShowsTheLastPrompt) {
