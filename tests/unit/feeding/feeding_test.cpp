@@ -1,6 +1,7 @@
 // The feeding scene on the real content: meals, food coming back, the swimming food
 // and crabs, the shark's jellyfish and the walk camera's effects.
 #include <array>
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -453,6 +454,24 @@ TEST_F(Feeding, TheSharkCarriesOnlyTheJellyfishInUseAndIsTheGrownOneFromLevelTwo
     Object* po = cam->pl->child("po" + std::to_string(k));
     ASSERT_NE(po, nullptr);
     EXPECT_EQ(po->active(), k == 3) << k;
+  }
+}
+
+TEST_F(Feeding, TheJellyfishSwimsBesideTheSharkNotInFrontOfOrBehindIt) {
+  store.set_int("kurage1_1_pn", 2);
+  for (int level : {0, 2}) {
+    enter(/*fullness=*/50, /*tutorial=*/100, level);
+    Object* shark = cam->pl.get();
+    ASSERT_NE(shark, nullptr);
+    Object* jelly = shark->child("po1");
+    ASSERT_TRUE(jelly && jelly->active());
+    // The shark is side-on to the camera, which looks along +z: a jellyfish at another
+    // depth is drawn over or under the body.
+    const float length = shark->child("body")->local_scale().z * shark->local_scale().z;
+    const Vec3 d = jelly->position() - shark->position();
+    EXPECT_LT(std::abs(d.z), 0.05f * length) << "level " << level;
+    EXPECT_GT(std::hypot(d.x, d.y), 0.3f * length) << "level " << level;
+    quit();
   }
 }
 
