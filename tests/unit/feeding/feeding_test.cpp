@@ -443,20 +443,6 @@ TEST_F(Feeding, ACrabsFirstLegFollowsItsDrawAndEasesOnlyATinyBit) {
 
 // ---- the shark and its camera ----
 
-TEST_F(Feeding, TheSharkCarriesOnlyTheJellyfishInUseAndIsTheGrownOneFromLevelTwo) {
-  store.set_int("kurage3_1_pn", 2);
-  store.set_int("kurage1_1_pn", 1);
-  enter(/*fullness=*/50, /*tutorial=*/100, /*level=*/2);
-  ASSERT_TRUE(cam->pl);
-  EXPECT_EQ(cam->pl->name(), "esa_k_02(Clone)");
-  EXPECT_EQ(cam->pl->position(), Vec3(0, 0, -4.5f));
-  for (int k = 1; k <= 12; ++k) {
-    Object* po = cam->pl->child("po" + std::to_string(k));
-    ASSERT_NE(po, nullptr);
-    EXPECT_EQ(po->active(), k == 3) << k;
-  }
-}
-
 TEST_F(Feeding, TheJellyfishSwimsBesideTheSharkNotInFrontOfOrBehindIt) {
   store.set_int("kurage1_1_pn", 2);
   for (int level : {0, 2}) {
@@ -472,6 +458,20 @@ TEST_F(Feeding, TheJellyfishSwimsBesideTheSharkNotInFrontOfOrBehindIt) {
     EXPECT_LT(std::abs(d.z), 0.05f * length) << "level " << level;
     EXPECT_GT(std::hypot(d.x, d.y), 0.3f * length) << "level " << level;
     quit();
+  }
+}
+
+TEST_F(Feeding, TheSharkCarriesOnlyTheJellyfishInUseAndIsTheGrownOneFromLevelTwo) {
+  store.set_int("kurage3_1_pn", 2);
+  store.set_int("kurage1_1_pn", 1);
+  enter(/*fullness=*/50, /*tutorial=*/100, /*level=*/2);
+  ASSERT_TRUE(cam->pl);
+  EXPECT_EQ(cam->pl->name(), "esa_k_02(Clone)");
+  EXPECT_EQ(cam->pl->position(), Vec3(0, 0, -4.5f));
+  for (int k = 1; k <= 12; ++k) {
+    Object* po = cam->pl->child("po" + std::to_string(k));
+    ASSERT_NE(po, nullptr);
+    EXPECT_EQ(po->active(), k == 3) << k;
   }
 }
 
