@@ -273,6 +273,10 @@ TEST_F(Feeding, AtStepSixThePromptOpensAndTheFirstSteerOverTheWaterMovesToSeven)
   EXPECT_TRUE(food->tuto7->active());
   EXPECT_GT(cam->pl->position().x, before.x + 0.5f);
   EXPECT_FLOAT_EQ(cam->pl->position().z, -4.5f);
+  // Only pellets and crabs fill during the tutorial, and the prompt says so.
+  Object* text = food->tuto7->child("tuto7_panel")->child("text");
+  EXPECT_NE(text->child("en")->get<Label>()->text.find("Eat the white pellets and the crabs"), std::string::npos);
+  EXPECT_NE(text->child("ja")->get<Label>()->text.find("白いえさとカニを食べて"), std::string::npos);
 }
 
 TEST_F(Feeding, AStoredStartThatIsNoNumberKeepsTheMealAndSaysSo) {
