@@ -23,6 +23,15 @@ q::score* tuto::link() {
   return score.get();
 }
 
+void tuto::on_update() {
+  if (kanryo_step <= 0 || kanryo_shown) return;
+  q::score* s = link();
+  if (!s || s->tutorial < kanryo_step) return;
+  kanryo_shown = true;
+  if (kanryo) kanryo->set_active(true);
+  if (kanryo_se) world().spawn(kanryo_se);
+}
+
 void tuto::open_s() {
   Object* o = open_se ? world().spawn(open_se) : nullptr;
   se_i = o ? o->ref() : Ref<Object>();
@@ -93,7 +102,10 @@ void tuto::describe(TypeBuilder<tuto>& t) {
       .field("tuto5_y", &tuto::tuto5_y)
       .field("tuto6", &tuto::tuto6)
       .field("setu", &tuto::setu)
-      .field("tes_timer4", &tuto::tes_timer4);
+      .field("tes_timer4", &tuto::tes_timer4)
+      .field("kanryo", &tuto::kanryo)
+      .field("kanryo_se", &tuto::kanryo_se)
+      .field("kanryo_step", &tuto::kanryo_step);
   t.method("open_s", &tuto::open_s)
       .method("toji", &tuto::toji)
       .method("nex2", &tuto::nex2)

@@ -25,8 +25,15 @@ class tuto : public Component {
   // Kept for the scene; no behaviour.
   Ref<Object> tuto5, tuto5_y, tuto6, setu;
   Ref<q::tes_timer4> tes_timer4;
+  // The prompt's action counted: once the tutorial reaches kanryo_step (0: this
+  // prompt asks for no action), the tick kanryo shows on the panel and kanryo_se
+  // chimes at once, while the panel itself stays up as long as the steps time it.
+  Ref<Object> kanryo;
+  TemplateRef kanryo_se;
+  int kanryo_step = 0;
 
   void on_start() override;
+  void on_update() override;
   void on_click() override;
   void open_s();
   void toji();
@@ -40,6 +47,7 @@ class tuto : public Component {
  private:
   q::score* link();
   Ref<q::score> score;
+  bool kanryo_shown = false;
 };
 
 }  // namespace q

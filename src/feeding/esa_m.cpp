@@ -5,7 +5,9 @@
 #include "cameras/sanpo_camera.h"
 #include "platform/core/log.h"
 #include "platform/store/store.h"
+#include "platform/ui/ui.h"
 #include "state/score.h"
+#include "state/score_label3.h"
 #include "state/save_keys.h"
 
 namespace q {
@@ -115,6 +117,7 @@ void esa_m::esa4_umidashi(int syurui, int tensu) {
       if (s->tutorial >= 9) {
         s->manpuku_dosu += 10;
         move_start();
+        filled();
       }
       world().store().set_int(key::manpuku_dosu, s->manpuku_dosu);
       if (sanpo_camera) sanpo_camera->pteff();
@@ -131,6 +134,7 @@ void esa_m::saiumidashi(const std::string& name_o, int s_score, const std::strin
     } else {
       s->manpuku_dosu += 10;
       if (s->tutorial >= 9) move_start();
+      filled();
       world().store().set_int(key::manpuku_dosu, s->manpuku_dosu);
       if (sanpo_camera) sanpo_camera->pteff();
     }
@@ -141,6 +145,13 @@ void esa_m::saiumidashi(const std::string& name_o, int s_score, const std::strin
     start_sequence(corout, saiumidashi_c2(name_o));
   else
     log_line("esa_m", "no sequence \"" + corout + "\" to bring \"" + name_o + "\" back");
+}
+
+void esa_m::filled() {
+  Object* o = manpuku_ti ? world().spawn(manpuku_ti, manpuku_pos.get()) : nullptr;
+  manpuku_t_i = o ? o->ref() : Ref<Object>();
+  if (!o) return;
+  if (score_label3* l3 = o->get<score_label3>(); l3 && l3->label) l3->label->set_text("+10%");
 }
 
 // A meal is worth a tenth of the fullness clock: its stored start moves later by
@@ -233,7 +244,10 @@ void esa_m::describe(TypeBuilder<esa_m>& t) {
       .field("tuto7", &esa_m::tuto7)
       .field("tuto7y", &esa_m::tuto7y)
       .field("tuto8", &esa_m::tuto8)
-      .field("tuto8y", &esa_m::tuto8y);
+      .field("tuto8y", &esa_m::tuto8y)
+      .field("manpuku_ti", &esa_m::manpuku_ti)
+      .field("manpuku_pos", &esa_m::manpuku_pos)
+      .field("manpuku_t_i", &esa_m::manpuku_t_i);
   t.readonly("midleDateTime", [](const esa_m& m) { return to_tick_string(m.midleDateTime); });
   t.method("tuto7m", &esa_m::tuto7m)
       .method("tuto7y_off", &esa_m::tuto7y_off)

@@ -37,6 +37,11 @@ class esa_m : public Component {
   Ref<q::sanpo_camera> sanpo_camera;
   Ref<Object> tuto7, tuto7y;  // tutorial prompt 7 and its arrow (may be absent)
   Ref<Object> tuto8, tuto8y;  // tutorial prompt 8 and its arrow (may be absent)
+  // A meal that fills shows "+10%" beside the fullness gauge, where the player looks
+  // to see whether it counted (a full meal shows its points at the shark instead).
+  TemplateRef manpuku_ti;
+  Ref<Object> manpuku_pos;   // the popup's parent beside the gauge
+  Ref<Object> manpuku_t_i;   // the last one shown
 
   static constexpr int kNearlyFull = 90;  // meals from here on pay points instead
 
@@ -67,6 +72,7 @@ class esa_m : public Component {
   void respawn_at_own_point(const std::string& name_o, const char* tag, const TemplateRef& t, const char* prefix1,
                             const char* prefix2);
   void full_meal(int points, Vec3 scale, bool three_coins);
+  void filled();  // the "+10%" popup
   void move_start();
   Ref<q::score> score_;
 };

@@ -212,7 +212,7 @@ TEST(TextWrap, LinesFitAndOnlyBreakingSpacesAreDropped) {
 // ---- sound ----
 
 TEST(Sound, ClipsHaveTheirLengthAreAudibleAndEndQuietly) {
-  for (const char* name : {"tap", "open", "close", "heart", "coin", "gulp", "splash", "custom"}) {
+  for (const char* name : {"tap", "open", "close", "heart", "done", "coin", "gulp", "splash", "custom"}) {
     nlohmann::json settings = {{"length", 0.4}, {"wave", "triangle"}, {"pitch", 500}};
     std::vector<int16_t> s = synth_clip(name, settings);
     ASSERT_EQ(s.size(), static_cast<size_t>(0.4 * kAudioRate) * 2) << name;

@@ -92,6 +92,16 @@ std::vector<float> clip_chime(float len, bool rising) {
   return v;
 }
 
+std::vector<float> clip_done(float len) {
+  // "That counted": two soft bell notes a major third apart, quieter than a window's chime.
+  std::vector<float> v(static_cast<size_t>(len * kRate));
+  for (size_t i = 0; i < v.size(); ++i) {
+    float t = i / kRate;
+    v[i] = 0.3f * bell(t, hz_of(79), 0.3f) + 0.28f * bell(t - 0.11f, hz_of(83), 0.4f);
+  }
+  return v;
+}
+
 std::vector<float> clip_heart(float len) {
   // A happy chirp: two quick rising whistles.
   std::vector<float> v(static_cast<size_t>(len * kRate));
@@ -196,6 +206,7 @@ std::vector<int16_t> synth_clip(const std::string& name, const nlohmann::json& s
   else if (name == "open") v = clip_chime(len, true);
   else if (name == "close") v = clip_chime(len, false);
   else if (name == "heart") v = clip_heart(len);
+  else if (name == "done") v = clip_done(len);
   else if (name == "coin") v = clip_coin(len);
   else if (name == "gulp") v = clip_gulp(len);
   else if (name == "splash") v = clip_splash(len);

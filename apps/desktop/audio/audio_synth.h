@@ -5,8 +5,8 @@
 // across the loop point).
 //
 // Clip names with a voice of their own: "tap" (water plip), "open" (bubble chime),
-// "close" (lower chime), "heart" (happy chirp), "coin" (tick), "gulp", "splash" (a
-// soft splash at the surface). Any other clip is made from its settings in
+// "close" (lower chime), "heart" (happy chirp), "done" (a soft two-bell "that counted"),
+// "coin" (tick), "gulp", "splash" (a soft splash at the surface). Any other clip is made from its settings in
 // content/audio/clips.json: wave (sine, triangle, square, noise), pitch, pitch_end
 // (Hz), attack, decay (s), length (s), volume.
 // Music: "bgm_1" ambient pads, "bgm_2" music box, "bgm_3" slow marimba, "bgm_4" warm

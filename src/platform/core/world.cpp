@@ -361,6 +361,15 @@ void World::run_starts() {
   std::erase_if(to_start_, [](Component* c) { return c->started_; });
 }
 
+void World::start_now(Object& o) {
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    Component& c = *o.components_[i];
+    if (c.started_ || !c.live()) continue;
+    c.started_ = true;
+    c.on_start();
+  }
+}
+
 void World::frame(float dt) {
   in_frame_ = true;
   ++frame_;

@@ -182,6 +182,10 @@ class World {
   void finish_build(const std::vector<Object*>& roots);  // all roots active before any hook
   void attach(Object& o, Component& c);
   void activation_changed(Object& o);
+  // Runs the first-frame steps that o's live components are still waiting for. The
+  // physics system calls it before it tells o of a contact: an object spawned late in
+  // one frame can touch something in the next frame's physics, before the start pass.
+  void start_now(Object& o);
   void schedule_call(Component& c, std::string_view method, float seconds);
   void cancel_calls(Component& c, std::string_view method);
   void cancel_all_calls(Component& c);

@@ -620,6 +620,7 @@ void deliver(const ContactEvent& e, const Side& self, const Side& other, Vec3 no
   for (Object* t : targets) {
     if (!t) continue;
     Ref<Object> alive = t->ref();
+    t->world().start_now(*t);  // a handler may rely on what its start-up found
     for (size_t i = 0; alive && i < t->components().size(); ++i) {
       Component* comp = t->components()[i].get();
       if (!comp->live()) continue;

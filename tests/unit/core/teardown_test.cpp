@@ -109,6 +109,64 @@ TEST(Teardown, ACallScheduledByADestroyHandlerIsDropped) {
   EXPECT_EQ(LateCaller::pings, 0);
 }
 
+// Calls itself again with no delay each time it runs, up to a limit that only a
+// frame that never ends would reach.
+struct Again : q::Component {
+  static inline int runs = 0;
+  void again() {
+    if (++runs < 1000) invoke("again", 0);
+  }
+  static void describe(q::TypeBuilder<Again>& t) { t.method("again", &Again::again); }
+};
+
+TEST(Teardown, AZeroDelayCallMadeByADueCallWaitsForTheNextFrame) {
+  q::registry().add<Again>("Again");
+  q::World w;
+  Again::runs = 0;
+  w.create("a").add<Again>()->invoke("again", 0);
+  for (int f = 1; f <= 3; ++f) {
+    frames(w, 1);
+    EXPECT_EQ(Again::runs, f) << "one run per frame";
+  }
+  EXPECT_EQ(w.pending_calls(), 1u);
+}
+
+// Has calls pending and a sequence running when it alone is destroyed.
+struct Busy : q::Component {
+  static inline int reached = 0;  // calls and sequence steps that reached any Busy
+  void ping() { ++reached; }
+  q::Task loop() {
+    for (;;) {
+      co_await q::next_frame();
+      ++reached;
+    }
+  }
+  static void describe(q::TypeBuilder<Busy>& t) { t.method("ping", &Busy::ping); }
+};
+
+TEST(Teardown, AComponentDestroyedAloneTakesItsCallsAndSequencesWithIt) {
+  q::registry().add<Busy>("Busy");
+  q::registry().add<LateCaller>("LateCaller");
+  q::World w;
+  Busy::reached = 0;
+  q::Object& a = w.create("a");
+  auto* doomed = a.add<Busy>();
+  auto* kept = a.add<LateCaller>();
+  doomed->invoke("ping", 0);
+  doomed->invoke("ping", 0.1f);
+  doomed->start_sequence(doomed->loop());
+  kept->invoke("ping", 0.1f);
+  const int pings = LateCaller::pings;
+  w.destroy(doomed);
+  frames(w, 1);
+  EXPECT_EQ(w.pending_calls(), 1u) << "only the kept component's call is left";
+  EXPECT_EQ(w.running_sequences(), 0u);
+  frames(w, 20);  // past every due time: a call to the freed component would land here
+  EXPECT_EQ(Busy::reached, 0);
+  EXPECT_EQ(LateCaller::pings, pings + 1);
+  EXPECT_EQ(a.components().size(), 1u);
+}
+
 TEST(Teardown, AChildAttachedToADoomedParentGoesWithIt) {
   q::World w;
   q::Object& p = w.create("p");

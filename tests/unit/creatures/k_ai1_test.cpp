@@ -91,6 +91,35 @@ TEST_F(Shark, ShowsOnlyTheLowestNumberedJellyfishInUse) {
   }
 }
 
+// The jellyfish is drawn only: the shark's solid sphere is what a pool wall stops. Pushed
+// sideways against the wall, on the jellyfish's side, its bell (about 0.6 of its own
+// scale across the middle) stays on the water's side of the wall.
+TEST_F(Shark, ItsJellyfishStaysInsideThePoolWhenTheSharkPressesOnTheWall) {
+  rec->kurage1_1_pn = 2;
+  for (const char* tmpl : {"k_01", "k_02"})
+    for (float scale : {0.3f, 0.5f}) {
+      rec->taicyou_s = scale;
+      place_shark(tmpl, /*fed=*/false);
+      shark_obj->set_rotation(euler(Vec3(0, 0, 0)));
+      auto* rb = shark_obj->get<Rigidbody>();
+      rb->set_constraints(kFreezePositionY | kFreezeRotation);
+      run(1.0 / 60);
+      Object* jelly = shark_obj->child("po1");
+      ASSERT_TRUE(jelly && jelly->active());
+      const Vec3 side = normalized(Vec3(jelly->position().x - pos().x, 0, 0));
+      for (int i = 0; i < 5 * 60; ++i) {
+        rb->set_velocity(side * 1.5f);
+        run(1.0 / 60);
+      }
+      ASSERT_GT(std::abs(pos().x), 1.0f) << "the shark moved toward the wall";
+      const Vec3 j = jelly->position();
+      const float edge = std::hypot(j.x, j.z) + 0.6f * jelly->lossy_scale().x;
+      EXPECT_LE(edge, kPoolRadius + 0.02f) << tmpl << " at scale " << scale;
+      w->destroy(shark_obj);
+      run(1.0 / 60);
+    }
+}
+
 TEST_F(Shark, FollowsTheBodyScaleOnceTheManagerAsks) {
   place_shark();
   mgr->scal_on = 0;

@@ -1,6 +1,8 @@
 // The feeding scene on the real content: meals, food coming back, the swimming food
 // and crabs, the shark's jellyfish and the walk camera's effects.
 #include <array>
+#include <cmath>
+#include <map>
 #include <string>
 
 #include "cameras/sanpo_camera.h"
@@ -10,6 +12,7 @@
 #include "feeding/jinbei.h"
 #include "platform/anim/animator.h"
 #include "platform/physics/physics.h"
+#include "platform/ui/ui.h"
 #include "state/score.h"
 #include "support/game_fixture.h"
 #include "support/log_capture.h"
@@ -24,7 +27,8 @@ class Feeding : public GameFixture {
   const DateTime stored_start = DateTime::from_civil(2025, 12, 31, 9, 0, 0);
 
   // The feeding scene straight from the title, with the tutorial finished.
-  void enter(int fullness = 50, int tutorial = 100, int level = 0) {
+  // scale: the shark's size in the scene, as the growth clock leaves it (0: the smallest).
+  void enter(int fullness = 50, int tutorial = 100, int level = 0, float scale = 0) {
     store.set_int("st_start01", 1);
     store.set_int("tutorial", tutorial);
     store.set_int("manpuku_dosu", fullness);
@@ -39,6 +43,7 @@ class Feeding : public GameFixture {
     rec = world().find("score")->get<score>();
     rec->manpuku_dosu = fullness;
     rec->tutorial = tutorial;
+    rec->taicyou_esa = scale;
     run(2.0 / 60);
     food = world().find("pos_top")->get<esa_m>();
     cam = world().find("Main Camera")->get<sanpo_camera>();
@@ -78,6 +83,74 @@ TEST_F(Feeding, StartPlacesFoodAtEveryPointAndClearsTheLocks) {
   EXPECT_TRUE(rec->esa_modori);
   ASSERT_TRUE(cam->pl);
   EXPECT_EQ(cam->pl->name(), "esa_k_01(Clone)");
+}
+
+// Every kind of food the scene holds, by the names and tags its copies carry.
+std::map<std::string, int> food_census(World& w) {
+  std::map<std::string, int> n;
+  for (Object* o : w.objects()) {
+    if (!o->active() || o->doomed()) continue;
+    const std::string& name = o->name();
+    for (const char* kind : {"jesa_w(Clone)", "koza(Clone)", "koza2(Clone)", "kani(Clone)", "ika(Clone)", "ebi(Clone)"})
+      if (name.rfind(kind, 0) == 0) ++n[kind];
+  }
+  return n;
+}
+
+TEST_F(Feeding, TheSharkEatsNothingUntilItIsSteeredAtAnySizeAndLevel) {
+  struct Case {
+    int level;
+    float scale;
+  };
+  for (Case c : {Case{0, 0.05f}, Case{1, 0.075f}, Case{2, 0.1f}, Case{3, 0.15f}}) {
+    enter(/*fullness=*/50, /*tutorial=*/100, c.level, c.scale);
+    ASSERT_FLOAT_EQ(cam->pl->local_scale().x, c.scale);
+    const auto before = food_census(world());
+    const int points = rec->score_point;
+    run(1.5);
+    EXPECT_EQ(rec->manpuku_dosu, 50) << "level " << c.level;
+    EXPECT_EQ(rec->score_point, points) << "level " << c.level;
+    EXPECT_EQ(food_census(world()), before) << "level " << c.level;
+    quit();
+  }
+}
+
+TEST_F(Feeding, EveryPointOfTheScreenSteersOverTheWater) {
+  enter();
+  auto* physics = world().system<PhysicsWorld>();
+  Camera* view = cam->camera.get();
+  ASSERT_TRUE(physics && view);
+  const float w = static_cast<float>(world().screen_width()), h = static_cast<float>(world().screen_height());
+  // At rest, and with the camera as far to a side and as high and low as it follows.
+  for (Vec3 at : {Vec3(0, 0.2f, 0), Vec3(-12, 1.8f, 0), Vec3(12, -4.2f, 0)}) {
+    Object& c = cam->object();
+    c.set_position(Vec3(at.x, at.y, c.position().z));
+    for (float y = 2; y < h; y += 20)
+      for (float x = 2; x < w; x += 40) {
+        const Ray r = view->screen_point_to_ray(Vec2(x, y));
+        auto got = physics->raycast(r.origin, r.direction, 100);
+        ASSERT_TRUE(got && got->object) << x << "," << y << " from " << at.x << "," << at.y;
+        ASSERT_EQ(got->object->tag(), "kin") << got->object->name() << " at " << x << "," << y << " from " << at.x << "," << at.y;
+      }
+  }
+}
+
+TEST_F(Feeding, TheSharkRisesUntilTheSeaTurnsOverAtAnySize) {
+  for (int level : {0, 3}) {
+    enter(/*fullness=*/50, /*tutorial=*/100, level, level == 3 ? 0.15f : 0.05f);
+    const Vec2 top(world().screen_width() / 2.0f, world().screen_height() - 4.0f);
+    world().input().pointer_press(top);
+    for (int i = 0; i < 8 * 60 && cam->object().position().y < sanpo_camera::kFlipHeight; ++i) {
+      world().input().pointer_move(top);
+      run(1.0 / 60);
+    }
+    world().input().pointer_release(top);
+    EXPECT_GE(cam->object().position().y, sanpo_camera::kFlipHeight) << "level " << level;
+    run(1.0 / 60);
+    const Vec3 e = cam->sea->euler_angles();
+    EXPECT_FALSE(std::abs(e.x) > 90 || std::abs(e.z) > 90) << "level " << level;
+    quit();
+  }
 }
 
 // ---- meals ----
@@ -129,6 +202,38 @@ TEST_F(Feeding, DuringTheTutorialOnlyPelletsAndCrabsFillAndNothingMovesTheStart)
   EXPECT_EQ(start_text(), start);
 }
 
+TEST_F(Feeding, EveryMealShowsBesideTheGaugeOrAtTheSharkWhatItDid) {
+  struct Case {
+    int tutorial, fullness;
+    bool pellet;
+    const char* shown;  // "+10%" beside the gauge, "+N" at the shark, or nothing
+  };
+  const Case cases[] = {{100, 50, true, "+10%"}, {100, 50, false, "+10%"}, {3, 60, true, "+10%"},
+                        {3, 60, false, ""},      {100, 95, true, "+50"},   {100, 95, false, "+500"}};
+  enter();
+  Object* beside = world().find("manpuku_pos");
+  ASSERT_NE(beside, nullptr);
+  for (const Case& c : cases) {
+    rec->tutorial = c.tutorial;
+    rec->manpuku_dosu = c.fullness;
+    const int gains = count("manpuku_ti(Clone)"), points = count("score_ti(Clone)");
+    if (c.pellet)
+      food->saiumidashi("jesa_w(Clone)_esa01", 50, "saiumidashi_c");
+    else
+      food->esa4_umidashi(1, 500);
+    const std::string why = std::string(c.pellet ? "pellet" : "fish") + " at " + std::to_string(c.fullness) +
+                            ", step " + std::to_string(c.tutorial);
+    const std::string shown = c.shown;
+    EXPECT_EQ(count("manpuku_ti(Clone)") - gains, shown == "+10%" ? 1 : 0) << why;
+    EXPECT_EQ(count("score_ti(Clone)") - points, shown.size() > 1 && shown != "+10%" ? 1 : 0) << why;
+    Ref<Object> popup = shown == "+10%" ? food->manpuku_t_i : cam->score_t_i;
+    if (!shown.empty() && popup) {
+      EXPECT_EQ(popup->get<Label>()->text, shown) << why;
+      if (shown == "+10%") EXPECT_EQ(popup->parent(), beside) << why;
+    }
+  }
+}
+
 TEST_F(Feeding, AtStepSevenTheFourthPelletFillsAndShowsTheLastPrompt) {
   enter(/*fullness=*/60, /*tutorial=*/7);
   for (int i = 1; i <= 3; ++i) food->saiumidashi("jesa_w(Clone)_esa0" + std::to_string(i), 50, "saiumidashi_c");
@@ -169,6 +274,10 @@ TEST_F(Feeding, AtStepSixThePromptOpensAndTheFirstSteerOverTheWaterMovesToSeven)
   EXPECT_TRUE(food->tuto7->active());
   EXPECT_GT(cam->pl->position().x, before.x + 0.5f);
   EXPECT_FLOAT_EQ(cam->pl->position().z, -4.5f);
+  // Only pellets and crabs fill during the tutorial, and the prompt says so.
+  Object* text = food->tuto7->child("tuto7_panel")->child("text");
+  EXPECT_NE(text->child("en")->get<Label>()->text.find("Eat the white pellets and the crabs"), std::string::npos);
+  EXPECT_NE(text->child("ja")->get<Label>()->text.find("白いえさとカニを食べて"), std::string::npos);
 }
 
 TEST_F(Feeding, AStoredStartThatIsNoNumberKeepsTheMealAndSaysSo) {
@@ -338,6 +447,24 @@ TEST_F(Feeding, ACrabsFirstLegFollowsItsDrawAndEasesOnlyATinyBit) {
 }
 
 // ---- the shark and its camera ----
+
+TEST_F(Feeding, TheJellyfishSwimsBesideTheSharkNotInFrontOfOrBehindIt) {
+  store.set_int("kurage1_1_pn", 2);
+  for (int level : {0, 2}) {
+    enter(/*fullness=*/50, /*tutorial=*/100, level);
+    Object* shark = cam->pl.get();
+    ASSERT_NE(shark, nullptr);
+    Object* jelly = shark->child("po1");
+    ASSERT_TRUE(jelly && jelly->active());
+    // The shark is side-on to the camera, which looks along +z: a jellyfish at another
+    // depth is drawn over or under the body.
+    const float length = shark->child("body")->local_scale().z * shark->local_scale().z;
+    const Vec3 d = jelly->position() - shark->position();
+    EXPECT_LT(std::abs(d.z), 0.05f * length) << "level " << level;
+    EXPECT_GT(std::hypot(d.x, d.y), 0.3f * length) << "level " << level;
+    quit();
+  }
+}
 
 TEST_F(Feeding, TheSharkCarriesOnlyTheJellyfishInUseAndIsTheGrownOneFromLevelTwo) {
   store.set_int("kurage3_1_pn", 2);

@@ -379,6 +379,51 @@ TEST_F(Physics, RestingContactEntersOnceAndAStaticSideHearsIt) {
   EXPECT_EQ(lf->hits[0].other, &fish);
 }
 
+// Spawns a pellet onto the mouth from its per-frame step, as a respawn does late in a
+// frame; the pellet's contact comes in the next frame's physics, before the start pass.
+struct LateSpawner : q::Component {
+  std::vector<std::string>* log = nullptr;
+  bool trigger = true;
+  bool done = false;
+  void on_update() override;
+};
+
+// Its start-up finds what its contact handler needs, as the food does.
+struct Pellet : q::Component {
+  std::vector<std::string>* log = nullptr;
+  void on_start() override { log->push_back(object().name() + " start"); }
+  void on_trigger_enter(Object& o) override { log->push_back(object().name() + " trigger " + o.name()); }
+  void on_collision_enter(const q::Collision& c) override { log->push_back(object().name() + " hit " + c.other->name()); }
+};
+
+void LateSpawner::on_update() {
+  if (done) return;
+  done = true;
+  Object& p = world().create("pellet");
+  p.set_position(object().position());
+  auto* c = p.add<q::SphereCollider>();
+  c->radius = 0.2f;
+  c->is_trigger = trigger;
+  p.add<Pellet>()->log = log;
+}
+
+TEST_F(Physics, AnObjectSpawnedInAFrameHasStartedBeforeItsFirstContact) {
+  using Names = std::vector<std::string>;
+  for (bool trigger : {true, false}) {
+    Names log;
+    Object& mouth = make("mouth", {trigger ? 0.0f : 10.0f, 0, 0});
+    sphere(mouth, 0.5f);
+    body(mouth);
+    auto* s = mouth.add<LateSpawner>();
+    s->log = &log;
+    s->trigger = trigger;
+    run(0.2f);
+    ASSERT_FALSE(log.empty()) << "trigger: " << trigger;
+    EXPECT_EQ(log.front(), "pellet start") << "trigger: " << trigger;
+    EXPECT_EQ(log[1], trigger ? "pellet trigger mouth" : "pellet hit mouth");
+  }
+}
+
 TEST_F(Physics, TriggerMadeSolidAfterCreationStartsToCollide) {
   Object& floor = make("floor", {0, -0.5f, 0});
   box(floor, {20, 1, 20});
