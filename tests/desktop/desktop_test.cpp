@@ -29,6 +29,7 @@
 #include "render/scene_view.h"
 #include "services/settings.h"
 #include "services/texts.h"
+#include "services/user_timers.h"
 #include "render/wrap.h"
 #include "../unit/support/log_capture.h"
 
@@ -397,6 +398,70 @@ TEST(Services, CloudQueryReadsTheLocalStoreInOrder) {
   EXPECT_TRUE(got.empty());
   EXPECT_TRUE(error);
   EXPECT_EQ(log.lines.size(), 1u);
+}
+
+// ---- links and programs ----
+
+TEST(Links, OnlyWebLinksWithAHostAreOpened) {
+  struct Case {
+    const char* url;
+    bool opened;
+  } cases[] = {{"https://example.org/quellory", true},
+               {"http://a.example", true},
+               {"HTTPS://A.EXAMPLE/x?y=1", true},
+               {"httpdocs/../../x.desktop", false},
+               {"http:/a.example", false},
+               {"https://", false},
+               {"https:///etc/passwd", false},
+               {"http://-a.example", false},
+               {"https://a.example/two words", false},
+               {"file:///etc/passwd", false},
+               {"ftp://a.example", false},
+               {"javascript:alert(1)", false},
+               {"", false}};
+  for (const Case& c : cases) EXPECT_EQ(is_web_link(c.url), c.opened) << '"' << c.url << '"';
+}
+
+// xdg-open and systemctl come from the absolute PATH entries only: a relative entry
+// names whatever folder the game was started in.
+TEST(Links, ProgramsAreNotTakenFromRelativePathEntries) {
+  ScratchDir dir("programs");
+  const fs::path log = dir / "calls";
+  fs::create_directories(dir / "bin");
+  for (const char* name : {"xdg-open", "systemctl"}) {
+    const fs::path p = dir / "bin" / name;
+    std::ofstream(p) << "#!/bin/sh\necho \"" << name << " $*\" >> '" << log.string() << "'\n";
+    fs::permissions(p, fs::perms::owner_all);
+  }
+  const fs::path was = fs::current_path();
+  fs::current_path(dir.path());
+  auto calls = [&] {
+    std::ifstream in(log);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  {
+    DesktopServices ds(Settings{}, dir.path().string(), "English");
+    // First only the relative entry, then the same folder by its absolute path: once
+    // the second call shows, the first would have shown too.
+    {
+      ScopedEnv path("PATH", "bin:" + (dir / "none").string());
+      ds.services().browser->open("https://a.example/relative");
+      UserTimers relative;
+      relative.cancel_all();
+      relative.finish();
+    }
+    ScopedEnv path("PATH", (dir / "bin").string());
+    ds.services().browser->open("https://a.example/absolute");
+    for (int i = 0; i < 5000 && calls().find("absolute") == std::string::npos; ++i) {
+      ds.update(0.016f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    UserTimers absolute;
+    absolute.cancel_all();
+    absolute.finish();
+  }
+  fs::current_path(was);
+  EXPECT_EQ(calls(), "xdg-open https://a.example/absolute\nsystemctl --user stop quellory-reminder-*\n");
 }
 
 // ---- posing ----

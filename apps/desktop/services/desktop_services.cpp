@@ -11,6 +11,8 @@
 #include <libnotify/notify.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
@@ -41,15 +43,26 @@ namespace {
 
 bool spawn_open(const std::string& target) {
   if (target.empty()) return false;
-  std::string prog = "xdg-open";
+  // Found in the absolute PATH entries only, never in the folder the game runs in.
+  std::string prog = find_on_path("xdg-open");
   std::vector<char*> argv = {prog.data(), const_cast<char*>(target.c_str()), nullptr};
   pid_t pid = 0;
-  int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ);
+  int rc = prog.empty() ? ENOENT : posix_spawn(&pid, prog.c_str(), nullptr, nullptr, argv.data(), environ);
   if (rc != 0) {
     log_line("browser", "xdg-open could not be started; install xdg-utils to open links and folders");
     return false;
   }
   return true;
+}
+
+// Links only to the web: anything else handed to xdg-open (a path, file:, a
+// program's own scheme) would open or run something on this machine.
+bool open_web_link(const std::string& url) {
+  if (!is_web_link(url)) {
+    log_line("browser", "only http:// and https:// links are opened");
+    return false;
+  }
+  return spawn_open(url);
 }
 
 void reap_children() {
@@ -75,6 +88,19 @@ const glm::vec4 kCoral{1.0f, 0.541f, 0.396f, 1};
 const glm::vec4 kText{0.96f, 0.95f, 0.91f, 1};
 
 }  // namespace
+
+bool is_web_link(const std::string& url) {
+  auto lower = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  const std::string head = lower(url.substr(0, 8));
+  const size_t host = head.rfind("http://", 0) == 0 ? 7 : head.rfind("https://", 0) == 0 ? 8 : 0;
+  if (host == 0 || host >= url.size()) return false;
+  // A host must follow, and nothing a command line or a terminal could take for more.
+  if (url[host] == '/' || url[host] == '-') return false;
+  return std::none_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f; });
+}
 
 // ---- 2. the services ----
 
@@ -271,13 +297,7 @@ struct DesktopServices::Impl {
   } share_sheet{*this};
 
   struct Browse final : Browser {
-    void open(const std::string& url) override {
-      if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
-        log_line("browser", "only http and https links are opened");
-        return;
-      }
-      spawn_open(url);
-    }
+    void open(const std::string& url) override { open_web_link(url); }
   } browser;
 
   struct Fade final : SceneFade {
@@ -597,9 +617,8 @@ void DesktopServices::draw(UiPainter& ui, TextCache& text, int w, int h) {
     std::string link = d.share.link;
     button(mid + glm::vec2(-290 * k, -230 * k), {130 * k, 32 * k}, say("open_folder"), {0.16f, 0.5f, 0.7f, 1},
            [folder] { spawn_open(folder); });
-    button(mid + glm::vec2(0, -230 * k), {130 * k, 32 * k}, say("open_link"), {0.16f, 0.5f, 0.7f, 1}, [link] {
-      if (link.rfind("http", 0) == 0) spawn_open(link);
-    });
+    button(mid + glm::vec2(0, -230 * k), {130 * k, 32 * k}, say("open_link"), {0.16f, 0.5f, 0.7f, 1},
+           [link] { open_web_link(link); });
     button(mid + glm::vec2(290 * k, -230 * k), {130 * k, 32 * k}, say("close"), kCoral, [&d] { d.close_share(); });
   }
 
