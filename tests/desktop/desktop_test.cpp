@@ -3,6 +3,8 @@
 // view poses models from their animator and picks its camera, and how the mouse and
 // fingers reach the world.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -59,12 +61,16 @@ class ScratchDir {
   fs::path path_;
 };
 
-// Sets an environment variable for one test and puts back what was there.
+// Sets (or, given nothing, unsets) an environment variable for one test and puts
+// back what was there.
 class ScopedEnv {
  public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+  ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value.c_str(), 1);
+    if (value)
+      ::setenv(name, value->c_str(), 1);
+    else
+      ::unsetenv(name);
   }
   ~ScopedEnv() {
     if (old_)
@@ -277,6 +283,27 @@ TEST(Settings, MissingFileGetsDefaultsDamagedFileIsIgnored) {
   s = Settings::load();
   EXPECT_EQ(s.get("link_web_page"), Settings::defaults()["link_web_page"]);
   EXPECT_EQ(log.lines.size(), 1u);
+}
+
+// A relative XDG_CONFIG_HOME counts as unset, and without a usable HOME the account's
+// home is taken: never a folder relative to where the game was started.
+TEST(Settings, TheConfigFolderNeverFollowsTheWorkingFolder) {
+  const passwd* pw = ::getpwuid(::getuid());
+  ASSERT_TRUE(pw && pw->pw_dir);
+  const std::string account = std::string(pw->pw_dir) + "/.config/quellory";
+  struct Case {
+    std::optional<std::string> xdg, home;
+    std::string want;
+  } cases[] = {{"/x/cfg", "/h", "/x/cfg/quellory"},
+               {"cfg", "/h", "/h/.config/quellory"},
+               {"", "/h", "/h/.config/quellory"},
+               {std::nullopt, std::nullopt, account},
+               {"cfg", "", account},
+               {std::nullopt, "rel", account}};
+  for (const Case& c : cases) {
+    ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg), home("HOME", c.home);
+    EXPECT_EQ(config_dir(), c.want) << c.xdg.value_or("(unset)") << ", " << c.home.value_or("(unset)");
+  }
 }
 
 // Reminders are on unless the player wrote one of the usual words for off.
