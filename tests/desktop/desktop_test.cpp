@@ -3,7 +3,9 @@
 // view poses models from their animator and picks its camera, and how the mouse and
 // fingers reach the world.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -17,6 +19,7 @@
 
 #include "audio/audio_synth.h"
 #include "cameras/CameraAxis.h"
+#include "services/cloud_file.h"
 #include "services/desktop_services.h"
 #include "render/draw_list.h"
 #include "game/register.h"
@@ -425,6 +428,68 @@ TEST(Services, CloudQueryReadsTheLocalStoreInOrder) {
   EXPECT_TRUE(got.empty());
   EXPECT_TRUE(error);
   EXPECT_EQ(log.lines.size(), 1u);
+}
+
+// Nesting is counted outside strings only; 64 levels are read, 65 are refused.
+TEST(Services, CloudFileRefusesOnlyDeepNesting) {
+  auto nested = [](int levels) {
+    return R"({"Score": [{"score": 1, "deep": )" + std::string(static_cast<size_t>(levels - 3), '[') +
+           std::string(static_cast<size_t>(levels - 3), ']') + "}]}";
+  };
+  struct Case {
+    std::string text;
+    bool error;
+  } cases[] = {{nested(64), false},
+               {nested(65), true},
+               {R"({"Score": [{"score": 1, "note": "[[[[{{{{ \"[[[[" }]})", false},
+               {R"({"Score": [{"score": 1}])", true},
+               {"[]", true}};
+  for (const Case& c : cases) {
+    const CloudAnswer a = cloud_answer(c.text, {"Score", "score", 0}, "cloud.json");
+    EXPECT_EQ(a.error, c.error) << c.text.substr(0, 60);
+    EXPECT_EQ(a.records.size(), c.error ? 0u : 1u) << c.text.substr(0, 60);
+  }
+}
+
+// Only a regular file within the size limit is read; a pipe in its place is an error
+// at once rather than a reader waiting for a writer that never comes.
+TEST(Services, CloudFileReadsOnlyARegularFileWithinItsLimit) {
+  ScratchDir dir("cloud-read");
+  const std::string body = R"({"Score": [{"score": 1}, {"score": 2}]})";
+  std::ofstream(dir / "cloud.json") << body;
+  EXPECT_EQ(read_cloud_file((dir / "cloud.json").string(), {"Score", "score", 0}, body.size()).records.size(), 2u);
+  const CloudAnswer big = read_cloud_file((dir / "cloud.json").string(), {"Score", "score", 0}, body.size() - 1);
+  EXPECT_TRUE(big.error);
+  EXPECT_TRUE(big.records.empty());
+  const CloudAnswer none = read_cloud_file((dir / "absent.json").string(), {"Score", "score", 0});
+  EXPECT_FALSE(none.error);
+  EXPECT_TRUE(read_cloud_file(dir.path().string(), {"Score", "score", 0}).error) << "a folder";
+}
+
+TEST(Services, ACloudFileThatIsAPipeAnswersAnErrorAndNeverHoldsUpQuitting) {
+  ScratchDir dir("cloud-pipe");
+  const std::string fifo = (dir / "cloud.json").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  bool answered = false, error = false;
+  {
+    DesktopServices ds(Settings{}, dir.path().string(), "English");
+    ds.services().cloud->find({"Score", "score", 0}, [&](const std::vector<CloudRecord>&, bool e) {
+      answered = true;
+      error = e;
+    });
+    for (int i = 0; i < 3000 && !answered; ++i) {
+      ds.update(0.016f);
+      if (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // A reader stuck waiting for a writer would hold the end of this block forever:
+    // open the other end, so a failing run ends instead of hanging.
+    if (!answered) {
+      const int w = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (w >= 0) ::close(w);
+    }
+  }
+  EXPECT_TRUE(answered);
+  EXPECT_TRUE(error);
 }
 
 // ---- links and programs ----

@@ -19,7 +19,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <iterator>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -314,32 +316,40 @@ struct DesktopServices::Impl {
   } fade_svc{*this};
 
   // The store is read on a worker thread so a large or slow file never stalls a
-  // frame; the answer is handed to the game from update(), on the main thread.
+  // frame; the answer is handed to the game from update(), on the main thread. The
+  // worker owns nothing of the game's: quitting never waits for it, and a worker still
+  // reading then just ends with the process.
   struct Cloud final : CloudQuery {
     Impl& d;
     explicit Cloud(Impl& i) : d(i) {}
     using Answer = CloudAnswer;
+    struct Slot {
+      std::mutex m;
+      bool ready = false;
+      Answer answer;
+    };
     struct Asked {
-      std::future<Answer> answer;
+      std::shared_ptr<Slot> slot;
       Done done;
     };
     std::vector<Asked> asked;
-    ~Cloud() override {
-      for (auto& a : asked) a.answer.wait();
-    }
-    static Answer read(const std::string& file, const CloudQueryRequest& q) {
-      std::ifstream in(file);
-      if (!in) return {};  // no store yet: nothing to show
-      return cloud_answer(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), q, file);
-    }
     void find(const CloudQueryRequest& q, Done done) override {
-      asked.push_back({std::async(std::launch::async, read, d.data_dir + "/cloud.json", q), std::move(done)});
+      auto slot = std::make_shared<Slot>();
+      std::thread([slot, file = d.data_dir + "/cloud.json", q] {
+        Answer a = read_cloud_file(file, q);
+        std::lock_guard<std::mutex> lock(slot->m);
+        slot->answer = std::move(a);
+        slot->ready = true;
+      }).detach();
+      asked.push_back({std::move(slot), std::move(done)});
     }
     // Answers that are ready, in the order asked; a handler's new query waits for a later frame.
     void update() {
       std::vector<Asked> ready;
       for (auto it = asked.begin(); it != asked.end();) {
-        if (it->answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        std::unique_lock<std::mutex> lock(it->slot->m);
+        if (it->slot->ready) {
+          lock.unlock();
           ready.push_back(std::move(*it));
           it = asked.erase(it);
         } else {
@@ -347,7 +357,7 @@ struct DesktopServices::Impl {
         }
       }
       for (auto& r : ready) {
-        Answer a = r.answer.get();
+        Answer a = std::move(r.slot->answer);
         if (!a.why.empty()) log_line("cloud", a.why);
         if (r.done) r.done(a.records, a.error);
       }
