@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -29,9 +30,11 @@
 #include "platform/core/world.h"
 #include "platform/media/camera.h"
 #include "platform/media/render.h"
+#include "platform/ui/graphemes.h"
 #include "platform/ui/ui.h"
 #include "pointer_router.h"
 #include "render/scene_view.h"
+#include "render/text.h"
 #include "services/settings.h"
 #include "services/texts.h"
 #include "services/user_timers.h"
@@ -220,6 +223,57 @@ TEST(TextWrap, LinesFitAndOnlyBreakingSpacesAreDropped) {
 }
 
 // ---- sound ----
+
+// Cutting a text to what a label holds, with the game's real fonts (no window needed).
+class TextFit : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!text.init()) GTEST_SKIP() << "no font with Japanese here";
+  }
+  // Lines of a fitted text, each checked to fit `width`.
+  std::vector<std::string> lines_within(const std::string& fitted, int width) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (;;) {
+      size_t nl = fitted.find('\n', start);
+      out.push_back(fitted.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+      EXPECT_LE(text.measure(out.back(), 24), width) << out.back();
+      if (nl == std::string::npos) return out;
+      start = nl + 1;
+    }
+  }
+  TextCache text;
+};
+
+TEST_F(TextFit, ALongTextIsCutToTheLinesThatFitAndEndsInAnEllipsis) {
+  const std::string flag = "\U0001F1EF\U0001F1F5";
+  std::string name;
+  while (name.size() < 2'000'000) name += "Mochi " + flag + " the whale shark ";
+  const std::string dots = "…";
+  for (bool wrap : {true, false}) {
+    for (int lines : {1, 3}) {
+      const std::string fitted = text.fit(name, 24, 360, lines, wrap);
+      const std::vector<std::string> got = lines_within(fitted, 360);
+      EXPECT_LE(static_cast<int>(got.size()), lines) << wrap;
+      EXPECT_EQ(got.back().substr(got.back().size() - dots.size()), dots) << wrap;
+      // What stands before the dots begins the text (the breaks were spaces), and the
+      // cut falls between whole characters: never in half a flag.
+      std::string kept = fitted.substr(0, fitted.size() - dots.size());
+      std::replace(kept.begin(), kept.end(), '\n', ' ');
+      EXPECT_EQ(name.compare(0, kept.size(), kept), 0) << kept;
+      const std::vector<size_t> bounds = grapheme_bounds(name.substr(0, kept.size() + 16));
+      EXPECT_TRUE(std::find(bounds.begin(), bounds.end(), kept.size()) != bounds.end()) << kept;
+    }
+  }
+  // What fits is left exactly as it is.
+  for (const std::string& s : {std::string("Mochi ") + flag, std::string("ジンベイザメ\nのじんちゃん"), std::string()})
+    EXPECT_EQ(text.fit(s, 24, 360, 3, true), s);
+}
+
+// Emoji have a font of their own, so they show instead of empty boxes.
+TEST_F(TextFit, EmojiComeFromAnEmojiFont) {
+  EXPECT_FALSE(text.emoji_font_path().empty()) << "no emoji font (make deps installs fonts-symbola)";
+}
 
 TEST(Sound, ClipsHaveTheirLengthAreAudibleAndEndQuietly) {
   for (const char* name : {"tap", "open", "close", "heart", "coin", "gulp", "splash", "custom"}) {
