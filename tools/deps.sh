@@ -4,8 +4,8 @@
 set -eu
 pkgs="build-essential cmake ninja-build pkg-config
 libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev libbullet-dev libglm-dev
-libsqlite3-dev nlohmann-json3-dev libstb-dev libnotify-dev libfontconfig-dev
-libgtest-dev libgmock-dev libbenchmark-dev fonts-vlgothic xvfb xauth desktop-file-utils libnotify-bin
+libsqlite3-dev nlohmann-json3-dev libstb-dev libnotify-dev libfontconfig-dev libicu-dev
+libgtest-dev libgmock-dev libbenchmark-dev fonts-vlgothic fonts-symbola xvfb xauth desktop-file-utils libnotify-bin
 xdg-utils libgl1-mesa-dri openbox dpkg-dev appstream clang libclang-rt-14-dev"
 missing=""
 for p in $pkgs; do

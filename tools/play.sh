@@ -1,7 +1,7 @@
 #!/bin/sh
 # `make play`: the desktop game on the player's save. Without a desktop build or a
-# display to open a window on, a short scripted session in the headless runner instead,
-# so the command always shows something.
+# display to open a window on, a short scripted session in the headless runner instead
+# (on a scratch save), so the command always shows something.
 set -eu
 build=$1
 shift
@@ -14,6 +14,9 @@ if [ -x "$game" ]; then
 else
   echo "play: the desktop game is not built; playing a short scripted session in quellory-sim instead."
 fi
-store="${XDG_DATA_HOME:-$HOME/.local/share}/quellory/save.sqlite3"
-echo "play: the save lives in $store"
-exec "$build/apps/sim/quellory-sim" --store "$store" tools/play.sim
+# The runner's clock is its own fixed one: played on the player's save it would rewrite
+# the save's dates. So the session gets a scratch save of its own, kept for a look.
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/quellory-play.XXXXXX")
+store="$scratch/save.sqlite3"
+echo "play: this session plays on a scratch save, $store; your own save is not touched."
+exec "$build/apps/sim/quellory-sim" --store "$store" "$(dirname "$0")/play.sim"

@@ -15,6 +15,7 @@
 #include "platform/store/store.h"
 #include "script.h"
 #include "script_host.h"
+#include "services/settings.h"
 #include "state/save_keys.h"
 
 #ifndef QUELLORY_VERSION
@@ -149,6 +150,9 @@ int main(int argc, char** argv) {
     if (!ec && std::filesystem::exists(installed / "scenes", ec)) opt.content_dir = installed.string();
   }
   if (opt.data_dir.empty()) opt.data_dir = std::filesystem::path(q::default_save_path()).parent_path().string();
+  // Once, here: the save, its lock and the photos all build on it, and a relative one
+  // would be taken relative again by whatever joins it to a path of its own.
+  opt.data_dir = q::desk::absolute_folder(opt.data_dir);
   opt.language = lang.empty() ? language_from_locale() : language_name(lang);
 
   std::ifstream script_in;

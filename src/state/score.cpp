@@ -7,6 +7,9 @@
 //   6. registration
 #include "state/score.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "state/ad_display.h"
 #include "platform/core/log.h"
 #include "platform/services/services.h"
@@ -165,7 +168,9 @@ score* score::of(World& world) {
 }
 
 void score::add_points(int n) {
-  score_point += n;
+  // Points stop at the ends of an int rather than wrap round to a negative total.
+  const long long sum = static_cast<long long>(score_point) + n;
+  score_point = static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   world().store().set_int(key::score_point, score_point);
 }
 

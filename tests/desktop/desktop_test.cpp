@@ -3,7 +3,12 @@
 // view poses models from their animator and picks its camera, and how the mouse and
 // fingers reach the world.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -15,6 +20,7 @@
 
 #include "audio/audio_synth.h"
 #include "cameras/CameraAxis.h"
+#include "services/cloud_file.h"
 #include "services/desktop_services.h"
 #include "render/draw_list.h"
 #include "game/register.h"
@@ -24,11 +30,14 @@
 #include "platform/core/world.h"
 #include "platform/media/camera.h"
 #include "platform/media/render.h"
+#include "platform/ui/graphemes.h"
 #include "platform/ui/ui.h"
 #include "pointer_router.h"
 #include "render/scene_view.h"
+#include "render/text.h"
 #include "services/settings.h"
 #include "services/texts.h"
+#include "services/user_timers.h"
 #include "render/wrap.h"
 #include "../unit/support/log_capture.h"
 
@@ -58,12 +67,16 @@ class ScratchDir {
   fs::path path_;
 };
 
-// Sets an environment variable for one test and puts back what was there.
+// Sets (or, given nothing, unsets) an environment variable for one test and puts
+// back what was there.
 class ScopedEnv {
  public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+  ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value.c_str(), 1);
+    if (value)
+      ::setenv(name, value->c_str(), 1);
+    else
+      ::unsetenv(name);
   }
   ~ScopedEnv() {
     if (old_)
@@ -211,6 +224,57 @@ TEST(TextWrap, LinesFitAndOnlyBreakingSpacesAreDropped) {
 
 // ---- sound ----
 
+// Cutting a text to what a label holds, with the game's real fonts (no window needed).
+class TextFit : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!text.init()) GTEST_SKIP() << "no font with Japanese here";
+  }
+  // Lines of a fitted text, each checked to fit `width`.
+  std::vector<std::string> lines_within(const std::string& fitted, int width) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (;;) {
+      size_t nl = fitted.find('\n', start);
+      out.push_back(fitted.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+      EXPECT_LE(text.measure(out.back(), 24), width) << out.back();
+      if (nl == std::string::npos) return out;
+      start = nl + 1;
+    }
+  }
+  TextCache text;
+};
+
+TEST_F(TextFit, ALongTextIsCutToTheLinesThatFitAndEndsInAnEllipsis) {
+  const std::string flag = "\U0001F1EF\U0001F1F5";
+  std::string name;
+  while (name.size() < 2'000'000) name += "Mochi " + flag + " the whale shark ";
+  const std::string dots = "…";
+  for (bool wrap : {true, false}) {
+    for (int lines : {1, 3}) {
+      const std::string fitted = text.fit(name, 24, 360, lines, wrap);
+      const std::vector<std::string> got = lines_within(fitted, 360);
+      EXPECT_LE(static_cast<int>(got.size()), lines) << wrap;
+      EXPECT_EQ(got.back().substr(got.back().size() - dots.size()), dots) << wrap;
+      // What stands before the dots begins the text (the breaks were spaces), and the
+      // cut falls between whole characters: never in half a flag.
+      std::string kept = fitted.substr(0, fitted.size() - dots.size());
+      std::replace(kept.begin(), kept.end(), '\n', ' ');
+      EXPECT_EQ(name.compare(0, kept.size(), kept), 0) << kept;
+      const std::vector<size_t> bounds = grapheme_bounds(name.substr(0, kept.size() + 16));
+      EXPECT_TRUE(std::find(bounds.begin(), bounds.end(), kept.size()) != bounds.end()) << kept;
+    }
+  }
+  // What fits is left exactly as it is.
+  for (const std::string& s : {std::string("Mochi ") + flag, std::string("ジンベイザメ\nのじんちゃん"), std::string()})
+    EXPECT_EQ(text.fit(s, 24, 360, 3, true), s);
+}
+
+// Emoji have a font of their own, so they show instead of empty boxes.
+TEST_F(TextFit, EmojiComeFromAnEmojiFont) {
+  EXPECT_FALSE(text.emoji_font_path().empty()) << "no emoji font (make deps installs fonts-symbola)";
+}
+
 TEST(Sound, ClipsHaveTheirLengthAreAudibleAndEndQuietly) {
   for (const char* name : {"tap", "open", "close", "heart", "done", "coin", "gulp", "splash", "custom"}) {
     nlohmann::json settings = {{"length", 0.4}, {"wave", "triangle"}, {"pitch", 500}};
@@ -321,6 +385,27 @@ TEST(Settings, ADamagedFileIsKeptAsideAndUnknownKeysSurviveAChange) {
   EXPECT_EQ(j.value("note", ""), "mine");
   EXPECT_EQ(j["volume"], 0.5);
   EXPECT_EQ(j["window"], nlohmann::json({{"w", 900}, {"h", 700}}));
+}
+
+// A relative XDG_CONFIG_HOME counts as unset, and without a usable HOME the account's
+// home is taken: never a folder relative to where the game was started.
+TEST(Settings, TheConfigFolderNeverFollowsTheWorkingFolder) {
+  const passwd* pw = ::getpwuid(::getuid());
+  ASSERT_TRUE(pw && pw->pw_dir);
+  const std::string account = std::string(pw->pw_dir) + "/.config/quellory";
+  struct Case {
+    std::optional<std::string> xdg, home;
+    std::string want;
+  } cases[] = {{"/x/cfg", "/h", "/x/cfg/quellory"},
+               {"cfg", "/h", "/h/.config/quellory"},
+               {"", "/h", "/h/.config/quellory"},
+               {std::nullopt, std::nullopt, account},
+               {"cfg", "", account},
+               {std::nullopt, "rel", account}};
+  for (const Case& c : cases) {
+    ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg), home("HOME", c.home);
+    EXPECT_EQ(config_dir(), c.want) << c.xdg.value_or("(unset)") << ", " << c.home.value_or("(unset)");
+  }
 }
 
 // Reminders are on unless the player wrote one of the usual words for off.
@@ -442,6 +527,132 @@ TEST(Services, CloudQueryReadsTheLocalStoreInOrder) {
   EXPECT_TRUE(got.empty());
   EXPECT_TRUE(error);
   EXPECT_EQ(log.lines.size(), 1u);
+}
+
+// Nesting is counted outside strings only; 64 levels are read, 65 are refused.
+TEST(Services, CloudFileRefusesOnlyDeepNesting) {
+  auto nested = [](int levels) {
+    return R"({"Score": [{"score": 1, "deep": )" + std::string(static_cast<size_t>(levels - 3), '[') +
+           std::string(static_cast<size_t>(levels - 3), ']') + "}]}";
+  };
+  struct Case {
+    std::string text;
+    bool error;
+  } cases[] = {{nested(64), false},
+               {nested(65), true},
+               {R"({"Score": [{"score": 1, "note": "[[[[{{{{ \"[[[[" }]})", false},
+               {R"({"Score": [{"score": 1}])", true},
+               {"[]", true}};
+  for (const Case& c : cases) {
+    const CloudAnswer a = cloud_answer(c.text, {"Score", "score", 0}, "cloud.json");
+    EXPECT_EQ(a.error, c.error) << c.text.substr(0, 60);
+    EXPECT_EQ(a.records.size(), c.error ? 0u : 1u) << c.text.substr(0, 60);
+  }
+}
+
+// Only a regular file within the size limit is read; a pipe in its place is an error
+// at once rather than a reader waiting for a writer that never comes.
+TEST(Services, CloudFileReadsOnlyARegularFileWithinItsLimit) {
+  ScratchDir dir("cloud-read");
+  const std::string body = R"({"Score": [{"score": 1}, {"score": 2}]})";
+  std::ofstream(dir / "cloud.json") << body;
+  EXPECT_EQ(read_cloud_file((dir / "cloud.json").string(), {"Score", "score", 0}, body.size()).records.size(), 2u);
+  const CloudAnswer big = read_cloud_file((dir / "cloud.json").string(), {"Score", "score", 0}, body.size() - 1);
+  EXPECT_TRUE(big.error);
+  EXPECT_TRUE(big.records.empty());
+  const CloudAnswer none = read_cloud_file((dir / "absent.json").string(), {"Score", "score", 0});
+  EXPECT_FALSE(none.error);
+  EXPECT_TRUE(read_cloud_file(dir.path().string(), {"Score", "score", 0}).error) << "a folder";
+}
+
+TEST(Services, ACloudFileThatIsAPipeAnswersAnErrorAndNeverHoldsUpQuitting) {
+  ScratchDir dir("cloud-pipe");
+  const std::string fifo = (dir / "cloud.json").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  bool answered = false, error = false;
+  {
+    DesktopServices ds(Settings{}, dir.path().string(), "English");
+    ds.services().cloud->find({"Score", "score", 0}, [&](const std::vector<CloudRecord>&, bool e) {
+      answered = true;
+      error = e;
+    });
+    for (int i = 0; i < 3000 && !answered; ++i) {
+      ds.update(0.016f);
+      if (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // A reader stuck waiting for a writer would hold the end of this block forever:
+    // open the other end, so a failing run ends instead of hanging.
+    if (!answered) {
+      const int w = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (w >= 0) ::close(w);
+    }
+  }
+  EXPECT_TRUE(answered);
+  EXPECT_TRUE(error);
+}
+
+// ---- links and programs ----
+
+TEST(Links, OnlyWebLinksWithAHostAreOpened) {
+  struct Case {
+    const char* url;
+    bool opened;
+  } cases[] = {{"https://example.org/quellory", true},
+               {"http://a.example", true},
+               {"HTTPS://A.EXAMPLE/x?y=1", true},
+               {"httpdocs/../../x.desktop", false},
+               {"http:/a.example", false},
+               {"https://", false},
+               {"https:///etc/passwd", false},
+               {"http://-a.example", false},
+               {"https://a.example/two words", false},
+               {"file:///etc/passwd", false},
+               {"ftp://a.example", false},
+               {"javascript:alert(1)", false},
+               {"", false}};
+  for (const Case& c : cases) EXPECT_EQ(is_web_link(c.url), c.opened) << '"' << c.url << '"';
+}
+
+// xdg-open and systemctl come from the absolute PATH entries only: a relative entry
+// names whatever folder the game was started in.
+TEST(Links, ProgramsAreNotTakenFromRelativePathEntries) {
+  ScratchDir dir("programs");
+  const fs::path log = dir / "calls";
+  fs::create_directories(dir / "bin");
+  for (const char* name : {"xdg-open", "systemctl"}) {
+    const fs::path p = dir / "bin" / name;
+    std::ofstream(p) << "#!/bin/sh\necho \"" << name << " $*\" >> '" << log.string() << "'\n";
+    fs::permissions(p, fs::perms::owner_all);
+  }
+  const fs::path was = fs::current_path();
+  fs::current_path(dir.path());
+  auto calls = [&] {
+    std::ifstream in(log);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  {
+    DesktopServices ds(Settings{}, dir.path().string(), "English");
+    // First only the relative entry, then the same folder by its absolute path: once
+    // the second call shows, the first would have shown too.
+    {
+      ScopedEnv path("PATH", "bin:" + (dir / "none").string());
+      ds.services().browser->open("https://a.example/relative");
+      UserTimers relative;
+      relative.cancel_all();
+      relative.finish();
+    }
+    ScopedEnv path("PATH", (dir / "bin").string());
+    ds.services().browser->open("https://a.example/absolute");
+    for (int i = 0; i < 5000 && calls().find("absolute") == std::string::npos; ++i) {
+      ds.update(0.016f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    UserTimers absolute;
+    absolute.cancel_all();
+    absolute.finish();
+  }
+  fs::current_path(was);
+  EXPECT_EQ(calls(), "xdg-open https://a.example/absolute\nsystemctl --user stop quellory-reminder-*\n");
 }
 
 // ---- posing ----

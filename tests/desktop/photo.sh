@@ -12,7 +12,10 @@ fresh_out
 grown_save photo
 isolate
 no_manager
-windowed "$bin" English photo.sim
+# The data folder given relative to where the game starts (here, $out), as a player
+# may type it: the photo must still land in it, not in a folder of the same name inside.
+xvfb-run -a -s '-screen 0 1280x720x24' "$bin" --windowed --data-dir data --lang English --script photo.sim
+[ ! -e "$out/data/data" ] || { echo "photo: a relative --data-dir put the photo in data/data"; exit 1; }
 # The button is in the screenshot before, and not in the photo (its sand colour).
 "$check" "$out/before.png" 1280 720 200
 if "$check" "$out/before.png" 1280 720 200 1080 548 f6d7a7 2>/dev/null; then

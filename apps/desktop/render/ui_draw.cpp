@@ -174,8 +174,11 @@ void UiPainter::full_screen(glm::vec4 colour) {
   box({w_ * 0.5f, h_ * 0.5f}, {w_ * 0.5f + 20, h_ * 0.5f + 20}, 0, colour, colour, colour, 0, 1);
 }
 
-void UiPainter::text_at(const std::string& s, glm::vec2 pos, int px, glm::vec4 tint, int align, TextCache& text, int wrap) {
-  if (s.empty() || tint.w <= 0.001f) return;
+void UiPainter::text_at(const std::string& s_in, glm::vec2 pos, int px, glm::vec4 tint, int align, TextCache& text, int wrap) {
+  if (s_in.empty() || tint.w <= 0.001f) return;
+  // Never more than the screen holds: a line no wider than it, no more lines than fit.
+  const std::string s = wrap > 0 ? text.fit(s_in, px, wrap, std::max(1, h_ / std::max(1, text.line_height(px))), true)
+                                 : text.fit(s_in, px, std::max(1, w_), std::max(1, h_ / std::max(1, text.line_height(px))), false);
   int col3 = align % 3;
   const TextTexture& t = text.get(s, px, true, wrap, col3 == 0 ? -1 : col3 == 2 ? 1 : 0);
   if (!t.tex) return;
@@ -258,11 +261,13 @@ void UiPainter::draw(const UiRect& r, TextCache& text) {
       box(c, half, r.radius * k, col, darken(col, 0.1f), edge, (r.focused ? 2.5f : 1.5f) * k, 1);
       int px = static_cast<int>(std::lround(r.font_px));
       float x = c.x - half.x + 14 * k;
-      const std::string& s = r.text.empty() ? r.placeholder : r.text;
+      // One line inside the field's margins: a stored name longer than that shows its start.
+      const int inner = std::max(1, static_cast<int>(2 * half.x - 28 * k));
+      const std::string s = text.fit(r.text.empty() ? r.placeholder : r.text, px, inner, 1, false);
       glm::vec4 tint = r.text.empty() ? glm::vec4(0.8f, 0.85f, 0.9f, 0.6f * a) : glm::vec4(0.96f, 0.95f, 0.91f, a);
       text_at(s, {x, c.y}, px, tint, 3, text);
       if (r.focused) {
-        float tw = r.text.empty() ? 0.0f : static_cast<float>(text.measure(r.text, px));
+        float tw = r.text.empty() ? 0.0f : static_cast<float>(text.measure(s, px));
         float blink = 0.5f + 0.5f * std::cos(time_ * 5.0f);
         glm::vec2 cc(x + tw + 3 * k, c.y);
         box(cc, {1.0f * k, px * 0.45f}, 0, glm::vec4(1, 0.95f, 0.85f, blink * a), glm::vec4(1, 0.95f, 0.85f, blink * a),
@@ -276,14 +281,22 @@ void UiPainter::draw(const UiRect& r, TextCache& text) {
       int col = r.align % 3, row = r.align / 3;
       glm::vec2 anchor(col == 0 ? c.x - half.x : col == 1 ? c.x : c.x + half.x,
                        row == 0 ? c.y + half.y : row == 1 ? c.y : c.y - half.y);
-      // Text wraps within its box, and shrinks rather than spill out of it.
+      // Text wraps within its box, and shrinks rather than spill out of it; what still
+      // does not fit is cut, so a label never draws more than its box holds.
       int wrap = static_cast<int>(2 * half.x);
+      auto box_lines = [&](int p) {
+        const float pad = 2.0f * std::max(2, p / 12);
+        return std::max(1, static_cast<int>((2 * half.y + p * 0.3f - pad) / std::max(1, text.line_height(p))));
+      };
+      // One line more than the box holds is enough to tell whether the text fits.
+      std::string shown = text.fit(r.text, px, wrap, box_lines(px) + 1, true);
       for (int tries = 0; tries < 3 && half.y > 4; ++tries) {
-        const TextTexture& t = text.get(r.text, px, true, wrap, col == 0 ? -1 : col == 2 ? 1 : 0);
+        const TextTexture& t = text.get(shown, px, true, wrap, col == 0 ? -1 : col == 2 ? 1 : 0);
         if (t.h <= 2 * half.y + px * 0.3f || px <= 10) break;
         px = std::max(10, static_cast<int>(px * 0.85f));
+        shown = text.fit(r.text, px, wrap, box_lines(px) + 1, true);
       }
-      text_at(r.text, anchor, px, r.colour, r.align, text, wrap);
+      text_at(text.fit(r.text, px, wrap, box_lines(px), true), anchor, px, r.colour, r.align, text, wrap);
       break;
     }
   }

@@ -11,13 +11,17 @@
 #include <libnotify/notify.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <iterator>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -41,15 +45,26 @@ namespace {
 
 bool spawn_open(const std::string& target) {
   if (target.empty()) return false;
-  std::string prog = "xdg-open";
+  // Found in the absolute PATH entries only, never in the folder the game runs in.
+  std::string prog = find_on_path("xdg-open");
   std::vector<char*> argv = {prog.data(), const_cast<char*>(target.c_str()), nullptr};
   pid_t pid = 0;
-  int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ);
+  int rc = prog.empty() ? ENOENT : posix_spawn(&pid, prog.c_str(), nullptr, nullptr, argv.data(), environ);
   if (rc != 0) {
     log_line("browser", "xdg-open could not be started; install xdg-utils to open links and folders");
     return false;
   }
   return true;
+}
+
+// Links only to the web: anything else handed to xdg-open (a path, file:, a
+// program's own scheme) would open or run something on this machine.
+bool open_web_link(const std::string& url) {
+  if (!is_web_link(url)) {
+    log_line("browser", "only http:// and https:// links are opened");
+    return false;
+  }
+  return spawn_open(url);
 }
 
 void reap_children() {
@@ -75,6 +90,19 @@ const glm::vec4 kCoral{1.0f, 0.541f, 0.396f, 1};
 const glm::vec4 kText{0.96f, 0.95f, 0.91f, 1};
 
 }  // namespace
+
+bool is_web_link(const std::string& url) {
+  auto lower = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  const std::string head = lower(url.substr(0, 8));
+  const size_t host = head.rfind("http://", 0) == 0 ? 7 : head.rfind("https://", 0) == 0 ? 8 : 0;
+  if (host == 0 || host >= url.size()) return false;
+  // A host must follow, and nothing a command line or a terminal could take for more.
+  if (url[host] == '/' || url[host] == '-') return false;
+  return std::none_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f; });
+}
 
 // ---- 2. the services ----
 
@@ -271,13 +299,7 @@ struct DesktopServices::Impl {
   } share_sheet{*this};
 
   struct Browse final : Browser {
-    void open(const std::string& url) override {
-      if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
-        log_line("browser", "only http and https links are opened");
-        return;
-      }
-      spawn_open(url);
-    }
+    void open(const std::string& url) override { open_web_link(url); }
   } browser;
 
   struct Fade final : SceneFade {
@@ -294,32 +316,40 @@ struct DesktopServices::Impl {
   } fade_svc{*this};
 
   // The store is read on a worker thread so a large or slow file never stalls a
-  // frame; the answer is handed to the game from update(), on the main thread.
+  // frame; the answer is handed to the game from update(), on the main thread. The
+  // worker owns nothing of the game's: quitting never waits for it, and a worker still
+  // reading then just ends with the process.
   struct Cloud final : CloudQuery {
     Impl& d;
     explicit Cloud(Impl& i) : d(i) {}
     using Answer = CloudAnswer;
+    struct Slot {
+      std::mutex m;
+      bool ready = false;
+      Answer answer;
+    };
     struct Asked {
-      std::future<Answer> answer;
+      std::shared_ptr<Slot> slot;
       Done done;
     };
     std::vector<Asked> asked;
-    ~Cloud() override {
-      for (auto& a : asked) a.answer.wait();
-    }
-    static Answer read(const std::string& file, const CloudQueryRequest& q) {
-      std::ifstream in(file);
-      if (!in) return {};  // no store yet: nothing to show
-      return cloud_answer(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), q, file);
-    }
     void find(const CloudQueryRequest& q, Done done) override {
-      asked.push_back({std::async(std::launch::async, read, d.data_dir + "/cloud.json", q), std::move(done)});
+      auto slot = std::make_shared<Slot>();
+      std::thread([slot, file = d.data_dir + "/cloud.json", q] {
+        Answer a = read_cloud_file(file, q);
+        std::lock_guard<std::mutex> lock(slot->m);
+        slot->answer = std::move(a);
+        slot->ready = true;
+      }).detach();
+      asked.push_back({std::move(slot), std::move(done)});
     }
     // Answers that are ready, in the order asked; a handler's new query waits for a later frame.
     void update() {
       std::vector<Asked> ready;
       for (auto it = asked.begin(); it != asked.end();) {
-        if (it->answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        std::unique_lock<std::mutex> lock(it->slot->m);
+        if (it->slot->ready) {
+          lock.unlock();
           ready.push_back(std::move(*it));
           it = asked.erase(it);
         } else {
@@ -327,7 +357,7 @@ struct DesktopServices::Impl {
         }
       }
       for (auto& r : ready) {
-        Answer a = r.answer.get();
+        Answer a = std::move(r.slot->answer);
         if (!a.why.empty()) log_line("cloud", a.why);
         if (r.done) r.done(a.records, a.error);
       }
@@ -597,9 +627,8 @@ void DesktopServices::draw(UiPainter& ui, TextCache& text, int w, int h) {
     std::string link = d.share.link;
     button(mid + glm::vec2(-290 * k, -230 * k), {130 * k, 32 * k}, say("open_folder"), {0.16f, 0.5f, 0.7f, 1},
            [folder] { spawn_open(folder); });
-    button(mid + glm::vec2(0, -230 * k), {130 * k, 32 * k}, say("open_link"), {0.16f, 0.5f, 0.7f, 1}, [link] {
-      if (link.rfind("http", 0) == 0) spawn_open(link);
-    });
+    button(mid + glm::vec2(0, -230 * k), {130 * k, 32 * k}, say("open_link"), {0.16f, 0.5f, 0.7f, 1},
+           [link] { open_web_link(link); });
     button(mid + glm::vec2(290 * k, -230 * k), {130 * k, 32 * k}, say("close"), kCoral, [&d] { d.close_share(); });
   }
 

@@ -27,6 +27,9 @@ namespace q::desk {
 
 class DesktopTexts;
 
+// An http:// or https:// link with a host: the only links the game opens.
+bool is_web_link(const std::string& url);
+
 class UiPainter;
 class TextCache;
 struct Settings;

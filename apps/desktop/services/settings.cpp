@@ -1,5 +1,8 @@
 #include "services/settings.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -14,10 +17,26 @@
 namespace q::desk {
 
 std::string config_dir() {
+  // A relative XDG_CONFIG_HOME counts as unset, as the XDG rules ask; a relative or
+  // missing HOME gives way to the account's home, so the settings never follow the
+  // folder the game was started in.
   const char* x = std::getenv("XDG_CONFIG_HOME");
-  if (x && *x) return std::string(x) + "/quellory";
+  if (x && x[0] == '/') return std::string(x) + "/quellory";
   const char* h = std::getenv("HOME");
-  return std::string(h && *h ? h : ".") + "/.config/quellory";
+  if (!h || h[0] != '/') {
+    const passwd* pw = ::getpwuid(::getuid());
+    h = pw && pw->pw_dir && pw->pw_dir[0] == '/' ? pw->pw_dir : nullptr;
+  }
+  return h ? std::string(h) + "/.config/quellory" : std::string();
+}
+
+std::string absolute_folder(const std::string& dir) {
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::absolute(dir, ec);
+  if (ec) return dir;
+  std::string out = p.lexically_normal().string();
+  while (out.size() > 1 && out.back() == '/') out.pop_back();
+  return out;
 }
 
 std::map<std::string, std::string> Settings::defaults() {
@@ -123,6 +142,10 @@ std::string keep_aside(const std::string& path) {
 Settings Settings::load() {
   Settings s;
   s.values = defaults();
+  if (config_dir().empty()) {
+    log_line("settings", "no home folder to keep settings.json in; the defaults hold for this run");
+    return s;
+  }
   s.path = config_dir() + "/settings.json";
   std::ifstream in(s.path);
   if (!in) {

@@ -39,7 +39,12 @@ struct Settings {
   static std::map<std::string, std::string> defaults();
 };
 
-// $XDG_CONFIG_HOME/quellory, else ~/.config/quellory.
+// $XDG_CONFIG_HOME/quellory when that is an absolute path, else ~/.config/quellory
+// (the account's home when HOME is unset or relative); "" when there is no home.
 std::string config_dir();
+
+// `dir` as an absolute, tidy path (the working folder's when relative), so every
+// path built from it later means the same folder.
+std::string absolute_folder(const std::string& dir);
 
 }  // namespace q::desk

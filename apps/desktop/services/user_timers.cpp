@@ -1,5 +1,6 @@
 #include "services/user_timers.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -32,8 +33,11 @@ pid_t start(const std::vector<std::string>& args) {
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_addopen(&fa, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&fa, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  // By its full path from an absolute PATH entry: posix_spawnp would also search the
+  // relative ones, which name whatever folder the game was started in.
+  const std::string prog = args[0].find('/') == std::string::npos ? find_on_path(args[0]) : args[0];
   pid_t pid = -1;
-  int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+  int rc = prog.empty() ? ENOENT : posix_spawn(&pid, prog.c_str(), &fa, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&fa);
   return rc == 0 ? pid : -1;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/world.h"
+#include "platform/ui/graphemes.h"
 
 namespace q {
 
@@ -101,16 +102,6 @@ void Button::press(bool down) {
 // ---- text input ----
 
 namespace {
-// Byte length of the first `chars` UTF-8 characters of s (all of it when shorter).
-size_t utf8_prefix(const std::string& s, size_t chars) {
-  size_t seen = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    const bool starts_char = (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80;
-    if (starts_char && seen++ == chars) return i;
-  }
-  return s.size();
-}
-
 // The text without control characters (U+0000..U+001F, U+007F, U+0080..U+009F): a
 // one-line field has no use for tabs, line breaks or escapes, pasted or typed.
 std::string without_controls(const std::string& s) {
@@ -132,7 +123,8 @@ std::string without_controls(const std::string& s) {
 
 void TextInput::set_text(const std::string& typed) {
   const std::string s = without_controls(typed);
-  text_ = character_limit > 0 ? s.substr(0, utf8_prefix(s, static_cast<size_t>(character_limit))) : s;
+  // Cut between user-perceived characters: never half a flag or an emoji sequence.
+  text_ = character_limit > 0 ? s.substr(0, grapheme_prefix(s, static_cast<size_t>(character_limit))) : s;
   if (Label* l = label.get()) l->text = text_;
 }
 
@@ -142,15 +134,14 @@ void TextInput::fill(const std::string& s) {
 }
 
 void TextInput::insert(const std::string& typed) {
-  if (character_limit > 0 && utf8_prefix(text_, static_cast<size_t>(character_limit)) < text_.size()) return;
+  if (character_limit > 0 && grapheme_prefix(text_, static_cast<size_t>(character_limit)) < text_.size()) return;
   set_text(text_ + typed);
 }
 
 void TextInput::erase_last() {
   if (text_.empty()) return;
-  size_t i = text_.size() - 1;
-  while (i > 0 && (static_cast<unsigned char>(text_[i]) & 0xC0) == 0x80) --i;
-  fill(text_.substr(0, i));
+  const std::vector<size_t> bounds = grapheme_bounds(text_);
+  fill(text_.substr(0, bounds[bounds.size() - 2]));
 }
 
 // ---- layout ----

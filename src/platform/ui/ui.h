@@ -125,8 +125,9 @@ class Bar : public Component {
   float value_ = 1;
 };
 
-// A one-line text entry. The text is kept within character_limit UTF-8 characters
-// (0 = no limit; a cut never splits a character), holds no control characters, and
+// A one-line text entry. The text is kept within character_limit user-perceived
+// characters (0 = no limit; graphemes.h: a cut never splits a letter from its
+// accents, a flag or an emoji sequence), holds no control characters, and
 // is mirrored into `label` when one is set. `composing` is what an input method is
 // still composing: shown after the text, not part of it.
 class TextInput : public Component {
@@ -145,7 +146,7 @@ class TextInput : public Component {
   // showing it; typing then adds nothing until erasing brings it within the limit.
   void fill(const std::string& s);
   void insert(const std::string& typed);  // at the end, as typing does
-  void erase_last();                      // one character, as backspace does
+  void erase_last();                      // one character (grapheme), as backspace does
   void on_create() override { set_text(text_); }
   void on_deactivate() override { composing.clear(); }
   static void describe(TypeBuilder<TextInput>& t);

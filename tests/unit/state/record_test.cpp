@@ -1,6 +1,7 @@
 // The game-state record: first run, later runs, one instance, pause and resume, ad events.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 
 #include "state/score.h"
@@ -220,6 +221,26 @@ TEST_F(Record, QuitBeforeAnyGrowthKeepsTheSavedGrowthTime) {
   rec().taicyou_known = true;
   quit();
   EXPECT_EQ(store.get_float("old_taicyou"), 6000);
+}
+
+// Every award and price goes through add_points: near the ends of an int the total
+// stops there, in memory and in the save, instead of wrapping round.
+TEST_F(Record, PointsStopAtTheEndsOfAnInt) {
+  launch();
+  struct Case {
+    int start, add, want;
+  } cases[] = {{10, 5, 15},
+               {INT_MAX - 2, 3, INT_MAX},
+               {INT_MAX - 2, 5000, INT_MAX},
+               {INT_MAX, INT_MAX, INT_MAX},
+               {INT_MIN + 1, -5, INT_MIN},
+               {INT_MAX, -1, INT_MAX - 1}};
+  for (const Case& c : cases) {
+    rec().score_point = c.start;
+    rec().add_points(c.add);
+    EXPECT_EQ(rec().score_point, c.want) << c.start << " + " << c.add;
+    EXPECT_EQ(store.get_int("score_point"), c.want) << c.start << " + " << c.add;
+  }
 }
 
 }  // namespace

@@ -85,6 +85,37 @@ TEST(TextInput, KeepsWithinItsLimitByCharacters) {
   EXPECT_EQ(in->text(), "ジ");
 }
 
+// A character is what the player sees as one: an accent with its letter, a flag (two
+// regional indicators), an emoji with its skin tone or joined by zero-width joiners.
+// The limit counts those and cuts only between them; backspace erases one whole.
+TEST(TextInput, CountsAndCutsWholeCharactersOfEmojiAndAccents) {
+  q::World world;
+  q::TextInput* in = world.create("name").add<q::TextInput>();
+  const std::string flag_jp = "\U0001F1EF\U0001F1F5", flag_fr = "\U0001F1EB\U0001F1F7";
+  const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467";
+  const std::string thumb = "\U0001F44D\U0001F3FD", e_acute = "e\u0301";
+  struct Case {
+    int limit;
+    std::string typed, kept;
+  } cases[] = {{3, "ab" + flag_jp + flag_fr, "ab" + flag_jp},
+               {2, "a" + family + "b", "a" + family},
+               {2, "a" + thumb + "c", "a" + thumb},
+               {2, e_acute + e_acute + e_acute, e_acute + e_acute},
+               {16, "Mochi " + flag_jp + family + thumb + e_acute + "ジンベイ", "Mochi " + flag_jp + family + thumb + e_acute + "ジンベイ"}};
+  for (const Case& c : cases) {
+    in->character_limit = c.limit;
+    in->set_text("");
+    in->insert(c.typed);
+    EXPECT_EQ(in->text(), c.kept) << c.typed;
+  }
+  in->character_limit = 16;
+  for (const std::string& last : {flag_jp, family, thumb, e_acute}) {
+    in->set_text("a" + last);
+    in->erase_last();
+    EXPECT_EQ(in->text(), "a") << last;
+  }
+}
+
 // The name field: 16 characters, never 16 bytes; control characters never get in,
 // typed or pasted, and everything else stays exactly as typed.
 TEST(TextInput, RefusesControlCharactersAndCountsCodePoints) {
