@@ -133,7 +133,24 @@ def sound(comp):
     return comp
 
 
+def mark_windows(n):
+    """A panel that opens and closes with an animator is a window: it holds the player
+    (a veil behind it, the whole screen its own) until it closes."""
+    if isinstance(n, dict):
+        comps = n.get("components") or []
+        if any(c.get("type") == "Animator" for c in comps):
+            for c in comps:
+                if c.get("type") == "Panel":
+                    c["modal"] = True
+        for v in n.values():
+            mark_windows(v)
+    elif isinstance(n, list):
+        for v in n:
+            mark_windows(v)
+
+
 def write(rel, data):
+    mark_windows(data)
     with open(os.path.join(ROOT, rel), "w", encoding="utf-8") as f:
         json.dump(data, f, ensure_ascii=False, indent=1)
         f.write("\n")

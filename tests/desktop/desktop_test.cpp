@@ -535,31 +535,72 @@ TEST_F(PointerTest, MouseDragIsAOneFingerDragThatTurnsAndRaisesTheView) {
   EXPECT_TRUE(world.input().touches().empty());
 }
 
-TEST_F(PointerTest, AClickOnAButtonClicksOnlyItAndStillReachesTheWorld) {
+TEST_F(PointerTest, AClickOnAButtonClicksOnlyItAndNeverReachesTheWorld) {
   router.press(world, PointerRouter::kMouse, on_button());
   EXPECT_TRUE(button->pressed());
   EXPECT_FALSE(drag_area->pressed());
-  EXPECT_TRUE(world.input().pointer_down());  // the manager sees the press too
+  EXPECT_FALSE(world.input().pointer_down());  // the button's, not the water's
+  EXPECT_TRUE(world.input().touches().empty());
   world.frame(1 / 60.0f);
   router.release(world, PointerRouter::kMouse, on_button());
-  EXPECT_TRUE(world.input().pointer_up());
-  EXPECT_EQ(world.input().pointer_position(), Vec2(on_button()));
+  EXPECT_FALSE(world.input().pointer_up());
   EXPECT_EQ(button_clicks->clicks, 1);
   EXPECT_EQ(area_clicks->clicks, 0);
   world.frame(1 / 60.0f);
 
-  // Pressed on the button, released off it: no click. Released into an overlay: the
-  // touch ends cancelled and nothing is clicked.
+  // Pressed on the button, released off it: no click, and still nothing for the world.
   router.press(world, PointerRouter::kMouse, on_button());
   router.release(world, PointerRouter::kMouse, {100, 100});
+  EXPECT_FALSE(world.input().pointer_up());
   world.frame(1 / 60.0f);
-  router.press(world, PointerRouter::kMouse, on_button());
-  world.frame(1 / 60.0f);
-  router.release(world, PointerRouter::kMouse, on_button(), false);
-  ASSERT_EQ(world.input().touches().size(), 1u);
-  EXPECT_EQ(world.input().touches()[0].phase, TouchPhase::Canceled);
   EXPECT_EQ(button_clicks->clicks, 1);
   EXPECT_FALSE(button->pressed());
+
+  // Pressed on the water, released into an overlay: the touch ends cancelled.
+  router.press(world, PointerRouter::kMouse, {600, 300});
+  world.frame(1 / 60.0f);
+  router.release(world, PointerRouter::kMouse, {600, 300}, false);
+  ASSERT_EQ(world.input().touches().size(), 1u);
+  EXPECT_EQ(world.input().touches()[0].phase, TouchPhase::Canceled);
+  EXPECT_EQ(area_clicks->clicks, 0);
+}
+
+// A window's panel is the window's: a drag that begins on it never turns the view,
+// wherever it goes, and while a modal window is up the water gets nothing at all.
+// A drag that began on the water goes on turning the view over the window.
+TEST_F(PointerTest, TouchesThatBeginOnAWindowBelongToIt) {
+  Object& canvas = *world.find("Canvas");
+  Object& win = world.create("window", &canvas);
+  Panel* panel = win.add<Panel>();
+  panel->size = {400, 300};
+  const glm::vec2 on_window{640, 360}, off_window{200, 600};
+  auto drag = [&](int pointer, glm::vec2 from) {
+    router.press(world, pointer, from);
+    world.frame(1 / 60.0f);
+    for (int i = 1; i <= 10; ++i) {
+      router.move(world, pointer, from + glm::vec2(10 * i, 0));
+      world.frame(1 / 60.0f);
+    }
+    router.release(world, pointer, from + glm::vec2(100, 0));
+    world.frame(1 / 60.0f);
+    return to_euler(rig->rotation()).y;
+  };
+  for (int pointer : {PointerRouter::kMouse, 3}) {
+    EXPECT_NEAR(drag(pointer, on_window), 0.0f, 1e-4f) << pointer;
+    EXPECT_TRUE(world.input().touches().empty());
+  }
+  EXPECT_NEAR(drag(PointerRouter::kMouse, on_window - glm::vec2(300, 0)), 10.0f, 0.01f);  // began on the water
+
+  panel->modal = true;
+  EXPECT_NEAR(drag(PointerRouter::kMouse, off_window), 10.0f, 0.01f);
+  EXPECT_TRUE(button->interactable);
+  router.press(world, PointerRouter::kMouse, on_button());
+  router.release(world, PointerRouter::kMouse, on_button());
+  EXPECT_EQ(button_clicks->clicks, 0) << "a button behind the window took the click";
+  panel->color.a = 0;  // a clear modal panel still holds the screen
+  EXPECT_NEAR(drag(PointerRouter::kMouse, off_window), 10.0f, 0.01f);
+  win.set_active(false);
+  EXPECT_NEAR(drag(PointerRouter::kMouse, off_window), 20.0f, 0.01f);
 }
 
 TEST_F(PointerTest, FingersNeverShareTheMouseTouch) {

@@ -17,7 +17,10 @@ void Canvas::describe(TypeBuilder<Canvas>& t) {
 }
 
 void Panel::describe(TypeBuilder<Panel>& t) {
-  t.field("size", &Panel::size).field("color", &Panel::color).field("corner_radius", &Panel::corner_radius);
+  t.field("size", &Panel::size)
+      .field("color", &Panel::color)
+      .field("corner_radius", &Panel::corner_radius)
+      .field("modal", &Panel::modal);
 }
 
 void Image::describe(TypeBuilder<Image>& t) {
@@ -310,6 +313,7 @@ namespace {
 struct Walk {
   Vec2 point;          // in the canvas's pixels
   Object* top = nullptr;
+  const Object* veil = nullptr;  // the front modal window: what comes before it is under its veil
 };
 
 // Whether the object catches the pointer at all: a Button, TextInput, Panel or Image
@@ -322,6 +326,7 @@ bool catches_pointer(const Object& o) {
 // Tree order is draw order, so the last element that covers the point is on top.
 void walk(Object& o, const Placed& parent, Walk& w, bool is_canvas) {
   if (!o.active()) return;
+  if (&o == w.veil) w.top = nullptr;
   Placed here = parent;
   if (!is_canvas) {
     here = place(o, parent.box, parent.scale);
@@ -331,6 +336,14 @@ void walk(Object& o, const Placed& parent, Walk& w, bool is_canvas) {
       w.top = &o;
   }
   for (Object* c : o.children()) walk(*c, here, w, false);
+}
+
+// The outermost live canvas object above o.
+const Object* canvas_of(const Object& o) {
+  const Object* canvas = nullptr;
+  for (const Object* a = &o; a; a = a->parent())
+    if (live_on(a->get<Canvas>())) canvas = a;
+  return canvas;
 }
 
 bool under_canvas(const Object& o) {
@@ -347,9 +360,12 @@ Vec2 screen_to_canvas(const World& world, const Canvas& canvas, Vec2 screen_px) 
 
 Object* element_at(World& world, Vec2 screen_px) {
   Object* top = nullptr;
+  const Object* veil = front_modal(world);
   for (Canvas* c : world.find_components<Canvas>()) {
     if (!c->live() || under_canvas(c->object())) continue;  // nested canvases are drawn with their outer one
     Walk w{screen_to_canvas(world, *c, screen_px)};
+    w.veil = veil;
+    if (veil && canvas_of(*veil) == &c->object()) top = nullptr;  // earlier canvases are under the veil too
     const Vec3 cs = c->object().local_scale();
     walk(c->object(), Placed{canvas_box(world, *c), Vec2(cs.x, cs.y)}, w, true);
     if (w.top) top = w.top;
@@ -364,6 +380,62 @@ Button* hit_test(World& world, Vec2 screen_px) {
   }
   return nullptr;
 }
+
+namespace {
+// Below this the renderer draws nothing: the element is a hit area only.
+constexpr float kClear = 0.004f;
+
+bool drawn_box(const Object& o) {
+  const UiAnchor& a = o.anchor();
+  if (a.set && a.min.x != a.max.x && a.min.y != a.max.y) return false;  // a backdrop or catcher
+  if (auto* b = present<Button>(o)) return b->color.a >= kClear;
+  if (auto* t = present<TextInput>(o)) return t->color.a >= kClear;
+  if (auto* p = present<Panel>(o)) return p->color.a >= kClear;
+  if (auto* i = present<Image>(o)) return i->color.a >= kClear;
+  return false;
+}
+}  // namespace
+
+Object* front_modal(World& world) {
+  Object* front = nullptr;
+  for (Panel* p : world.find_components<Panel>()) {
+    if (!p->modal || !p->live() || !p->object().active()) continue;
+    Box b;
+    if (!canvas_rect(p->object(), b)) continue;
+    front = &p->object();  // creation order; windows of one canvas open in tree order
+  }
+  return front;
+}
+
+bool takes_pointer(World& world, Vec2 screen_px) {
+  if (front_modal(world)) return true;
+  Object* top = element_at(world, screen_px);
+  return top && drawn_box(*top);
+}
+
+bool PointerCapture::begin(World& world, int id, Vec2 at) {
+  if (taken(id)) return true;
+  if (takes_pointer(world, at)) {
+    taken_.push_back(id);
+    return true;
+  }
+  world.input().touch_begin(id, at);
+  return false;
+}
+
+void PointerCapture::move(World& world, int id, Vec2 at) {
+  if (!taken(id)) world.input().touch_move(id, at);
+}
+
+void PointerCapture::end(World& world, int id, Vec2 at, bool canceled) {
+  if (taken(id)) {
+    std::erase(taken_, id);
+    return;
+  }
+  world.input().touch_end(id, at, canceled);
+}
+
+bool PointerCapture::taken(int id) const { return std::find(taken_.begin(), taken_.end(), id) != taken_.end(); }
 
 }  // namespace ui
 }  // namespace q

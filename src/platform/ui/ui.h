@@ -36,6 +36,7 @@
 // draws them in tree order (a parent before its children, siblings in order, canvases
 // in creation order).
 #include <string>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
@@ -56,6 +57,9 @@ class Panel : public Component {
   Vec2 size{200, 200};
   Color color{0.043f, 0.239f, 0.431f, 0.85f};  // translucent deep blue
   float corner_radius = 16;
+  // A window that holds the player until it closes: while one is up, a soft veil
+  // dims what lies behind it and the whole screen belongs to the UI.
+  bool modal = false;
   static void describe(TypeBuilder<Panel>& t);
 };
 
@@ -199,6 +203,32 @@ Object* element_at(World& world, Vec2 screen_px);
 // The button that takes a pointer at that point: the topmost element's own button or
 // its nearest ancestor's, if interactable. A panel or image above covers what is below.
 Button* hit_test(World& world, Vec2 screen_px);
+
+// The frontmost modal window that is up (a live Panel with `modal` set, under a live
+// canvas), or none.
+Object* front_modal(World& world);
+// Whether the UI takes a pointer that goes down at that point, so the world's touch
+// input never hears of it: a modal window is up, or the topmost element there is a
+// box with a background (a panel, image, text field or button that is drawn). A
+// clear element and one stretched over both axes (the aquarium's drag area, the near
+// view's tint) are no box: a touch there reaches the water.
+bool takes_pointer(World& world, Vec2 screen_px);
+
+// Feeds touches into the world's input, leaving out those the UI takes: a touch that
+// begins over the UI belongs to it until it ends, wherever it moves meanwhile. Both
+// the desktop and the runner put their touches through one of these.
+class PointerCapture {
+ public:
+  // True when the UI took the touch.
+  bool begin(World& world, int id, Vec2 at);
+  void move(World& world, int id, Vec2 at);
+  void end(World& world, int id, Vec2 at, bool canceled = false);
+  bool taken(int id) const;
+  void clear() { taken_.clear(); }
+
+ private:
+  std::vector<int> taken_;
+};
 }  // namespace ui
 
 }  // namespace q
