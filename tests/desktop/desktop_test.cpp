@@ -357,6 +357,60 @@ TEST(Services, HouseAdsAnswerLaterWithTheNetworksEvents) {
   EXPECT_EQ(closed, 1);
 }
 
+// With a reward waiting, the second network's card takes a rewarded ad's time: the
+// reward's "DISPLAYEDINTER" only once the countdown has run out; closed before that,
+// "HIDDENREWARDED" alone, and the card is there again for the next press.
+TEST(Services, TheRewardCardCountsDownBeforeTheReward) {
+  ScratchDir dir("reward");
+  for (const bool close_early : {false, true}) {
+    DesktopServices ds(Settings{}, dir.path().string(), "English");
+    bool pending = true;
+    ds.set_reward_pending([&] { return pending; });
+    Services& s = ds.services();
+    std::vector<std::string> events;
+    s.ads2->set_event_sink([&](const std::string&, const std::string& ev) { events.push_back(ev); });
+    s.ads2->set_receiver("score");
+    s.ads2->preload_interstitial();
+    ds.update(0.1f);
+    events.clear();
+    s.ads2->show_interstitial();
+    auto run = [&](float seconds) {
+      for (float t = 0; t < seconds - 1e-4f; t += 0.1f) ds.update(0.1f);
+    };
+    run(close_early ? 3.0f : 14.8f);
+    EXPECT_TRUE(ds.modal());
+    EXPECT_TRUE(events.empty()) << events.front();
+    s.ads2->show_interstitial();  // a second press while the card is up
+    if (close_early) {
+      EXPECT_TRUE(ds.escape());
+      run(20);
+      EXPECT_EQ(events, std::vector<std::string>{"HIDDENREWARDED"}) << "closed early";
+      s.ads2->show_interstitial();
+      EXPECT_TRUE(ds.modal()) << "no card for the next press";
+      continue;
+    }
+    run(0.4f);
+    EXPECT_EQ(events, std::vector<std::string>{"DISPLAYEDINTER"});
+    run(10);
+    EXPECT_EQ(events.size(), 1u) << "reported twice";
+    EXPECT_TRUE(ds.escape());
+    ds.update(0.1f);
+    EXPECT_FALSE(ds.modal());
+    EXPECT_EQ(events.back(), "HIDDENINTER");
+  }
+}
+
+// The countdown is a setting of the build, never under 5 s.
+TEST(Settings, RewardCardSecondsHaveAFloor) {
+  for (auto [value, seconds] : std::vector<std::pair<const char*, float>>{
+           {"15", 15}, {"30", 30}, {"5", 5}, {"2", 5}, {"-1", 5}, {"", 15}, {"soon", 15}, {"nan", 15}}) {
+    Settings s;
+    s.values["reward_card_seconds"] = value;
+    EXPECT_EQ(s.reward_card_seconds(), seconds) << '"' << value << '"';
+  }
+  EXPECT_EQ(Settings{}.reward_card_seconds(), 15);
+}
+
 TEST(Services, CloudQueryReadsTheLocalStoreInOrder) {
   ScratchDir dir("cloud");
   std::ofstream(dir / "cloud.json") << R"({"Score": [{"name": "a", "score": 5}, {"name": "b", "score": 50},

@@ -92,7 +92,13 @@ struct DesktopServices::Impl {
   struct Card {
     enum Kind { Interstitial, Rewarded, Video, Interstitial2 } kind;
     float opened = 0;
+    // A card in place of a rewarded ad: the reward is reported only once it has
+    // been up for the whole countdown.
+    bool rewarded = false;
+    bool earned = false;
   };
+  float reward_seconds = 15;
+  std::function<bool()> reward_pending;
   std::vector<Card> cards;
   bool banner = false;
   struct Share {
@@ -198,7 +204,16 @@ struct DesktopServices::Impl {
       emit_later(displayed);
     }
     void preload_interstitial() override { load(inter_ready, "LOADEDINTER"); }
-    void show_interstitial() override { show(inter_ready, Card::Interstitial2, "DISPLAYEDINTER"); }
+    void show_interstitial() override {
+      // With a reward waiting on it, the card takes the time the network's ad would:
+      // "DISPLAYEDINTER" (which pays the reward) comes when its countdown has run out.
+      if (inter_ready && d.reward_pending && d.reward_pending()) {
+        inter_ready = false;
+        d.open_card(Card::Interstitial2, true);
+        return;
+      }
+      show(inter_ready, Card::Interstitial2, "DISPLAYEDINTER");
+    }
     void load_rewarded() override { load(reward_ready, "LOADEDREWARDED"); }
     void show_rewarded() override { show(reward_ready, Card::Rewarded, "DISPLAYEDREWARDED"); }
   } ads2{*this};
@@ -375,7 +390,16 @@ struct DesktopServices::Impl {
 
   explicit Impl(const Settings& s) : settings(s) {}
 
-  void open_card(Card::Kind k) { cards.push_back({k, time}); }
+  void open_card(Card::Kind k, bool rewarded = false) { cards.push_back({k, time, rewarded}); }
+
+  // The reward of a card whose countdown has run out.
+  void count_down() {
+    for (Card& c : cards)
+      if (c.rewarded && !c.earned && time - c.opened >= reward_seconds) {
+        c.earned = true;
+        ads2.emit_later("DISPLAYEDINTER");
+      }
+  }
 
   void close_card() {
     if (cards.empty()) return;
@@ -383,7 +407,16 @@ struct DesktopServices::Impl {
     cards.pop_back();
     switch (c.kind) {
       case Card::Interstitial: ads.closed(); break;
-      case Card::Interstitial2: ads2.emit_later("HIDDENINTER"); break;
+      case Card::Interstitial2:
+        if (c.rewarded && !c.earned) {
+          // Closed before the end: the rewarded ad was left, so no reward follows. The
+          // house card is always there for the next time.
+          ads2.emit_later("HIDDENREWARDED");
+          ads2.inter_ready = true;
+        } else {
+          ads2.emit_later("HIDDENINTER");
+        }
+        break;
       case Card::Rewarded:
         ads2.emit_later("REWARDAPPROVEDINFO");
         ads2.emit_later("HIDDENREWARDED");
@@ -425,6 +458,7 @@ DesktopServices::DesktopServices(const Settings& settings, std::string data_dir,
   Impl& d = *impl_;
   d.data_dir = std::move(data_dir);
   d.lang.n = std::move(language);
+  d.reward_seconds = settings.reward_card_seconds();
   Services& s = d.bundle;
   s.ads = &d.ads;
   s.ads2 = &d.ads2;
@@ -460,6 +494,7 @@ void DesktopServices::update(float dt) {
   auto now = std::move(d.due);
   d.due.clear();
   for (auto& f : now) f();
+  d.count_down();
   d.cloud.update();
   d.notifications.update();
   // The fade: out, then the load, then back in.
@@ -476,6 +511,8 @@ void DesktopServices::update(float dt) {
 }
 
 void DesktopServices::app_paused(bool paused) { impl_->paused = paused; }
+
+void DesktopServices::set_reward_pending(std::function<bool()> pending) { impl_->reward_pending = std::move(pending); }
 
 bool DesktopServices::modal() const { return !impl_->cards.empty() || impl_->share.open; }
 
@@ -564,17 +601,40 @@ void DesktopServices::draw(UiPainter& ui, TextCache& text, int w, int h) {
     ui.full_screen({0.02f, 0.12f, 0.24f, 0.75f * u});
     glm::vec2 half(420 * k * (0.94f + 0.06f * u), 250 * k * (0.94f + 0.06f * u));
     ui.box(mid, half, 24 * k, {0.08f, 0.36f, 0.58f, 0.97f * u}, {0.04f, 0.22f, 0.42f, 0.97f * u}, {0.7f, 0.9f, 1, 0.7f * u}, 2 * k);
-    std::string title = c.kind == Impl::Card::Video ? say("card_video_title")
-                        : c.kind == Impl::Card::Rewarded ? say("card_gift_title")
-                                                         : say("card_title");
+    std::string title = c.rewarded                        ? say("card_reward_title")
+                        : c.kind == Impl::Card::Video     ? say("card_video_title")
+                        : c.kind == Impl::Card::Rewarded  ? say("card_gift_title")
+                                                          : say("card_title");
     ui.text_at(title, mid + glm::vec2(0, 120 * k), static_cast<int>(44 * k), kText, 4, text);
     ui.text_at(say("card_line1"),
                mid + glm::vec2(0, 40 * k), static_cast<int>(22 * k), {0.9f, 0.94f, 0.96f, u}, 4, text);
     ui.text_at(say("card_line2"),
                mid + glm::vec2(0, 4 * k), static_cast<int>(22 * k), {0.9f, 0.94f, 0.96f, u}, 4, text);
+    if (c.rewarded) {
+      // The countdown: the seconds left in a soft ring, a gold line that fills, and
+      // what the wait is for beneath it.
+      const float left = std::max(0.0f, d.reward_seconds - age);
+      const glm::vec2 ring = mid + glm::vec2(0, -58 * k);
+      const glm::vec4 gold(1.0f, 0.835f, 0.31f, u), dim(0.043f, 0.239f, 0.431f, 0.6f * u);
+      if (!c.earned) ui.box(ring, {32 * k, 32 * k}, 32 * k, dim, dim, glm::vec4(glm::vec3(gold), 0.5f * u), 2.5f * k, 1);
+      const float share = c.earned ? 1.0f : std::clamp(age / d.reward_seconds, 0.0f, 1.0f);
+      const float bar = 300 * k;
+      const glm::vec2 line = ring + glm::vec2(0, -50 * k);
+      ui.box(line, {bar * 0.5f, 3 * k}, 3 * k, dim, dim, dim, 0, 1);
+      if (share > 0.02f)
+        ui.box(line + glm::vec2(-bar * 0.5f * (1 - share), 0), {bar * share * 0.5f, 3 * k}, 3 * k, gold, gold, gold, 0, 1);
+      if (c.earned) {
+        ui.text_at(say("card_reward_done"), ring, static_cast<int>(24 * k), gold, 4, text);
+      } else {
+        ui.text_at(std::to_string(static_cast<int>(std::ceil(left))), ring, static_cast<int>(32 * k), gold, 4, text);
+        ui.text_at(say("card_reward_wait"), ring + glm::vec2(0, -80 * k), static_cast<int>(20 * k),
+                   {0.9f, 0.94f, 0.96f, 0.85f * u}, 4, text);
+      }
+    }
     if (age >= 2.0f) {
-      button(mid + glm::vec2(0, -150 * k), {110 * k, 32 * k}, say("close"), kCoral, [&d] { d.close_card(); });
-    } else {
+      button(mid + glm::vec2(0, (c.rewarded ? -190 : -150) * k), {110 * k, 32 * k}, say("close"), kCoral,
+             [&d] { d.close_card(); });
+    } else if (!c.rewarded) {
       int left = static_cast<int>(std::ceil(2.0f - age));
       ui.text_at(std::to_string(left), mid + glm::vec2(0, -150 * k), static_cast<int>(28 * k), {0.9f, 0.94f, 0.96f, 0.7f}, 4, text);
     }

@@ -1,5 +1,7 @@
 #include "services/settings.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -45,6 +47,8 @@ std::map<std::string, std::string> Settings::defaults() {
       {"cloud_client_key", ""},
       // "off" stops the two reminders of a shark left alone.
       {"reminders", "on"},
+      // What a rewarded ad costs the player on a phone, and so what the house card does.
+      {"reward_card_seconds", "15"},
   };
 }
 
@@ -57,6 +61,15 @@ std::string Settings::get(const std::string& key) const {
 }
 
 bool Settings::reminders_on() const { return !setting_off(get("reminders")); }
+
+float Settings::reward_card_seconds() const {
+  constexpr float kDefault = 15, kLeast = 5;
+  const std::string v = get("reward_card_seconds");
+  char* end = nullptr;
+  const float f = std::strtof(v.c_str(), &end);
+  if (v.empty() || end != v.c_str() + v.size() || !std::isfinite(f)) return kDefault;
+  return std::max(kLeast, f);
+}
 
 void Settings::save() const {
   if (path.empty()) return;
