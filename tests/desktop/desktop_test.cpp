@@ -400,6 +400,18 @@ TEST(Services, TheRewardCardCountsDownBeforeTheReward) {
   }
 }
 
+// No link ships: the defaults set none, and the placeholder links earlier builds
+// wrote into settings files read as unset; a link the release sets is kept.
+TEST(Settings, LinksAreUnsetUnlessTheReleaseSetsThem) {
+  for (const auto& [key, value] : Settings::defaults())
+    if (key.rfind("link_", 0) == 0) EXPECT_EQ(Settings{}.get(key), "") << key;
+  Settings s;
+  s.values["link_privacy"] = "https://example.org/privacy";
+  s.values["link_review"] = "https://quellory.example/review";
+  EXPECT_EQ(s.get("link_privacy"), "");
+  EXPECT_EQ(s.get("link_review"), "https://quellory.example/review");
+}
+
 // The countdown is a setting of the build, never under 5 s.
 TEST(Settings, RewardCardSecondsHaveAFloor) {
   for (auto [value, seconds] : std::vector<std::pair<const char*, float>>{

@@ -39,7 +39,7 @@ namespace {
 
 // ---- 1. spawning xdg-open ----
 
-bool spawn_open(const std::string& target) {
+bool spawn_open(const std::string& target, pid_t* started = nullptr) {
   if (target.empty()) return false;
   std::string prog = "xdg-open";
   std::vector<char*> argv = {prog.data(), const_cast<char*>(target.c_str()), nullptr};
@@ -49,13 +49,8 @@ bool spawn_open(const std::string& target) {
     log_line("browser", "xdg-open could not be started; install xdg-utils to open links and folders");
     return false;
   }
+  if (started) *started = pid;
   return true;
-}
-
-void reap_children() {
-  int status = 0;
-  while (waitpid(-1, &status, WNOHANG) > 0) {
-  }
 }
 
 bool default_route() {
@@ -285,15 +280,40 @@ struct DesktopServices::Impl {
     }
   } share_sheet{*this};
 
+  // A link that cannot be opened here says so in one line: no link set, or no
+  // browser (xdg-open missing, or ending in failure).
+  std::function<void(const std::string& text_key)> tell;
+  std::vector<pid_t> opening;  // xdg-open runs for links, watched for a failure
+
   struct Browse final : Browser {
+    Impl& d;
+    explicit Browse(Impl& i) : d(i) {}
     void open(const std::string& url) override {
+      if (url.empty()) {
+        if (d.tell) d.tell("no_link");
+        return;
+      }
       if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
         log_line("browser", "only http and https links are opened");
         return;
       }
-      spawn_open(url);
+      pid_t pid = 0;
+      if (spawn_open(url, &pid))
+        d.opening.push_back(pid);
+      else if (d.tell)
+        d.tell("no_browser");
     }
-  } browser;
+  } browser{*this};
+
+  void reap_children() {
+    int status = 0;
+    for (pid_t pid; (pid = waitpid(-1, &status, WNOHANG)) > 0;) {
+      auto it = std::find(opening.begin(), opening.end(), pid);
+      if (it == opening.end()) continue;
+      opening.erase(it);
+      if ((!WIFEXITED(status) || WEXITSTATUS(status) != 0) && tell) tell("no_browser");
+    }
+  }
 
   struct Fade final : SceneFade {
     Impl& d;
@@ -459,6 +479,7 @@ DesktopServices::DesktopServices(const Settings& settings, std::string data_dir,
   d.data_dir = std::move(data_dir);
   d.lang.n = std::move(language);
   d.reward_seconds = settings.reward_card_seconds();
+  d.tell = [this](const std::string& key) { notice(say(key), 5); };
   Services& s = d.bundle;
   s.ads = &d.ads;
   s.ads2 = &d.ads2;
@@ -489,7 +510,7 @@ const std::string& DesktopServices::data_dir() const { return impl_->data_dir; }
 void DesktopServices::update(float dt) {
   Impl& d = *impl_;
   d.time += dt;
-  reap_children();
+  d.reap_children();
   // Answers asked for last frame; answers they ask for wait for the next one.
   auto now = std::move(d.due);
   d.due.clear();
@@ -652,15 +673,21 @@ void DesktopServices::draw(UiPainter& ui, TextCache& text, int w, int h) {
              {0.9f, 0.95f, 0.96f, 1}, 0);
       ui.image(d.share.tex, mid + glm::vec2(0, 50 * k), {pw, ph});
     }
-    ui.text_at(d.share.link, mid + glm::vec2(0, -150 * k), static_cast<int>(22 * k), {0.85f, 0.93f, 1, 1}, 4, text);
     std::string folder = std::filesystem::path(d.share.image).parent_path().string();
     std::string link = d.share.link;
-    button(mid + glm::vec2(-290 * k, -230 * k), {130 * k, 32 * k}, say("open_folder"), {0.16f, 0.5f, 0.7f, 1},
-           [folder] { spawn_open(folder); });
-    button(mid + glm::vec2(0, -230 * k), {130 * k, 32 * k}, say("open_link"), {0.16f, 0.5f, 0.7f, 1}, [link] {
-      if (link.rfind("http", 0) == 0) spawn_open(link);
-    });
-    button(mid + glm::vec2(290 * k, -230 * k), {130 * k, 32 * k}, say("close"), kCoral, [&d] { d.close_share(); });
+    // Without a link set for the build, the dialog shows none and offers none.
+    const bool linked = !link.empty();
+    if (linked)
+      ui.text_at(d.share.link, mid + glm::vec2(0, -150 * k), static_cast<int>(22 * k), {0.85f, 0.93f, 1, 1}, 4, text);
+    button(mid + glm::vec2(linked ? -290 * k : -150 * k, -230 * k), {130 * k, 32 * k}, say("open_folder"),
+           {0.16f, 0.5f, 0.7f, 1}, [&d, folder] {
+             if (!spawn_open(folder) && d.tell) d.tell("no_browser");
+           });
+    if (linked)
+      button(mid + glm::vec2(0, -230 * k), {130 * k, 32 * k}, say("open_link"), {0.16f, 0.5f, 0.7f, 1},
+             [&d, link] { d.browser.open(link); });
+    button(mid + glm::vec2(linked ? 290 * k : 150 * k, -230 * k), {130 * k, 32 * k}, say("close"), kCoral,
+           [&d] { d.close_share(); });
   }
 
   if (!d.notice.empty() && d.time < d.notice_until) {
