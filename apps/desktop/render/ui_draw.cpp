@@ -85,6 +85,10 @@ void quad(glm::vec2 lo, glm::vec2 hi, bool flip_v = false) {
   draw_quads(q);
 }
 
+// Light text gets a soft dark halo so it reads over bright water; dark text (on the
+// sand-coloured buttons) gets none, which would only smear it.
+bool halo_for(glm::vec4 tint) { return 0.2126f * tint.x + 0.7152f * tint.y + 0.0722f * tint.z > 0.45f; }
+
 glm::vec4 lighten(glm::vec4 c, float k) { return glm::vec4(glm::mix(glm::vec3(c), glm::vec3(1.0f), k), c.w); }
 glm::vec4 darken(glm::vec4 c, float k) { return glm::vec4(glm::vec3(c) * (1 - k), c.w); }
 }  // namespace
@@ -177,7 +181,7 @@ void UiPainter::full_screen(glm::vec4 colour) {
 void UiPainter::text_at(const std::string& s, glm::vec2 pos, int px, glm::vec4 tint, int align, TextCache& text, int wrap) {
   if (s.empty() || tint.w <= 0.001f) return;
   int col3 = align % 3;
-  const TextTexture& t = text.get(s, px, true, wrap, col3 == 0 ? -1 : col3 == 2 ? 1 : 0);
+  const TextTexture& t = text.get(s, px, halo_for(tint), wrap, col3 == 0 ? -1 : col3 == 2 ? 1 : 0);
   if (!t.tex) return;
   // align: 0..8 as in a 3x3 grid; pos is the anchor point on that side.
   int col = align % 3, row = align / 3;
@@ -279,7 +283,7 @@ void UiPainter::draw(const UiRect& r, TextCache& text) {
       // Text wraps within its box, and shrinks rather than spill out of it.
       int wrap = static_cast<int>(2 * half.x);
       for (int tries = 0; tries < 3 && half.y > 4; ++tries) {
-        const TextTexture& t = text.get(r.text, px, true, wrap, col == 0 ? -1 : col == 2 ? 1 : 0);
+        const TextTexture& t = text.get(r.text, px, halo_for(r.colour), wrap, col == 0 ? -1 : col == 2 ? 1 : 0);
         if (t.h <= 2 * half.y + px * 0.3f || px <= 10) break;
         px = std::max(10, static_cast<int>(px * 0.85f));
       }
