@@ -284,7 +284,8 @@ def shop_window():
     ]
     # Tall enough to hide the menu page behind it (780x580), short enough to stay clear
     # of the panels' captions at the top and of the banner at the bottom of a 720 screen.
-    return {"object": node(r, None, [panel((1100, 594), [0.043, 0.239, 0.431, 0.97], 20)], children)}
+    # The shop is a window of its own, wider than the menu it opens from.
+    return {"object": node(r, None, [dict(panel((1100, 594), [0.043, 0.239, 0.431, 0.97], 20), modal=True)], children)}
 
 
 # ---- the shop scenes ---------------------------------------------------------------

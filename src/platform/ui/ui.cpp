@@ -13,7 +13,10 @@ namespace q {
 // ---- field declarations ----
 
 void Canvas::describe(TypeBuilder<Canvas>& t) {
-  t.field("reference_width", &Canvas::reference_width).field("reference_height", &Canvas::reference_height);
+  t.field("reference_width", &Canvas::reference_width)
+      .field("reference_height", &Canvas::reference_height)
+      .field("window_top", &Canvas::window_top)
+      .field("window_bottom", &Canvas::window_bottom);
 }
 
 void Panel::describe(TypeBuilder<Panel>& t) {
@@ -236,7 +239,63 @@ bool element_size(const Object& o, Vec2& size) {
   return true;
 }
 
+namespace {
+constexpr float kWindowMargin = 12;  // canvas pixels between a window and the screen's edge
+
+Placed place_plain(const Object& o, const Box& parent, Vec2 parent_scale);
+
+// The box that o's window and the active windows inside it take together.
+void windows_within(const Object& o, const Placed& at, Box& all) {
+  for (const Object* c : o.children()) {
+    if (!c->active_self()) continue;
+    const Placed p = place_plain(*c, at.box, at.scale);
+    if (const Panel* w = present<Panel>(*c); w && w->modal) {
+      all.lo = glm::min(all.lo, glm::min(p.box.lo, p.box.hi));
+      all.hi = glm::max(all.hi, glm::max(p.box.lo, p.box.hi));
+    }
+    windows_within(*c, p, all);
+  }
+}
+
+// A modal window into its canvas's window area (see Layout in the header). A window
+// opened inside it (the shop inside the menu) counts too, so the two shrink together
+// and the inner one still covers the outer.
+void fit_window(const Object& o, Placed& out) {
+  const Object* canvas = nullptr;
+  for (const Object* a = o.parent(); a; a = a->parent())
+    if (live_on(a->get<Canvas>())) canvas = a;
+  if (!canvas) return;
+  const Canvas& c = *canvas->get<Canvas>();
+  Box area = canvas_box(o.world(), c);
+  area.lo += Vec2(kWindowMargin, kWindowMargin + std::max(0.0f, c.window_bottom));
+  area.hi -= Vec2(kWindowMargin, kWindowMargin + std::max(0.0f, c.window_top));
+  Box all = out.box;
+  windows_within(o, out, all);
+  const Vec2 room = area.size(), size = all.size();
+  if (room.x <= 0 || room.y <= 0 || size.x <= 0 || size.y <= 0) return;
+  const float k = std::min({1.0f, room.x / size.x, room.y / size.y});
+  // Shrunk about the window's centre, then moved in as little as it takes.
+  const Vec2 centre = out.box.centre();
+  all = Box{centre + (all.lo - centre) * k, centre + (all.hi - centre) * k};
+  Vec2 shift(0, 0);
+  for (int i = 0; i < 2; ++i) {
+    if (all.lo[i] < area.lo[i]) shift[i] = area.lo[i] - all.lo[i];
+    else if (all.hi[i] > area.hi[i]) shift[i] = area.hi[i] - all.hi[i];
+  }
+  const Vec2 half = out.box.size() * 0.5f * k;
+  out.box = Box{centre + shift - half, centre + shift + half};
+  out.scale *= k;
+}
+}  // namespace
+
 Placed place(const Object& o, const Box& parent, Vec2 parent_scale) {
+  Placed out = place_plain(o, parent, parent_scale);
+  if (const Panel* p = present<Panel>(o); p && p->modal) fit_window(o, out);
+  return out;
+}
+
+namespace {
+Placed place_plain(const Object& o, const Box& parent, Vec2 parent_scale) {
   const Vec3 lp = o.local_position(), ls = o.local_scale();
   const Vec2 offset = parent_scale * Vec2(lp.x, lp.y);
   Placed out;
@@ -262,6 +321,7 @@ Placed place(const Object& o, const Box& parent, Vec2 parent_scale) {
   }
   return out;
 }
+}  // namespace
 
 Vec2 component_size(const Object& o, const Placed& p, Vec2 own_size) {
   Vec2 s = own_size * p.scale;

@@ -32,6 +32,11 @@
 // rectangle on, moved by its offset, so its children can anchor to the screen's
 // corners; one with a point anchor is an empty box at that point.
 //
+// A modal window (a Panel with `modal`) fits its canvas's window area: the screen less
+// the canvas's `window_top` and `window_bottom` and a small margin all round. One too big for
+// it shrinks (its whole subtree with it, never growing); one that reaches past it
+// moves in. So on any screen a window stays whole and clear of the HUD's values.
+//
 // Headless these are plain data that tests and the runner read; the desktop renderer
 // draws them in tree order (a parent before its children, siblings in order, canvases
 // in creation order).
@@ -49,6 +54,10 @@ class Canvas : public Component {
  public:
   float reference_width = 1280;
   float reference_height = 720;
+  // Canvas pixels at the top and bottom that modal windows keep clear of (the HUD's
+  // values, the banner).
+  float window_top = 0;
+  float window_bottom = 0;
   static void describe(TypeBuilder<Canvas>& t);
 };
 
