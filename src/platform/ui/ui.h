@@ -207,7 +207,8 @@ bool screen_rect(const Object& o, Box& out);
 // A screen point (pixels, origin bottom-left) in a canvas's pixels (origin at the centre).
 Vec2 screen_to_canvas(const World& world, const Canvas& canvas, Vec2 screen_px);
 // The topmost live UI element under a screen point: an object whose Button,
-// TextInput, Panel or Image covers it. Labels and bars let the pointer through.
+// TextInput, Panel or Image covers it. Labels and bars let the pointer through; while
+// a modal window is up, what is drawn before it lies under its veil and is not found.
 Object* element_at(World& world, Vec2 screen_px);
 // The button that takes a pointer at that point: the topmost element's own button or
 // its nearest ancestor's, if interactable. A panel or image above covers what is below.
