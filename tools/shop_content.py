@@ -133,7 +133,24 @@ def sound(comp):
     return comp
 
 
+def mark_windows(n):
+    """A panel that opens and closes with an animator is a window: it holds the player
+    (a veil behind it, the whole screen its own) until it closes."""
+    if isinstance(n, dict):
+        comps = n.get("components") or []
+        if any(c.get("type") == "Animator" for c in comps):
+            for c in comps:
+                if c.get("type") == "Panel":
+                    c["modal"] = True
+        for v in n.values():
+            mark_windows(v)
+    elif isinstance(n, list):
+        for v in n:
+            mark_windows(v)
+
+
 def write(rel, data):
+    mark_windows(data)
     with open(os.path.join(ROOT, rel), "w", encoding="utf-8") as f:
         json.dump(data, f, ensure_ascii=False, indent=1)
         f.write("\n")
@@ -267,7 +284,8 @@ def shop_window():
     ]
     # Tall enough to hide the menu page behind it (780x580), short enough to stay clear
     # of the panels' captions at the top and of the banner at the bottom of a 720 screen.
-    return {"object": node(r, None, [panel((1100, 594), [0.043, 0.239, 0.431, 0.97], 20)], children)}
+    # The shop is a window of its own, wider than the menu it opens from.
+    return {"object": node(r, None, [dict(panel((1100, 594), [0.043, 0.239, 0.431, 0.97], 20), modal=True)], children)}
 
 
 # ---- the shop scenes ---------------------------------------------------------------

@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "audio/audio.h"
 #include "services/capture.h"
 #include "services/desktop_services.h"
@@ -118,6 +120,16 @@ bool Game::open(const GameOptions& o, std::string* why) {
   const std::string content = o.content_dir.empty() ? std::string(QUELLORY_CONTENT_DIR) : o.content_dir;
   if (!p.texts.load(content + "/text/desktop.json", &text_why)) log_line("text", text_why);
   p.services->set_texts(&p.texts);
+  // The house card stands in for a rewarded ad while the game waits on a reward.
+  p.services->set_reward_pending([this] {
+    if (!p_->app) return false;
+    const Object* rec = p_->app->world().find("score");
+    if (!rec) return false;
+    for (const auto& c : rec->components())
+      if (c->type() && c->type()->name == "score" && !c->doomed())
+        if (const FieldInfo* f = c->type()->field("reward_inter")) return f->get(*c) == Json(true);
+    return false;
+  });
   if (!notice.empty())
     p.services->notice(notice, 12);
   else if (!p.settings.notice.empty())

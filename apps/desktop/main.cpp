@@ -34,7 +34,7 @@ options:
   --lang NAME                 Japanese or English (default: from the locale)
   --script FILE               play a script of the runner's commands in the window, then go
                               on playing unless the script quits; adds the commands
-                              screenshot, window, mouse, key, expect-paused,
+                              screenshot, window, mouse, key, expect-paused, expect-card,
                               expect-held-reminders and expect-view (listed below)
   --content DIR               play the scenes of another content folder
   --export-save FILE          write a copy of the save to the new FILE and exit (safe while
@@ -104,6 +104,7 @@ int main(int argc, char** argv) {
                  "  mouse down|move|up X Y            a left-button mouse event at pixel (X, Y), as the desktop sends it\n"
                  "  key esc|tab|shift-tab|enter|space a key press, as the desktop sends it\n"
                  "  expect-paused true|false          whether the app is in the background\n"
+                 "  expect-card true|false            whether a house card or the share dialog is up\n"
                  "  expect-held-reminders N           the game itself holds N reminders (no service manager)\n"
                  "  expect-view OBJECT                the last frame was drawn through that object's camera\n";
       return 0;

@@ -18,18 +18,17 @@ Ref<Button>* PointerRouter::pressed_by(int pointer) {
 }
 
 bool PointerRouter::press(World& world, int pointer, glm::vec2 px) {
-  Input& in = world.input();
   if (pointer == kMouse) {
     if (mouse_touch_) return false;
     // With a finger down the finger is the world's pointer; the mouse only works the UI.
     if (fingers_.empty()) {
       mouse_touch_ = true;
-      in.touch_begin(kMouseTouch, px);
+      capture_.begin(world, kMouseTouch, px);
     }
   } else {
     if (has_finger(pointer)) return false;
     fingers_.push_back(pointer);
-    in.touch_begin(touch_id(pointer), px);
+    capture_.begin(world, touch_id(pointer), px);
   }
   Object* el = ui::element_at(world, px);
   TextInput* field = el ? el->get<TextInput>() : nullptr;
@@ -45,23 +44,21 @@ bool PointerRouter::press(World& world, int pointer, glm::vec2 px) {
 }
 
 void PointerRouter::move(World& world, int pointer, glm::vec2 px) {
-  Input& in = world.input();
   if (pointer != kMouse) {
-    if (has_finger(pointer)) in.touch_move(touch_id(pointer), px);
+    if (has_finger(pointer)) capture_.move(world, touch_id(pointer), px);
   } else if (mouse_touch_) {
-    in.touch_move(kMouseTouch, px);
+    capture_.move(world, kMouseTouch, px);
   } else if (fingers_.empty()) {
-    in.pointer_move(px);  // hovering
+    world.input().pointer_move(px);  // hovering
   }
 }
 
 void PointerRouter::release(World& world, int pointer, glm::vec2 px, bool click) {
-  Input& in = world.input();
   if (pointer == kMouse) {
-    if (mouse_touch_) in.touch_end(kMouseTouch, px, !click);
+    if (mouse_touch_) capture_.end(world, kMouseTouch, px, !click);
     mouse_touch_ = false;
   } else if (has_finger(pointer)) {
-    in.touch_end(touch_id(pointer), px, !click);
+    capture_.end(world, touch_id(pointer), px, !click);
     std::erase(fingers_, pointer);
   }
   Ref<Button>* had = pressed_by(pointer);
@@ -77,6 +74,7 @@ void PointerRouter::reset() {
   mouse_touch_ = false;
   fingers_.clear();
   pressed_.clear();
+  capture_.clear();
 }
 
 }  // namespace q::desk

@@ -114,6 +114,12 @@ class DesktopHost final : public ScriptHost {
       if (!*ok) *why = "the game holds " + std::to_string(g_.services().held_reminders()) + " reminders";
       return true;
     }
+    if (!w.empty() && w[0] == "expect-card") {
+      // Whether a house card or the share dialog is up in front of the game.
+      *ok = w.size() == 2 && (w[1] == "true" || w[1] == "false") && g_.services().modal() == (w[1] == "true");
+      if (!*ok) *why = std::string("a card is ") + (g_.services().modal() ? "up" : "not up");
+      return true;
+    }
     if (!w.empty() && w[0] == "expect-paused") {
       *ok = w.size() == 2 && (w[1] == "true" || w[1] == "false") && g_.paused() == (w[1] == "true");
       if (!*ok) *why = std::string("the app is ") + (g_.paused() ? "paused" : "not paused");

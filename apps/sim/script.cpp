@@ -255,6 +255,7 @@ class Player {
   size_t dump_mark_ = 0;
   std::set<std::string> content_names_, content_tags_;
   bool content_read_ = false;
+  ui::PointerCapture capture_;  // the UI takes touches over its windows and buttons
 };
 
 bool Player::cmd_pref(const std::vector<std::string>& w) {
@@ -301,25 +302,31 @@ bool Player::cmd_button(const std::string& verb, const std::string& name) {
 
 bool Player::cmd_tap(Vec2 at, double hold) {
   if (!need_app()) return false;
-  world()->input().touch_begin(0, at);
+  capture_.begin(*world(), 0, at);
   if (!run_frames(std::max(1LL, std::llround(hold * host_.fps())))) return false;
-  if (!world()) return true;
-  world()->input().touch_end(0, at);
+  if (!world()) {
+    capture_.clear();  // the app ended under the finger
+    return true;
+  }
+  capture_.end(*world(), 0, at);
   return run_frames(1);
 }
 
 bool Player::cmd_drag(Vec2 from, Vec2 to, double seconds) {
   if (!need_app()) return false;
   long long n = std::max(1LL, std::llround(seconds * host_.fps()));
-  world()->input().touch_begin(0, from);
+  capture_.begin(*world(), 0, from);
   run_frames(1);
   for (long long i = 1; i <= n && world(); ++i) {
     float t = static_cast<float>(i) / static_cast<float>(n);
-    world()->input().touch_move(0, from + (to - from) * t);
+    capture_.move(*world(), 0, from + (to - from) * t);
     run_frames(1);
   }
-  if (!world()) return true;
-  world()->input().touch_end(0, to);
+  if (!world()) {
+    capture_.clear();  // the app ended under the finger
+    return true;
+  }
+  capture_.end(*world(), 0, to);
   return run_frames(1);
 }
 
@@ -340,14 +347,17 @@ bool Player::cmd_hold_object(const std::string& target, double seconds) {
   Vec2 at;
   if (!screen_point(at)) return fail(target + " is not in front of the main camera");
   long long n = std::max(1LL, std::llround(seconds * host_.fps()));
-  world()->input().touch_begin(0, at);
+  capture_.begin(*world(), 0, at);
   run_frames(1);
   for (long long i = 1; i < n && world() && screen_point(at); ++i) {
-    world()->input().touch_move(0, at);
+    capture_.move(*world(), 0, at);
     run_frames(1);
   }
-  if (!world()) return true;
-  world()->input().touch_end(0, at);
+  if (!world()) {
+    capture_.clear();  // the app ended under the finger
+    return true;
+  }
+  capture_.end(*world(), 0, at);
   return run_frames(1);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The look of a "+N" popup on the overlay: it drifts up and, after a moment, fades
-// its label out. Whoever spawned it removes it.
+// its label out, always wholly on the screen. Whoever spawned it removes it.
 #include "platform/core/world.h"
 
 namespace q {
@@ -16,6 +16,7 @@ class ukiagari : public Component {
   static void describe(TypeBuilder<ukiagari>& t);
 
  private:
+  void keep_on_screen();
   double born = 0;
 };
 

@@ -3,10 +3,12 @@
 // the background marks; 5. bindings.
 #include "shop/push_ui.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <sstream>
 #include <string_view>
+#include <vector>
 
 #include "state/ad_display.h"
 #include "clocks/tes_timer3.h"
@@ -126,6 +128,7 @@ void push_ui::call_on(const Ref<Object>& o, const char* method) {
 void push_ui::on_start() {
   record();
   link_by_name();
+  hide_if_unlinked();
   bg_kakunin();
   if (Object* v = world().find("VideoAdPlacement")) VideoAdPlacement_ = ref_to(v->get<VideoAdPlacement>());
   if (!VideoAdPlacement_ && object().name() == "koukoku")
@@ -186,11 +189,65 @@ void push_ui::open_link(const std::string& key) {
   Services* sv = world().links().services;
   if (!sv || !sv->browser) return;
   const std::string url = sv->settings ? sv->settings->get(key) : std::string();
-  if (url.empty()) {
-    log_line("push_ui", "no link is set for \"" + key + "\" (add it to the settings file)");
+  // An empty link still goes to the browser service, which tells the player there is
+  // no page instead of doing nothing.
+  if (url.empty()) log_line("push_ui", "no link is set for \"" + key + "\" (add it to the settings file)");
+  sv->browser->open(url);
+}
+
+// The link a button of this name opens, if it is one of the link buttons.
+std::string push_ui::link_key() const {
+  const std::string& n = object().name();
+  if (n == "more" || n == "tolvane") return "link_developer";
+  if (n == "privacy") return "link_privacy";
+  if (n == "review") return "link_review";
+  if (n.rfind("more_app", 0) == 0) {
+    const int i = number_in(n, "more_app", "", 1, 10);
+    if (i > 0) return "link_store_" + std::to_string(i);
+  }
+  return {};
+}
+
+// A link button whose link the build does not set is not shown: a button that leads
+// nowhere is worse than none. The first link button of a row to start settles the
+// whole row: the unlinked ones go, the others close up around the row's middle.
+void push_ui::hide_if_unlinked() {
+  Services* sv = world().links().services;
+  if (link_key().empty() || !sv || !sv->settings) return;
+  auto unlinked = [&](Object* o) {
+    const push_ui* u = o->get<push_ui>();
+    const std::string key = u ? u->link_key() : std::string();
+    return !key.empty() && sv->settings->get(key).empty();
+  };
+  Object* parent = object().parent();
+  if (!parent) {
+    if (unlinked(&object())) object().set_active(false);
     return;
   }
-  sv->browser->open(url);
+  const float row_y = object().local_position().y;
+  std::vector<Object*> row;
+  for (Object* o : parent->children())
+    if (o->active_self() && o->get<Button>() && o->local_position().y == row_y) row.push_back(o);
+  if (std::none_of(row.begin(), row.end(), unlinked)) return;
+  std::sort(row.begin(), row.end(), [](Object* a, Object* b) { return a->local_position().x < b->local_position().x; });
+  const float centre = (row.front()->local_position().x + row.back()->local_position().x) * 0.5f;
+  float gap = 0;
+  for (size_t i = 1; i < row.size(); ++i) {
+    const float d = row[i]->local_position().x - row[i - 1]->local_position().x;
+    if (i == 1 || d < gap) gap = d;
+  }
+  std::vector<Object*> kept;
+  for (Object* o : row) {
+    if (unlinked(o))
+      o->set_active(false);
+    else
+      kept.push_back(o);
+  }
+  for (size_t i = 0; i < kept.size(); ++i) {
+    Vec3 p = kept[i]->local_position();
+    p.x = centre + gap * (static_cast<float>(i) - static_cast<float>(kept.size() - 1) * 0.5f);
+    kept[i]->set_local_position(p);
+  }
 }
 
 void push_ui::interstitial2() {

@@ -104,6 +104,8 @@ class push_ui : public Component {
   void swap(const Ref<Object>& e, const Ref<Object>& s);
   void menu_page_reset();
   void open_link(const std::string& key);
+  std::string link_key() const;
+  void hide_if_unlinked();
   void interstitial2();
   void call_on(const Ref<Object>& o, const char* method);
   Object* object_named(const std::string& name);

@@ -487,6 +487,72 @@ TEST(Services, HouseAdsAnswerLaterWithTheNetworksEvents) {
   EXPECT_EQ(closed, 1);
 }
 
+// With a reward waiting, the second network's card takes a rewarded ad's time: the
+// reward's "DISPLAYEDINTER" only once the countdown has run out; closed before that,
+// "HIDDENREWARDED" alone, and the card is there again for the next press.
+TEST(Services, TheRewardCardCountsDownBeforeTheReward) {
+  ScratchDir dir("reward");
+  for (const bool close_early : {false, true}) {
+    DesktopServices ds(Settings{}, dir.path().string(), "English");
+    bool pending = true;
+    ds.set_reward_pending([&] { return pending; });
+    Services& s = ds.services();
+    std::vector<std::string> events;
+    s.ads2->set_event_sink([&](const std::string&, const std::string& ev) { events.push_back(ev); });
+    s.ads2->set_receiver("score");
+    s.ads2->preload_interstitial();
+    ds.update(0.1f);
+    events.clear();
+    s.ads2->show_interstitial();
+    auto run = [&](float seconds) {
+      for (float t = 0; t < seconds - 1e-4f; t += 0.1f) ds.update(0.1f);
+    };
+    run(close_early ? 3.0f : 14.8f);
+    EXPECT_TRUE(ds.modal());
+    EXPECT_TRUE(events.empty()) << events.front();
+    s.ads2->show_interstitial();  // a second press while the card is up
+    if (close_early) {
+      EXPECT_TRUE(ds.escape());
+      run(20);
+      EXPECT_EQ(events, std::vector<std::string>{"HIDDENREWARDED"}) << "closed early";
+      s.ads2->show_interstitial();
+      EXPECT_TRUE(ds.modal()) << "no card for the next press";
+      continue;
+    }
+    run(0.4f);
+    EXPECT_EQ(events, std::vector<std::string>{"DISPLAYEDINTER"});
+    run(10);
+    EXPECT_EQ(events.size(), 1u) << "reported twice";
+    EXPECT_TRUE(ds.escape());
+    ds.update(0.1f);
+    EXPECT_FALSE(ds.modal());
+    EXPECT_EQ(events.back(), "HIDDENINTER");
+  }
+}
+
+// No link ships: the defaults set none, and the placeholder links earlier builds
+// wrote into settings files read as unset; a link the release sets is kept.
+TEST(Settings, LinksAreUnsetUnlessTheReleaseSetsThem) {
+  for (const auto& [key, value] : Settings::defaults())
+    if (key.rfind("link_", 0) == 0) EXPECT_EQ(Settings{}.get(key), "") << key;
+  Settings s;
+  s.values["link_privacy"] = "https://example.org/privacy";
+  s.values["link_review"] = "https://quellory.example/review";
+  EXPECT_EQ(s.get("link_privacy"), "");
+  EXPECT_EQ(s.get("link_review"), "https://quellory.example/review");
+}
+
+// The countdown is a setting of the build, never under 5 s.
+TEST(Settings, RewardCardSecondsHaveAFloor) {
+  for (auto [value, seconds] : std::vector<std::pair<const char*, float>>{
+           {"15", 15}, {"30", 30}, {"5", 5}, {"2", 5}, {"-1", 5}, {"", 15}, {"soon", 15}, {"nan", 15}}) {
+    Settings s;
+    s.values["reward_card_seconds"] = value;
+    EXPECT_EQ(s.reward_card_seconds(), seconds) << '"' << value << '"';
+  }
+  EXPECT_EQ(Settings{}.reward_card_seconds(), 15);
+}
+
 TEST(Services, CloudQueryReadsTheLocalStoreInOrder) {
   ScratchDir dir("cloud");
   std::ofstream(dir / "cloud.json") << R"({"Score": [{"name": "a", "score": 5}, {"name": "b", "score": 50},
@@ -791,31 +857,72 @@ TEST_F(PointerTest, MouseDragIsAOneFingerDragThatTurnsAndRaisesTheView) {
   EXPECT_TRUE(world.input().touches().empty());
 }
 
-TEST_F(PointerTest, AClickOnAButtonClicksOnlyItAndStillReachesTheWorld) {
+TEST_F(PointerTest, AClickOnAButtonClicksOnlyItAndNeverReachesTheWorld) {
   router.press(world, PointerRouter::kMouse, on_button());
   EXPECT_TRUE(button->pressed());
   EXPECT_FALSE(drag_area->pressed());
-  EXPECT_TRUE(world.input().pointer_down());  // the manager sees the press too
+  EXPECT_FALSE(world.input().pointer_down());  // the button's, not the water's
+  EXPECT_TRUE(world.input().touches().empty());
   world.frame(1 / 60.0f);
   router.release(world, PointerRouter::kMouse, on_button());
-  EXPECT_TRUE(world.input().pointer_up());
-  EXPECT_EQ(world.input().pointer_position(), Vec2(on_button()));
+  EXPECT_FALSE(world.input().pointer_up());
   EXPECT_EQ(button_clicks->clicks, 1);
   EXPECT_EQ(area_clicks->clicks, 0);
   world.frame(1 / 60.0f);
 
-  // Pressed on the button, released off it: no click. Released into an overlay: the
-  // touch ends cancelled and nothing is clicked.
+  // Pressed on the button, released off it: no click, and still nothing for the world.
   router.press(world, PointerRouter::kMouse, on_button());
   router.release(world, PointerRouter::kMouse, {100, 100});
+  EXPECT_FALSE(world.input().pointer_up());
   world.frame(1 / 60.0f);
-  router.press(world, PointerRouter::kMouse, on_button());
-  world.frame(1 / 60.0f);
-  router.release(world, PointerRouter::kMouse, on_button(), false);
-  ASSERT_EQ(world.input().touches().size(), 1u);
-  EXPECT_EQ(world.input().touches()[0].phase, TouchPhase::Canceled);
   EXPECT_EQ(button_clicks->clicks, 1);
   EXPECT_FALSE(button->pressed());
+
+  // Pressed on the water, released into an overlay: the touch ends cancelled.
+  router.press(world, PointerRouter::kMouse, {600, 300});
+  world.frame(1 / 60.0f);
+  router.release(world, PointerRouter::kMouse, {600, 300}, false);
+  ASSERT_EQ(world.input().touches().size(), 1u);
+  EXPECT_EQ(world.input().touches()[0].phase, TouchPhase::Canceled);
+  EXPECT_EQ(area_clicks->clicks, 0);
+}
+
+// A window's panel is the window's: a drag that begins on it never turns the view,
+// wherever it goes, and while a modal window is up the water gets nothing at all.
+// A drag that began on the water goes on turning the view over the window.
+TEST_F(PointerTest, TouchesThatBeginOnAWindowBelongToIt) {
+  Object& canvas = *world.find("Canvas");
+  Object& win = world.create("window", &canvas);
+  Panel* panel = win.add<Panel>();
+  panel->size = {400, 300};
+  const glm::vec2 on_window{640, 360}, off_window{200, 600};
+  auto drag = [&](int pointer, glm::vec2 from) {
+    router.press(world, pointer, from);
+    world.frame(1 / 60.0f);
+    for (int i = 1; i <= 10; ++i) {
+      router.move(world, pointer, from + glm::vec2(10 * i, 0));
+      world.frame(1 / 60.0f);
+    }
+    router.release(world, pointer, from + glm::vec2(100, 0));
+    world.frame(1 / 60.0f);
+    return to_euler(rig->rotation()).y;
+  };
+  for (int pointer : {PointerRouter::kMouse, 3}) {
+    EXPECT_NEAR(drag(pointer, on_window), 0.0f, 1e-4f) << pointer;
+    EXPECT_TRUE(world.input().touches().empty());
+  }
+  EXPECT_NEAR(drag(PointerRouter::kMouse, on_window - glm::vec2(300, 0)), 10.0f, 0.01f);  // began on the water
+
+  panel->modal = true;
+  EXPECT_NEAR(drag(PointerRouter::kMouse, off_window), 10.0f, 0.01f);
+  EXPECT_TRUE(button->interactable);
+  router.press(world, PointerRouter::kMouse, on_button());
+  router.release(world, PointerRouter::kMouse, on_button());
+  EXPECT_EQ(button_clicks->clicks, 0) << "a button behind the window took the click";
+  panel->color.a = 0;  // a clear modal panel still holds the screen
+  EXPECT_NEAR(drag(PointerRouter::kMouse, off_window), 10.0f, 0.01f);
+  win.set_active(false);
+  EXPECT_NEAR(drag(PointerRouter::kMouse, off_window), 20.0f, 0.01f);
 }
 
 TEST_F(PointerTest, FingersNeverShareTheMouseTouch) {

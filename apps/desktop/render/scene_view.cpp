@@ -236,6 +236,7 @@ void SceneView::build(World& world, float dt, glm::vec2 pointer, DrawList& out) 
   }
 
   // ---- 5. the UI tree ----
+  const Object* veil = ui::front_modal(world);
   for (Canvas* canvas : world.find_components<Canvas>()) {
     if (!canvas->live()) continue;
     const float k = ui::canvas_scale(world, *canvas);
@@ -245,6 +246,8 @@ void SceneView::build(World& world, float dt, glm::vec2 pointer, DrawList& out) 
       float k;
       glm::vec2 pointer_canvas;
       float now;
+      const Object* veil;  // the front modal window: a soft dark veil goes just before it
+      ui::Box screen;
       void node(Object& o, ui::Placed at, float alpha, bool root) {
         if (!o.active()) return;
         if (!root) at = ui::place(o, at.box, at.scale);
@@ -273,6 +276,17 @@ void SceneView::build(World& world, float dt, glm::vec2 pointer, DrawList& out) 
           at.scale *= grow;
         }
         if (alpha <= 0.001f) return;
+        if (&o == veil) {
+          // Over the scene, the HUD and the popups; it fades with its window.
+          UiRect r;
+          r.kind = UiRect::Kind::Panel;
+          r.centre = screen.centre();
+          r.size = screen.size() + glm::vec2(4, 4);
+          r.scale = k;
+          r.radius = 0;
+          r.colour = {0.02f, 0.09f, 0.17f, 0.5f * alpha};
+          out.ui.push_back(r);
+        }
         const glm::vec2 centre = at.box.centre();
         const float scale = at.scale.x;
         for (const auto& c : o.components()) {
@@ -336,7 +350,7 @@ void SceneView::build(World& world, float dt, glm::vec2 pointer, DrawList& out) 
       }
     };
     const glm::vec2 pc = ui::screen_to_canvas(world, *canvas, pointer);
-    Walk w{this, out, k, pc, now};
+    Walk w{this, out, k, pc, now, veil, ui::canvas_box(world, *canvas)};
     const Vec3 cs = canvas->object().local_scale();
     w.node(canvas->object(), ui::Placed{ui::canvas_box(world, *canvas), glm::vec2(cs.x, cs.y)}, 1.0f, true);
   }

@@ -85,6 +85,10 @@ void quad(glm::vec2 lo, glm::vec2 hi, bool flip_v = false) {
   draw_quads(q);
 }
 
+// Light text gets a soft dark halo so it reads over bright water; dark text (on the
+// sand-coloured buttons) gets none, which would only smear it.
+bool halo_for(glm::vec4 tint) { return 0.2126f * tint.x + 0.7152f * tint.y + 0.0722f * tint.z > 0.45f; }
+
 glm::vec4 lighten(glm::vec4 c, float k) { return glm::vec4(glm::mix(glm::vec3(c), glm::vec3(1.0f), k), c.w); }
 glm::vec4 darken(glm::vec4 c, float k) { return glm::vec4(glm::vec3(c) * (1 - k), c.w); }
 }  // namespace
@@ -180,7 +184,7 @@ void UiPainter::text_at(const std::string& s_in, glm::vec2 pos, int px, glm::vec
   const std::string s = wrap > 0 ? text.fit(s_in, px, wrap, std::max(1, h_ / std::max(1, text.line_height(px))), true)
                                  : text.fit(s_in, px, std::max(1, w_), std::max(1, h_ / std::max(1, text.line_height(px))), false);
   int col3 = align % 3;
-  const TextTexture& t = text.get(s, px, true, wrap, col3 == 0 ? -1 : col3 == 2 ? 1 : 0);
+  const TextTexture& t = text.get(s, px, halo_for(tint), wrap, col3 == 0 ? -1 : col3 == 2 ? 1 : 0);
   if (!t.tex) return;
   // align: 0..8 as in a 3x3 grid; pos is the anchor point on that side.
   int col = align % 3, row = align / 3;
@@ -291,7 +295,7 @@ void UiPainter::draw(const UiRect& r, TextCache& text) {
       // One line more than the box holds is enough to tell whether the text fits.
       std::string shown = text.fit(r.text, px, wrap, box_lines(px) + 1, true);
       for (int tries = 0; tries < 3 && half.y > 4; ++tries) {
-        const TextTexture& t = text.get(shown, px, true, wrap, col == 0 ? -1 : col == 2 ? 1 : 0);
+        const TextTexture& t = text.get(shown, px, halo_for(r.colour), wrap, col == 0 ? -1 : col == 2 ? 1 : 0);
         if (t.h <= 2 * half.y + px * 0.3f || px <= 10) break;
         px = std::max(10, static_cast<int>(px * 0.85f));
         shown = text.fit(r.text, px, wrap, box_lines(px) + 1, true);

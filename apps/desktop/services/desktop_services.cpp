@@ -43,7 +43,7 @@ namespace {
 
 // ---- 1. spawning xdg-open ----
 
-bool spawn_open(const std::string& target) {
+bool spawn_open(const std::string& target, pid_t* started = nullptr) {
   if (target.empty()) return false;
   // Found in the absolute PATH entries only, never in the folder the game runs in.
   std::string prog = find_on_path("xdg-open");
@@ -54,23 +54,8 @@ bool spawn_open(const std::string& target) {
     log_line("browser", "xdg-open could not be started; install xdg-utils to open links and folders");
     return false;
   }
+  if (started) *started = pid;
   return true;
-}
-
-// Links only to the web: anything else handed to xdg-open (a path, file:, a
-// program's own scheme) would open or run something on this machine.
-bool open_web_link(const std::string& url) {
-  if (!is_web_link(url)) {
-    log_line("browser", "only http:// and https:// links are opened");
-    return false;
-  }
-  return spawn_open(url);
-}
-
-void reap_children() {
-  int status = 0;
-  while (waitpid(-1, &status, WNOHANG) > 0) {
-  }
 }
 
 bool default_route() {
@@ -120,7 +105,13 @@ struct DesktopServices::Impl {
   struct Card {
     enum Kind { Interstitial, Rewarded, Video, Interstitial2 } kind;
     float opened = 0;
+    // A card in place of a rewarded ad: the reward is reported only once it has
+    // been up for the whole countdown.
+    bool rewarded = false;
+    bool earned = false;
   };
+  float reward_seconds = 15;
+  std::function<bool()> reward_pending;
   std::vector<Card> cards;
   bool banner = false;
   struct Share {
@@ -226,7 +217,16 @@ struct DesktopServices::Impl {
       emit_later(displayed);
     }
     void preload_interstitial() override { load(inter_ready, "LOADEDINTER"); }
-    void show_interstitial() override { show(inter_ready, Card::Interstitial2, "DISPLAYEDINTER"); }
+    void show_interstitial() override {
+      // With a reward waiting on it, the card takes the time the network's ad would:
+      // "DISPLAYEDINTER" (which pays the reward) comes when its countdown has run out.
+      if (inter_ready && d.reward_pending && d.reward_pending()) {
+        inter_ready = false;
+        d.open_card(Card::Interstitial2, true);
+        return;
+      }
+      show(inter_ready, Card::Interstitial2, "DISPLAYEDINTER");
+    }
     void load_rewarded() override { load(reward_ready, "LOADEDREWARDED"); }
     void show_rewarded() override { show(reward_ready, Card::Rewarded, "DISPLAYEDREWARDED"); }
   } ads2{*this};
@@ -298,9 +298,42 @@ struct DesktopServices::Impl {
     }
   } share_sheet{*this};
 
+  // A link that cannot be opened here says so in one line: no link set, or no
+  // browser (xdg-open missing, or ending in failure).
+  std::function<void(const std::string& text_key)> tell;
+  std::vector<pid_t> opening;  // xdg-open runs for links, watched for a failure
+
   struct Browse final : Browser {
-    void open(const std::string& url) override { open_web_link(url); }
-  } browser;
+    Impl& d;
+    explicit Browse(Impl& i) : d(i) {}
+    void open(const std::string& url) override {
+      if (url.empty()) {
+        if (d.tell) d.tell("no_link");
+        return;
+      }
+      // Links only to the web: anything else handed to xdg-open (a path, file:, a
+      // program's own scheme) would open or run something on this machine.
+      if (!is_web_link(url)) {
+        log_line("browser", "only http:// and https:// links are opened");
+        return;
+      }
+      pid_t pid = 0;
+      if (spawn_open(url, &pid))
+        d.opening.push_back(pid);
+      else if (d.tell)
+        d.tell("no_browser");
+    }
+  } browser{*this};
+
+  void reap_children() {
+    int status = 0;
+    for (pid_t pid; (pid = waitpid(-1, &status, WNOHANG)) > 0;) {
+      auto it = std::find(opening.begin(), opening.end(), pid);
+      if (it == opening.end()) continue;
+      opening.erase(it);
+      if ((!WIFEXITED(status) || WEXITSTATUS(status) != 0) && tell) tell("no_browser");
+    }
+  }
 
   struct Fade final : SceneFade {
     Impl& d;
@@ -405,7 +438,16 @@ struct DesktopServices::Impl {
 
   explicit Impl(const Settings& s) : settings(s) {}
 
-  void open_card(Card::Kind k) { cards.push_back({k, time}); }
+  void open_card(Card::Kind k, bool rewarded = false) { cards.push_back({k, time, rewarded}); }
+
+  // The reward of a card whose countdown has run out.
+  void count_down() {
+    for (Card& c : cards)
+      if (c.rewarded && !c.earned && time - c.opened >= reward_seconds) {
+        c.earned = true;
+        ads2.emit_later("DISPLAYEDINTER");
+      }
+  }
 
   void close_card() {
     if (cards.empty()) return;
@@ -413,7 +455,16 @@ struct DesktopServices::Impl {
     cards.pop_back();
     switch (c.kind) {
       case Card::Interstitial: ads.closed(); break;
-      case Card::Interstitial2: ads2.emit_later("HIDDENINTER"); break;
+      case Card::Interstitial2:
+        if (c.rewarded && !c.earned) {
+          // Closed before the end: the rewarded ad was left, so no reward follows. The
+          // house card is always there for the next time.
+          ads2.emit_later("HIDDENREWARDED");
+          ads2.inter_ready = true;
+        } else {
+          ads2.emit_later("HIDDENINTER");
+        }
+        break;
       case Card::Rewarded:
         ads2.emit_later("REWARDAPPROVEDINFO");
         ads2.emit_later("HIDDENREWARDED");
@@ -455,6 +506,8 @@ DesktopServices::DesktopServices(const Settings& settings, std::string data_dir,
   Impl& d = *impl_;
   d.data_dir = std::move(data_dir);
   d.lang.n = std::move(language);
+  d.reward_seconds = settings.reward_card_seconds();
+  d.tell = [this](const std::string& key) { notice(say(key), 5); };
   Services& s = d.bundle;
   s.ads = &d.ads;
   s.ads2 = &d.ads2;
@@ -485,11 +538,12 @@ const std::string& DesktopServices::data_dir() const { return impl_->data_dir; }
 void DesktopServices::update(float dt) {
   Impl& d = *impl_;
   d.time += dt;
-  reap_children();
+  d.reap_children();
   // Answers asked for last frame; answers they ask for wait for the next one.
   auto now = std::move(d.due);
   d.due.clear();
   for (auto& f : now) f();
+  d.count_down();
   d.cloud.update();
   d.notifications.update();
   // The fade: out, then the load, then back in.
@@ -506,6 +560,8 @@ void DesktopServices::update(float dt) {
 }
 
 void DesktopServices::app_paused(bool paused) { impl_->paused = paused; }
+
+void DesktopServices::set_reward_pending(std::function<bool()> pending) { impl_->reward_pending = std::move(pending); }
 
 bool DesktopServices::modal() const { return !impl_->cards.empty() || impl_->share.open; }
 
@@ -594,17 +650,40 @@ void DesktopServices::draw(UiPainter& ui, TextCache& text, int w, int h) {
     ui.full_screen({0.02f, 0.12f, 0.24f, 0.75f * u});
     glm::vec2 half(420 * k * (0.94f + 0.06f * u), 250 * k * (0.94f + 0.06f * u));
     ui.box(mid, half, 24 * k, {0.08f, 0.36f, 0.58f, 0.97f * u}, {0.04f, 0.22f, 0.42f, 0.97f * u}, {0.7f, 0.9f, 1, 0.7f * u}, 2 * k);
-    std::string title = c.kind == Impl::Card::Video ? say("card_video_title")
-                        : c.kind == Impl::Card::Rewarded ? say("card_gift_title")
-                                                         : say("card_title");
+    std::string title = c.rewarded                        ? say("card_reward_title")
+                        : c.kind == Impl::Card::Video     ? say("card_video_title")
+                        : c.kind == Impl::Card::Rewarded  ? say("card_gift_title")
+                                                          : say("card_title");
     ui.text_at(title, mid + glm::vec2(0, 120 * k), static_cast<int>(44 * k), kText, 4, text);
     ui.text_at(say("card_line1"),
                mid + glm::vec2(0, 40 * k), static_cast<int>(22 * k), {0.9f, 0.94f, 0.96f, u}, 4, text);
     ui.text_at(say("card_line2"),
                mid + glm::vec2(0, 4 * k), static_cast<int>(22 * k), {0.9f, 0.94f, 0.96f, u}, 4, text);
+    if (c.rewarded) {
+      // The countdown: the seconds left in a soft ring, a gold line that fills, and
+      // what the wait is for beneath it.
+      const float left = std::max(0.0f, d.reward_seconds - age);
+      const glm::vec2 ring = mid + glm::vec2(0, -58 * k);
+      const glm::vec4 gold(1.0f, 0.835f, 0.31f, u), dim(0.043f, 0.239f, 0.431f, 0.6f * u);
+      if (!c.earned) ui.box(ring, {32 * k, 32 * k}, 32 * k, dim, dim, glm::vec4(glm::vec3(gold), 0.5f * u), 2.5f * k, 1);
+      const float share = c.earned ? 1.0f : std::clamp(age / d.reward_seconds, 0.0f, 1.0f);
+      const float bar = 300 * k;
+      const glm::vec2 line = ring + glm::vec2(0, -50 * k);
+      ui.box(line, {bar * 0.5f, 3 * k}, 3 * k, dim, dim, dim, 0, 1);
+      if (share > 0.02f)
+        ui.box(line + glm::vec2(-bar * 0.5f * (1 - share), 0), {bar * share * 0.5f, 3 * k}, 3 * k, gold, gold, gold, 0, 1);
+      if (c.earned) {
+        ui.text_at(say("card_reward_done"), ring, static_cast<int>(24 * k), gold, 4, text);
+      } else {
+        ui.text_at(std::to_string(static_cast<int>(std::ceil(left))), ring, static_cast<int>(32 * k), gold, 4, text);
+        ui.text_at(say("card_reward_wait"), ring + glm::vec2(0, -80 * k), static_cast<int>(20 * k),
+                   {0.9f, 0.94f, 0.96f, 0.85f * u}, 4, text);
+      }
+    }
     if (age >= 2.0f) {
-      button(mid + glm::vec2(0, -150 * k), {110 * k, 32 * k}, say("close"), kCoral, [&d] { d.close_card(); });
-    } else {
+      button(mid + glm::vec2(0, (c.rewarded ? -190 : -150) * k), {110 * k, 32 * k}, say("close"), kCoral,
+             [&d] { d.close_card(); });
+    } else if (!c.rewarded) {
       int left = static_cast<int>(std::ceil(2.0f - age));
       ui.text_at(std::to_string(left), mid + glm::vec2(0, -150 * k), static_cast<int>(28 * k), {0.9f, 0.94f, 0.96f, 0.7f}, 4, text);
     }
@@ -622,14 +701,21 @@ void DesktopServices::draw(UiPainter& ui, TextCache& text, int w, int h) {
              {0.9f, 0.95f, 0.96f, 1}, 0);
       ui.image(d.share.tex, mid + glm::vec2(0, 50 * k), {pw, ph});
     }
-    ui.text_at(d.share.link, mid + glm::vec2(0, -150 * k), static_cast<int>(22 * k), {0.85f, 0.93f, 1, 1}, 4, text);
     std::string folder = std::filesystem::path(d.share.image).parent_path().string();
     std::string link = d.share.link;
-    button(mid + glm::vec2(-290 * k, -230 * k), {130 * k, 32 * k}, say("open_folder"), {0.16f, 0.5f, 0.7f, 1},
-           [folder] { spawn_open(folder); });
-    button(mid + glm::vec2(0, -230 * k), {130 * k, 32 * k}, say("open_link"), {0.16f, 0.5f, 0.7f, 1},
-           [link] { open_web_link(link); });
-    button(mid + glm::vec2(290 * k, -230 * k), {130 * k, 32 * k}, say("close"), kCoral, [&d] { d.close_share(); });
+    // Without a link set for the build, the dialog shows none and offers none.
+    const bool linked = !link.empty();
+    if (linked)
+      ui.text_at(d.share.link, mid + glm::vec2(0, -150 * k), static_cast<int>(22 * k), {0.85f, 0.93f, 1, 1}, 4, text);
+    button(mid + glm::vec2(linked ? -290 * k : -150 * k, -230 * k), {130 * k, 32 * k}, say("open_folder"),
+           {0.16f, 0.5f, 0.7f, 1}, [&d, folder] {
+             if (!spawn_open(folder) && d.tell) d.tell("no_browser");
+           });
+    if (linked)
+      button(mid + glm::vec2(0, -230 * k), {130 * k, 32 * k}, say("open_link"), {0.16f, 0.5f, 0.7f, 1},
+             [&d, link] { d.browser.open(link); });
+    button(mid + glm::vec2(linked ? 290 * k : 150 * k, -230 * k), {130 * k, 32 * k}, say("close"), kCoral,
+           [&d] { d.close_share(); });
   }
 
   if (!d.notice.empty() && d.time < d.notice_until) {

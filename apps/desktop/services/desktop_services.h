@@ -9,13 +9,16 @@
 //                    Cancelled on resume and at start; off by the "reminders" setting
 //   share sheet      an in-game dialog: caption, link, picture, "Open folder"
 //   ads (both)       a house-ad stand-in: a bottom banner and full-screen cards with a
-//                    close button after 2 s, answering with the networks' events
+//                    close button after 2 s, answering with the networks' events; a
+//                    card that stands in for a rewarded ad counts down
+//                    "reward_card_seconds" (15) before it reports the reward
 //   cloud query      a small local object store, cloud.json in the data folder
 //   language         --lang, else the locale (ja... is Japanese)
 //   reachability     a default route in /proc/net/route
 //   screen capture   PNG of the next drawn frame, relative paths in the data folder
 // Every answer that a real service gives later is delivered from update(), which
 // the main loop calls once a frame, never from inside the call that asked.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -62,6 +65,9 @@ class DesktopServices {
   bool take_capture_request(std::string* path);
   // The app went to the background (true) or came back.
   void app_paused(bool paused);
+  // Asked when the second network's interstitial is shown: true when a reward waits
+  // on it, so the card stands in for a rewarded ad and counts down first.
+  void set_reward_pending(std::function<bool()> pending);
   // Steering for scripts.
   bool emit_ad2(const std::string& event);
   bool finish_interstitial_load(bool ok);

@@ -3,6 +3,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -46,30 +48,36 @@ std::map<std::string, std::string> Settings::defaults() {
       {"ad_interstitial_unit", "house-interstitial"},
       {"ad2_app_key", "house"},
       {"video_placement", "house-video"},
-      {"link_web_page", "https://example.org/quellory"},
-      {"link_developer", "https://example.org/"},
-      {"link_privacy", "https://example.org/privacy"},
-      {"link_review", "https://example.org/quellory/review"},
-      {"link_other_apps", "https://example.org/apps"},
-      {"link_store_1", "https://example.org/apps/1"},
-      {"link_store_2", "https://example.org/apps/2"},
-      {"link_store_3", "https://example.org/apps/3"},
-      {"link_store_4", "https://example.org/apps/4"},
-      {"link_store_5", "https://example.org/apps/5"},
-      {"link_store_6", "https://example.org/apps/6"},
-      {"link_store_7", "https://example.org/apps/7"},
-      {"link_store_8", "https://example.org/apps/8"},
-      {"link_store_9", "https://example.org/apps/9"},
-      {"link_store_10", "https://example.org/apps/10"},
+      // Links are the release's to set; a link left empty hides its button.
+      {"link_web_page", ""},
+      {"link_developer", ""},
+      {"link_privacy", ""},
+      {"link_review", ""},
+      {"link_other_apps", ""},
+      {"link_store_1", ""},
+      {"link_store_2", ""},
+      {"link_store_3", ""},
+      {"link_store_4", ""},
+      {"link_store_5", ""},
+      {"link_store_6", ""},
+      {"link_store_7", ""},
+      {"link_store_8", ""},
+      {"link_store_9", ""},
+      {"link_store_10", ""},
       {"cloud_application_key", ""},
       {"cloud_client_key", ""},
       // "off" stops the two reminders of a shark left alone.
       {"reminders", "on"},
+      // What a rewarded ad costs the player on a phone, and so what the house card does.
+      {"reward_card_seconds", "15"},
   };
 }
 
 std::string Settings::get(const std::string& key) const {
   auto it = values.find(key);
+  // Earlier builds wrote placeholder links on example.org into new settings files:
+  // those are no page of ours, so they read as unset.
+  if (it != values.end() && key.rfind("link_", 0) == 0 && it->second.rfind("https://example.org", 0) == 0) return {};
   if (it != values.end()) return it->second;
   auto d = defaults();
   auto jt = d.find(key);
@@ -77,6 +85,15 @@ std::string Settings::get(const std::string& key) const {
 }
 
 bool Settings::reminders_on() const { return !setting_off(get("reminders")); }
+
+float Settings::reward_card_seconds() const {
+  constexpr float kDefault = 15, kLeast = 5;
+  const std::string v = get("reward_card_seconds");
+  char* end = nullptr;
+  const float f = std::strtof(v.c_str(), &end);
+  if (v.empty() || end != v.c_str() + v.size() || !std::isfinite(f)) return kDefault;
+  return std::max(kLeast, f);
+}
 
 void Settings::save() const {
   if (path.empty()) return;

@@ -25,6 +25,10 @@ struct Settings {
   std::string get(const std::string& key) const;
   // "reminders": on unless "off" (or false, no, 0).
   bool reminders_on() const;
+  // "reward_card_seconds": how long the house card that stands in for a rewarded ad
+  // stays before its reward, in seconds written as a string ("15", the default);
+  // never under 5.
+  float reward_card_seconds() const;
   static Settings load();
   // Reads the file's text over `values` (the defaults): each string value is taken;
   // another value of a key in `values` is left out with one line for *notes (`path`

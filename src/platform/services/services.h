@@ -107,6 +107,7 @@ class ShareSheet {
 class Browser {
  public:
   virtual ~Browser() = default;
+  // An empty url is a button with no page set: the desktop tells the player so.
   virtual void open(const std::string& url) = 0;
 };
 

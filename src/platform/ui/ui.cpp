@@ -14,11 +14,17 @@ namespace q {
 // ---- field declarations ----
 
 void Canvas::describe(TypeBuilder<Canvas>& t) {
-  t.field("reference_width", &Canvas::reference_width).field("reference_height", &Canvas::reference_height);
+  t.field("reference_width", &Canvas::reference_width)
+      .field("reference_height", &Canvas::reference_height)
+      .field("window_top", &Canvas::window_top)
+      .field("window_bottom", &Canvas::window_bottom);
 }
 
 void Panel::describe(TypeBuilder<Panel>& t) {
-  t.field("size", &Panel::size).field("color", &Panel::color).field("corner_radius", &Panel::corner_radius);
+  t.field("size", &Panel::size)
+      .field("color", &Panel::color)
+      .field("corner_radius", &Panel::corner_radius)
+      .field("modal", &Panel::modal);
 }
 
 void Image::describe(TypeBuilder<Image>& t) {
@@ -224,7 +230,63 @@ bool element_size(const Object& o, Vec2& size) {
   return true;
 }
 
+namespace {
+constexpr float kWindowMargin = 12;  // canvas pixels between a window and the screen's edge
+
+Placed place_plain(const Object& o, const Box& parent, Vec2 parent_scale);
+
+// The box that o's window and the active windows inside it take together.
+void windows_within(const Object& o, const Placed& at, Box& all) {
+  for (const Object* c : o.children()) {
+    if (!c->active_self()) continue;
+    const Placed p = place_plain(*c, at.box, at.scale);
+    if (const Panel* w = present<Panel>(*c); w && w->modal) {
+      all.lo = glm::min(all.lo, glm::min(p.box.lo, p.box.hi));
+      all.hi = glm::max(all.hi, glm::max(p.box.lo, p.box.hi));
+    }
+    windows_within(*c, p, all);
+  }
+}
+
+// A modal window into its canvas's window area (see Layout in the header). A window
+// opened inside it (the shop inside the menu) counts too, so the two shrink together
+// and the inner one still covers the outer.
+void fit_window(const Object& o, Placed& out) {
+  const Object* canvas = nullptr;
+  for (const Object* a = o.parent(); a; a = a->parent())
+    if (live_on(a->get<Canvas>())) canvas = a;
+  if (!canvas) return;
+  const Canvas& c = *canvas->get<Canvas>();
+  Box area = canvas_box(o.world(), c);
+  area.lo += Vec2(kWindowMargin, kWindowMargin + std::max(0.0f, c.window_bottom));
+  area.hi -= Vec2(kWindowMargin, kWindowMargin + std::max(0.0f, c.window_top));
+  Box all = out.box;
+  windows_within(o, out, all);
+  const Vec2 room = area.size(), size = all.size();
+  if (room.x <= 0 || room.y <= 0 || size.x <= 0 || size.y <= 0) return;
+  const float k = std::min({1.0f, room.x / size.x, room.y / size.y});
+  // Shrunk about the window's centre, then moved in as little as it takes.
+  const Vec2 centre = out.box.centre();
+  all = Box{centre + (all.lo - centre) * k, centre + (all.hi - centre) * k};
+  Vec2 shift(0, 0);
+  for (int i = 0; i < 2; ++i) {
+    if (all.lo[i] < area.lo[i]) shift[i] = area.lo[i] - all.lo[i];
+    else if (all.hi[i] > area.hi[i]) shift[i] = area.hi[i] - all.hi[i];
+  }
+  const Vec2 half = out.box.size() * 0.5f * k;
+  out.box = Box{centre + shift - half, centre + shift + half};
+  out.scale *= k;
+}
+}  // namespace
+
 Placed place(const Object& o, const Box& parent, Vec2 parent_scale) {
+  Placed out = place_plain(o, parent, parent_scale);
+  if (const Panel* p = present<Panel>(o); p && p->modal) fit_window(o, out);
+  return out;
+}
+
+namespace {
+Placed place_plain(const Object& o, const Box& parent, Vec2 parent_scale) {
   const Vec3 lp = o.local_position(), ls = o.local_scale();
   const Vec2 offset = parent_scale * Vec2(lp.x, lp.y);
   Placed out;
@@ -250,6 +312,7 @@ Placed place(const Object& o, const Box& parent, Vec2 parent_scale) {
   }
   return out;
 }
+}  // namespace
 
 Vec2 component_size(const Object& o, const Placed& p, Vec2 own_size) {
   Vec2 s = own_size * p.scale;
@@ -301,6 +364,7 @@ namespace {
 struct Walk {
   Vec2 point;          // in the canvas's pixels
   Object* top = nullptr;
+  const Object* veil = nullptr;  // the front modal window: what comes before it is under its veil
 };
 
 // Whether the object catches the pointer at all: a Button, TextInput, Panel or Image
@@ -313,6 +377,7 @@ bool catches_pointer(const Object& o) {
 // Tree order is draw order, so the last element that covers the point is on top.
 void walk(Object& o, const Placed& parent, Walk& w, bool is_canvas) {
   if (!o.active()) return;
+  if (&o == w.veil) w.top = nullptr;
   Placed here = parent;
   if (!is_canvas) {
     here = place(o, parent.box, parent.scale);
@@ -322,6 +387,14 @@ void walk(Object& o, const Placed& parent, Walk& w, bool is_canvas) {
       w.top = &o;
   }
   for (Object* c : o.children()) walk(*c, here, w, false);
+}
+
+// The outermost live canvas object above o.
+const Object* canvas_of(const Object& o) {
+  const Object* canvas = nullptr;
+  for (const Object* a = &o; a; a = a->parent())
+    if (live_on(a->get<Canvas>())) canvas = a;
+  return canvas;
 }
 
 bool under_canvas(const Object& o) {
@@ -338,9 +411,12 @@ Vec2 screen_to_canvas(const World& world, const Canvas& canvas, Vec2 screen_px) 
 
 Object* element_at(World& world, Vec2 screen_px) {
   Object* top = nullptr;
+  const Object* veil = front_modal(world);
   for (Canvas* c : world.find_components<Canvas>()) {
     if (!c->live() || under_canvas(c->object())) continue;  // nested canvases are drawn with their outer one
     Walk w{screen_to_canvas(world, *c, screen_px)};
+    w.veil = veil;
+    if (veil && canvas_of(*veil) == &c->object()) top = nullptr;  // earlier canvases are under the veil too
     const Vec3 cs = c->object().local_scale();
     walk(c->object(), Placed{canvas_box(world, *c), Vec2(cs.x, cs.y)}, w, true);
     if (w.top) top = w.top;
@@ -355,6 +431,62 @@ Button* hit_test(World& world, Vec2 screen_px) {
   }
   return nullptr;
 }
+
+namespace {
+// Below this the renderer draws nothing: the element is a hit area only.
+constexpr float kClear = 0.004f;
+
+bool drawn_box(const Object& o) {
+  const UiAnchor& a = o.anchor();
+  if (a.set && a.min.x != a.max.x && a.min.y != a.max.y) return false;  // a backdrop or catcher
+  if (auto* b = present<Button>(o)) return b->color.a >= kClear;
+  if (auto* t = present<TextInput>(o)) return t->color.a >= kClear;
+  if (auto* p = present<Panel>(o)) return p->color.a >= kClear;
+  if (auto* i = present<Image>(o)) return i->color.a >= kClear;
+  return false;
+}
+}  // namespace
+
+Object* front_modal(World& world) {
+  Object* front = nullptr;
+  for (Panel* p : world.find_components<Panel>()) {
+    if (!p->modal || !p->live() || !p->object().active()) continue;
+    Box b;
+    if (!canvas_rect(p->object(), b)) continue;
+    front = &p->object();  // creation order; windows of one canvas open in tree order
+  }
+  return front;
+}
+
+bool takes_pointer(World& world, Vec2 screen_px) {
+  if (front_modal(world)) return true;
+  Object* top = element_at(world, screen_px);
+  return top && drawn_box(*top);
+}
+
+bool PointerCapture::begin(World& world, int id, Vec2 at) {
+  if (taken(id)) return true;
+  if (takes_pointer(world, at)) {
+    taken_.push_back(id);
+    return true;
+  }
+  world.input().touch_begin(id, at);
+  return false;
+}
+
+void PointerCapture::move(World& world, int id, Vec2 at) {
+  if (!taken(id)) world.input().touch_move(id, at);
+}
+
+void PointerCapture::end(World& world, int id, Vec2 at, bool canceled) {
+  if (taken(id)) {
+    std::erase(taken_, id);
+    return;
+  }
+  world.input().touch_end(id, at, canceled);
+}
+
+bool PointerCapture::taken(int id) const { return std::find(taken_.begin(), taken_.end(), id) != taken_.end(); }
 
 }  // namespace ui
 }  // namespace q

@@ -32,10 +32,16 @@
 // rectangle on, moved by its offset, so its children can anchor to the screen's
 // corners; one with a point anchor is an empty box at that point.
 //
+// A modal window (a Panel with `modal`) fits its canvas's window area: the screen less
+// the canvas's `window_top` and `window_bottom` and a small margin all round. One too big for
+// it shrinks (its whole subtree with it, never growing); one that reaches past it
+// moves in. So on any screen a window stays whole and clear of the HUD's values.
+//
 // Headless these are plain data that tests and the runner read; the desktop renderer
 // draws them in tree order (a parent before its children, siblings in order, canvases
 // in creation order).
 #include <string>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
@@ -48,6 +54,10 @@ class Canvas : public Component {
  public:
   float reference_width = 1280;
   float reference_height = 720;
+  // Canvas pixels at the top and bottom that modal windows keep clear of (the HUD's
+  // values, the banner).
+  float window_top = 0;
+  float window_bottom = 0;
   static void describe(TypeBuilder<Canvas>& t);
 };
 
@@ -56,6 +66,9 @@ class Panel : public Component {
   Vec2 size{200, 200};
   Color color{0.043f, 0.239f, 0.431f, 0.85f};  // translucent deep blue
   float corner_radius = 16;
+  // A window that holds the player until it closes: while one is up, a soft veil
+  // dims what lies behind it and the whole screen belongs to the UI.
+  bool modal = false;
   static void describe(TypeBuilder<Panel>& t);
 };
 
@@ -195,11 +208,38 @@ bool screen_rect(const Object& o, Box& out);
 // A screen point (pixels, origin bottom-left) in a canvas's pixels (origin at the centre).
 Vec2 screen_to_canvas(const World& world, const Canvas& canvas, Vec2 screen_px);
 // The topmost live UI element under a screen point: an object whose Button,
-// TextInput, Panel or Image covers it. Labels and bars let the pointer through.
+// TextInput, Panel or Image covers it. Labels and bars let the pointer through; while
+// a modal window is up, what is drawn before it lies under its veil and is not found.
 Object* element_at(World& world, Vec2 screen_px);
 // The button that takes a pointer at that point: the topmost element's own button or
 // its nearest ancestor's, if interactable. A panel or image above covers what is below.
 Button* hit_test(World& world, Vec2 screen_px);
+
+// The frontmost modal window that is up (a live Panel with `modal` set, under a live
+// canvas), or none.
+Object* front_modal(World& world);
+// Whether the UI takes a pointer that goes down at that point, so the world's touch
+// input never hears of it: a modal window is up, or the topmost element there is a
+// box with a background (a panel, image, text field or button that is drawn). A
+// clear element and one stretched over both axes (the aquarium's drag area, the near
+// view's tint) are no box: a touch there reaches the water.
+bool takes_pointer(World& world, Vec2 screen_px);
+
+// Feeds touches into the world's input, leaving out those the UI takes: a touch that
+// begins over the UI belongs to it until it ends, wherever it moves meanwhile. Both
+// the desktop and the runner put their touches through one of these.
+class PointerCapture {
+ public:
+  // True when the UI took the touch.
+  bool begin(World& world, int id, Vec2 at);
+  void move(World& world, int id, Vec2 at);
+  void end(World& world, int id, Vec2 at, bool canceled = false);
+  bool taken(int id) const;
+  void clear() { taken_.clear(); }
+
+ private:
+  std::vector<int> taken_;
+};
 }  // namespace ui
 
 }  // namespace q

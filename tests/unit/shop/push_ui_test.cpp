@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "platform/anim/animator.h"
 #include "platform/media/audio.h"
@@ -330,14 +331,47 @@ TEST_F(Menus, LinkButtonsOpenTheConfiguredLink) {
   EXPECT_TRUE(rec().tap_action);
   EXPECT_TRUE(rec().koukoku);
 
-  // A link the settings leave empty opens nothing and says so once.
+  // A link the settings leave empty opens nothing and says so once; the browser
+  // service hears of it with no link, so the player is told there is no page.
   services.settings.set("link_review", "");
   test::LogCapture log;
   push_ui& u = button("review");
   const size_t before = calls("browser.open");
   click(u);
-  EXPECT_EQ(calls("browser.open"), before);
+  EXPECT_EQ(calls("browser.open"), before + 1);
+  EXPECT_EQ(services.log.last("browser.open")->arg("url"), "");
   EXPECT_EQ(log.lines.size(), 1u);
+}
+
+// A link button whose link is unset is not shown, and the rest of its row closes up
+// around the row's middle; other rows and a fully linked row stay as they are.
+TEST_F(Menus, LinkButtonsWithoutALinkAreHiddenAndTheirRowClosesUp) {
+  struct Case {
+    std::vector<const char*> unset;
+    std::vector<std::pair<const char*, float>> shown;  // name, x
+  };
+  const Case cases[] = {
+      {{}, {{"more", -300}, {"review", -150}, {"privacy", 0}, {"more_game", 150}, {"o_games", 300}}},
+      {{"link_review", "link_privacy"}, {{"more", -150}, {"more_game", 0}, {"o_games", 150}}},
+      {{"link_developer", "link_review", "link_privacy"}, {{"more_game", -75}, {"o_games", 75}}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    for (const char* k : {"link_developer", "link_review", "link_privacy"}) services.settings.set(k, "https://a.example/");
+    for (const char* k : c.unset) services.settings.set(k, "");
+    Object& group = world().create("c_push1_" + std::to_string(n++));
+    for (auto [name, x] : std::vector<std::pair<const char*, float>>{
+             {"more", -300}, {"review", -150}, {"privacy", 0}, {"more_game", 150}, {"o_games", 300}})
+      button(name, &group).object().set_local_position({x, -85, 0});
+    button("hint", &group).object().set_local_position({-285, 40, 0});
+    world().frame(1 / 60.0f);
+    std::vector<std::pair<std::string, float>> shown;
+    for (Object* o : group.children())
+      if (o->active_self() && o->local_position().y == -85) shown.emplace_back(o->name(), o->local_position().x);
+    std::vector<std::pair<std::string, float>> want(c.shown.begin(), c.shown.end());
+    EXPECT_EQ(shown, want) << c.unset.size() << " unset";
+    EXPECT_EQ(group.children().back()->local_position().x, -285) << "another row moved";
+  }
 }
 
 TEST_F(Menus, VideoButtonWithoutAPlacementShowsNothing) {

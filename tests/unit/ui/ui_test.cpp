@@ -199,6 +199,49 @@ TEST_F(HitTest, PanelsAboveCoverAndHiddenOrLockedButtonsAreSkipped) {
   EXPECT_EQ(q::ui::element_at(world, at(100, 0)), nullptr);
 }
 
+// The UI takes a touch over a drawn box; a clear catcher or a full-screen tint lets it
+// through to the water. A modal window takes the whole screen, and what lies before it
+// is under its veil: no button there takes a click.
+TEST(PointerCapture, TheUiTakesTouchesOverItsBoxesAndEverywhereUnderAModalWindow) {
+  q::register_platform_components();
+  q::World world;  // 1280 x 720
+  auto at = [](float x, float y) { return q::Vec2(640 + x, 360 + y); };
+  q::Object& canvas = world.create("Canvas");
+  canvas.add<q::Canvas>();
+  q::Object& catcher = world.create("catcher", &canvas);  // the aquarium's drag area
+  catcher.add<q::Button>()->color = q::Color{0, 0, 0, 0};
+  catcher.set_anchor(q::UiAnchor{{0, 0}, {1, 1}, true});
+  q::Object& tint = world.create("tint", &canvas);  // the near view's
+  tint.add<q::Panel>()->color = q::Color{0, 0, 0, 0.2f};
+  tint.set_anchor(q::UiAnchor{{0, 0}, {1, 1}, true});
+  q::Object& other = world.create("other", &canvas);
+  other.set_local_position({-400, 0, 0});
+  other.add<q::Button>()->size = {100, 100};
+  world.create("words", &canvas).add<q::Label>()->size = {200, 100};
+  q::Object& window = world.create("window", &canvas);
+  window.set_local_position({300, 50, 0});
+  window.add<q::Panel>()->size = {300, 200};
+  q::Object& ok = world.create("ok", &window);
+  ok.add<q::Button>()->size = {100, 40};
+  struct Case {
+    float x, y;
+    bool taken;
+    const char* where;
+  } cases[] = {{300, 50, true, "the window's button"}, {400, 120, true, "the window's panel"},
+               {-400, 0, true, "another button"},      {0, 300, false, "the water, under the tint"},
+               {0, 0, false, "a label over the water"}};
+  for (const Case& c : cases) EXPECT_EQ(q::ui::takes_pointer(world, at(c.x, c.y)), c.taken) << c.where;
+
+  window.get<q::Panel>()->modal = true;
+  EXPECT_EQ(q::ui::front_modal(world), &window);
+  for (const Case& c : cases) EXPECT_TRUE(q::ui::takes_pointer(world, at(c.x, c.y))) << c.where;
+  EXPECT_EQ(q::ui::hit_test(world, at(-400, 0)), nullptr) << "a button under the veil";
+  EXPECT_EQ(q::ui::hit_test(world, at(300, 50)), ok.get<q::Button>());
+  window.set_active(false);
+  EXPECT_EQ(q::ui::front_modal(world), nullptr);
+  EXPECT_EQ(q::ui::hit_test(world, at(-400, 0)), other.get<q::Button>());
+}
+
 TEST_F(HitTest, FollowsScaleAndScreenHeight) {
   window->set_local_scale({2, 2, 1});  // ok now sits at (100, -50) and is 200x80
   EXPECT_EQ(q::ui::hit_test(world, at(195, -50)), ok->get<q::Button>());
