@@ -307,10 +307,10 @@ def shop_main():
          BACKGROUNDS[0][2]),
     ]
     kids = []
-    for name, pos, ja, en, lj, le, tint in doors:
+    for i, (name, pos, ja, en, lj, le, tint) in enumerate(doors):
         p = f"{c}/{name}"
         kids.append(node(name, pos, [{"type": "Button", "size": [300, 340], "color": CARD}, sound({"type": "push_ui"})], [
-            node("pic", (0, 50), [{"type": "Image", "size": [150, 150], "color": tint, "sprite": "circle"}]),
+            node("pic", (0, 50), [{"type": "Image", "size": [180, 180], "color": tint, "sprite": f"shopfront_{i + 1}"}]),
             loc("text", p, ja, en, 28, (280, 44), GOLD, (0, -70)),
             loc("line", p, lj, le, 22, (280, 56), WHITE, (0, -120)),
         ]))
@@ -425,7 +425,7 @@ def shop_bg():
         kids.append(node(f"bgkou_{n}", (x, y), [
             {"type": "Button", "size": [330, 150], "color": CARD},
             sound({"type": "push_ui", "k1_panel": pn, "kakaku": f"{bp}/bg{n}_kakaku", "kakaku_n": f"{bp}/bg{n}_sumi"})], [
-            node("pic", (-105, 0), [{"type": "Image", "size": [100, 100], "color": tint, "sprite": "tile"}]),
+            node("pic", (-100, 0), [{"type": "Image", "size": [116, 112], "color": tint, "sprite": f"backdrop_{n}"}]),
             loc("name", bp, ja, en, 24, (200, 40), WHITE, (55, 30)),
             node(f"bg{n}_kakaku", (55, -25), None, [
                 node("coin", (-50, 0), [{"type": "Image", "size": [24, 24], "color": GOLD, "sprite": "coin"}]),
@@ -436,7 +436,7 @@ def shop_bg():
         tn = f"{c}/bg_tarinai"
         dn = f"{c}/bg_kounyu{n}"
         panels.append(node(f"bg_panel{n}", (0, -10), [panel((640, 380), box, 20)] + closing_panel(), [
-            node("pic", (-170, 30), [{"type": "Image", "size": [180, 180], "color": tint, "sprite": "tile"}]),
+            node("pic", (-170, 30), [{"type": "Image", "size": [240, 200], "color": tint, "sprite": f"backdrop_{n}"}]),
             loc("name", pn, ja, en, 30, (340, 48), GOLD, (130, 110)),
             loc("line", pn, "飾って楽しむ絵はがきです。水そうの見た目は変わりません。",
                 "A picture card to keep. It does not change your aquarium.", 22, (340, 80), WHITE, (130, 40)),

@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "render/gl_util.h"
+#include "render/models.h"
+#include "render/pictures.h"
 #include "render/text.h"
 
 namespace q::desk {
 
 struct UiPainter::Impl {
   Program prog;
+  Program pictures;  // the shop's painted pictures
   GLuint vao = 0, vbo = 0;
 };
 
@@ -27,6 +30,30 @@ UiPainter::~UiPainter() {
 
 bool UiPainter::init(std::string* why) {
   if (!impl_->prog.build(kUiVS, kUiFS, why)) return false;
+  if (!impl_->pictures.build(kUiVS, kPictureFS, why)) return false;
+  {
+    // The jellyfish looks, once: the cards paint the same bells as the models.
+    float col[48], rim[48], shape[48], strands[48];
+    for (int k = 1; k <= 12; ++k) {
+      const JellyLook& j = jelly_look(k);
+      const glm::vec4 c = hex(j.colour), r = hex(j.rim);
+      float* o = &col[(k - 1) * 4];
+      o[0] = c.x, o[1] = c.y, o[2] = c.z, o[3] = 1;
+      o = &rim[(k - 1) * 4];
+      o[0] = r.x, o[1] = r.y, o[2] = r.z, o[3] = 1;
+      o = &shape[(k - 1) * 4];
+      o[0] = j.height, o[1] = j.flare, o[2] = static_cast<float>(j.lobes), o[3] = j.lobe_depth;
+      o = &strands[(k - 1) * 4];
+      o[0] = static_cast<float>(j.tentacles), o[1] = j.tentacle_len, o[2] = static_cast<float>(j.pattern),
+      o[3] = j.glow ? 1.0f : 0.0f;
+    }
+    Program& p = impl_->pictures;
+    p.use();
+    glUniform4fv(p.loc("u_jc"), 12, col);
+    glUniform4fv(p.loc("u_jr"), 12, rim);
+    glUniform4fv(p.loc("u_js"), 12, shape);
+    glUniform4fv(p.loc("u_jt"), 12, strands);
+  }
   glGenVertexArrays(1, &impl_->vao);
   glBindVertexArray(impl_->vao);
   glGenBuffers(1, &impl_->vbo);
@@ -139,34 +166,23 @@ void UiPainter::image(unsigned tex, glm::vec2 c, glm::vec2 half, float alpha) {
   quad(c - half, c + half, true);
 }
 
-// A jellyfish that pulses and sways, or a pool seen from above; false for other names.
+// The shop's painted pictures (render/pictures.h); false for other names.
 bool UiPainter::item_glyph(const std::string& name, glm::vec2 c, glm::vec2 half, glm::vec4 col, float k) {
-  const bool jelly = name.rfind("jellyfish_", 0) == 0, pool = name.rfind("pool_", 0) == 0;
-  if (!jelly && !pool) return false;
-  const float s = std::min(half.x, half.y), seed = static_cast<float>(std::hash<std::string>{}(name) % 97);
-  const glm::vec4 edge = lighten(col, 0.5f);
-  if (jelly) {
-    const float pulse = 1.0f + 0.05f * std::sin(time_ * 1.8f + seed);
-    for (int i = 0; i < 4; ++i) {  // the oral arms and tentacles, swaying under the bell
-      float x = (i - 1.5f) * s * 0.26f;
-      float sway = std::sin(time_ * 1.3f + seed + i * 0.9f) * s * 0.06f;
-      glm::vec4 arm = glm::vec4(glm::vec3(lighten(col, 0.3f)), col.w * 0.75f);
-      box(c + glm::vec2(x + sway, -s * 0.36f), {s * 0.05f, s * 0.46f}, s * 0.05f, arm, arm, arm, 0, 1);
-    }
-    glm::vec2 bell = c + glm::vec2(0, s * 0.22f);
-    box(bell, {s * 0.82f * pulse, s * 0.5f / pulse}, s * 0.5f, lighten(col, 0.35f), glm::vec4(glm::vec3(col), col.w * 0.85f),
-        edge, 2.0f * k, 1);
-    box(bell + glm::vec2(0, s * 0.1f), {s * 0.26f, s * 0.16f}, s * 0.16f, lighten(col, 0.7f), lighten(col, 0.5f),
-        glm::vec4(0), 0, 0.8f);  // the bright heart
-  } else {
-    const glm::vec4 water{0.37f, 0.83f, 0.88f, col.w};
-    box(c, {s * 0.95f, s * 0.62f}, s * 0.62f, lighten(col, 0.2f), darken(col, 0.15f), edge, 2.0f * k, 1);  // the rim
-    box(c + glm::vec2(0, -s * 0.03f), {s * 0.74f, s * 0.44f}, s * 0.44f, lighten(water, 0.2f), darken(water, 0.25f),
-        glm::vec4(0), 0, 1);
-    float drift = std::sin(time_ * 0.7f + seed) * s * 0.12f;  // light on the water
-    box(c + glm::vec2(drift - s * 0.2f, s * 0.12f), {s * 0.22f, s * 0.05f}, s * 0.05f, glm::vec4(1, 1, 1, 0.55f * col.w),
-        glm::vec4(1, 1, 1, 0.55f * col.w), glm::vec4(0), 0, 1);
-  }
+  const PictureRef pic = picture_for(name);
+  if (!pic) return false;
+  Program& p = impl_->pictures;
+  p.use();
+  p.set("u_screen", glm::vec2(w_, h_));
+  p.set("u_centre", c);
+  p.set("u_half", half);
+  p.set("u_radius", std::min(12.0f * k, std::min(half.x, half.y)));
+  p.set("u_kind", static_cast<int>(pic.kind));
+  p.set("u_index", pic.index);
+  p.set("u_time", time_);
+  p.set("u_seed", static_cast<float>(std::hash<std::string>{}(name) % 97));
+  p.set("u_alpha", col.w);
+  quad(c - half, c + half);
+  impl_->prog.use();
   return true;
 }
 
