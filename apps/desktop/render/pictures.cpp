@@ -87,8 +87,15 @@ void jellyfish(inout vec4 acc, vec2 p, int k, float t) {
   float strands = u_jt[k].x, tlen = u_jt[k].y, pattern = u_jt[k].z, glowing = u_jt[k].w;
   bool rainbow = k == 11;
   float pulse = 1.0 + 0.05 * sin(t * 1.8 + u_seed);
-  float w = 0.52 * pulse, h = clamp(0.5 * height, 0.2, 0.74) / pulse;
-  float my = min(0.88 - h, 0.36);
+  float w = 0.6 * pulse, h = clamp(0.55 * height, 0.22, 0.8) / pulse;
+  float len = 0.6 * tlen * 0.75, alen = 0.5 * (0.9 + 0.25 * height) * 0.9;
+  // Fit the whole animal, bell to the tips of its tentacles, and centre it.
+  float low = max(len, alen - h * 0.35);
+  float fit = min(1.0, 1.7 / (h + low));
+  float aa0 = AA;
+  AA = aa0 / fit;
+  p /= fit;
+  float my = (low - h) * 0.5;
   vec2 q = p - vec2(0.0, my);
   float wm = w * (1.0 + flare);  // the margin's half width
 
@@ -96,7 +103,6 @@ void jellyfish(inout vec4 acc, vec2 p, int k, float t) {
   if (glowing > 0.5) glow(acc, col, 0.35 * (0.8 + 0.2 * sin(t * 1.3)) * exp(-3.0 * max(0.0, length(q / vec2(wm, h + 0.2)) - 0.6)));
 
   // Tentacles: thin threads from the margin, swaying more toward their ends.
-  float len = min(0.5 * tlen * 0.75, my + 0.95);
   for (int i = 0; i < 24; ++i) {
     if (float(i) >= strands) break;
     float fx = (float(i) + 0.5) / strands * 2.0 - 1.0;
@@ -110,7 +116,6 @@ void jellyfish(inout vec4 acc, vec2 p, int k, float t) {
   }
 
   // Four frilled oral arms under the middle of the bell.
-  float alen = 0.5 * (0.9 + 0.25 * height) * 0.9;
   for (int i = 0; i < 4; ++i) {
     float x0 = (float(i) - 1.5) * w * 0.16;
     float s = clamp((h * 0.35 - q.y) / alen, 0.0, 1.0);
@@ -148,10 +153,10 @@ void jellyfish(inout vec4 acc, vec2 p, int k, float t) {
       c = mix(c, rim, sp * 0.9);
       if (glowing > 0.5) c += rim * sp * 0.4;
     } else if (pattern > 1.5 && pattern < 2.5) {  // four rings showing through
+      float rr = min(w * 0.11, h * 0.3);
       for (int r = 0; r < 4; ++r) {
-        float a = float(r) * PI * 0.5 + PI * 0.25;
-        vec2 rc = vec2(cos(a) * w * 0.36, h * 0.42 + sin(a) * h * 0.28);
-        float ring = abs(length((q - rc) / vec2(1.0, 0.75)) - w * 0.13) - 0.018;
+        vec2 rc = vec2((float(r) - 1.5) * w * 0.36, h * 0.38);
+        float ring = abs(length((q - rc) / vec2(1.0, 0.8)) - rr) - 0.022;
         c = mix(c, rim * 1.05, fill(ring) * 0.9);
       }
     }
@@ -162,6 +167,7 @@ void jellyfish(inout vec4 acc, vec2 p, int k, float t) {
     c = mix(c, rainbow ? vec3(1.0) : rim, edge * 0.8);
     over(acc, c, inside * mix(alpha, 0.95, edge));
   }
+  AA = aa0;
 }
 
 // ---- pools seen from above: p in [-1, 1] ----
@@ -425,11 +431,13 @@ vec3 backdrop(vec2 u, float asp, int k, float t) {
     c += vec3(1.0) * (1.0 - smoothstep(0.0, 0.07, length(fract(g) - o))) * step(0.7, hash1(id));
     for (int i = 0; i < 3; ++i) {
       float fi = float(i);
-      float y0 = 0.62 + fi * 0.08 + 0.08 * sin(w.x * (2.0 + fi) + t * 0.15 + fi * 2.0);
-      float band = exp(-pow((u.y - y0) / (0.07 + 0.03 * fi), 2.0)) * smoothstep(y0 - 0.1, y0 + 0.25, u.y + 0.15);
-      float rays = 0.6 + 0.4 * sin(w.x * 60.0 + fbm(vec2(w.x * 4.0, t * 0.1)) * 10.0);
-      vec3 ac = mix(vec3(0.3, 1.0, 0.65), vec3(0.65, 0.4, 1.0), fi * 0.5 + 0.3 * (u.y - y0) * 5.0);
-      c += ac * band * rays * 0.55;
+      float y0 = 0.45 + fi * 0.1 + 0.07 * sin(w.x * (2.0 + fi) + t * 0.15 + fi * 2.0);
+      float dy = u.y - y0;
+      // A curtain: a bright lower hem fading slowly upward, in fine vertical rays.
+      float band = dy < 0.0 ? exp(-pow(dy / 0.025, 2.0)) : exp(-dy / (0.09 + 0.03 * fi));
+      float rays = 0.7 + 0.3 * sin(w.x * 50.0 + fbm(vec2(w.x * 4.0, t * 0.1)) * 10.0);
+      vec3 ac = mix(vec3(0.3, 1.0, 0.65), vec3(0.65, 0.4, 1.0), clamp(fi * 0.35 + dy * 3.0, 0.0, 1.0));
+      c += ac * band * rays * 0.45 * (1.0 - smoothstep(0.75, 1.0, u.y));
     }
     float m = 0.25 + 0.1 * abs(fract(w.x * 1.3) - 0.5) * 2.0 + 0.04 * sin(w.x * 9.0);
     c = mix(c, vec3(0.75, 0.82, 0.92), fill(u.y - m));
@@ -516,8 +524,8 @@ void shop_front(inout vec4 acc, vec2 p, int k, float t) {
       }
     } else {
       int a = k == 1 ? 0 : 4, b = k == 1 ? 1 : 5;
-      jellyfish(inner, (p - wc - vec2(-0.13, 0.02)) / 0.19, a, t);
-      jellyfish(inner, (p - wc - vec2(0.14, -0.02)) / 0.2, b, t + 1.7);
+      jellyfish(inner, (p - wc - vec2(-0.15, 0.0)) / 0.22, a, t);
+      jellyfish(inner, (p - wc - vec2(0.15, -0.02)) / 0.24, b, t + 1.7);
     }
     inner.rgb = mix(inner.rgb, vec3(1.0), 0.25 * fill(segment(p, wc + vec2(-0.25, 0.25), wc + vec2(-0.05, 0.05)) - 0.02));
     over(acc, inner.rgb / max(inner.a, 0.001), fill(win));
