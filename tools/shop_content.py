@@ -92,6 +92,24 @@ def loc(name, path, ja, en, font=24, size=(300, 40), color=WHITE, pos=None, acti
                 active=active)
 
 
+NEXT_JA = "次は「{name}」、{price}ポイント。おなかいっぱいのジンベイザメが食べるとポイントがたまります。"
+NEXT_EN = "Next: {name}, {price} points. A full shark that eats earns points."
+
+
+def hint_next(name, path, ja, en, kind, items, first, size, pos, font=22, prices=None):
+    """A shop's hint that, while nothing for sale is affordable, names the cheapest item."""
+    p = f"{path}/{name}"
+    def lang(text, names, pattern):
+        comp = {"type": "store_tsugi", "kind": kind, "first": first, "last": first + len(items) - 1,
+                "names": names, "hint": text, "next": pattern}
+        if prices:
+            comp["prices"] = prices
+        return [label(text, font, size, SAND), comp]
+    return node(name, pos, [{"type": "UISpriteLocalize", "objJPN": p + "/ja", "objENG": p + "/en"}], [
+        node("ja", comps=lang(ja, [it[0] for it in items], NEXT_JA)),
+        node("en", comps=lang(en, [it[1] for it in items], NEXT_EN))])
+
+
 def button(name, path, pos, size, ja, en, comps, color=CORAL, font=24, active=True, extra=None):
     p = f"{path}/{name}"
     kids = [loc("text", p, ja, en, font, size)] + (extra or [])
@@ -213,9 +231,9 @@ def shop_list(root, lname, kind, active):
         store[f"soubi{n}"] = f"{cp}/soubi{n}"
         store[f"kakaku{n}"] = f"{cp}/kakaku{n}"
         store[f"kakaku{n}_2"] = f"{dp}/oo{n}/kakaku{n}_2"
-    hint = loc("hint", f"{lp}/scroll", "クラゲはジンベイザメのそばを泳ぎます" if jelly else "使用中のプールがジンベイザメの家になります",
-               "A jellyfish in use swims beside your shark" if jelly else "The pool in use is your shark's home",
-               22, (620, 32), SAND, (-170, -256))
+    hint = hint_next("hint", f"{lp}/scroll", "クラゲはジンベイザメのそばを泳ぎます" if jelly else "使用中のプールがジンベイザメの家になります",
+                     "A jellyfish in use swims beside your shark" if jelly else "The pool in use is your shark's home",
+                     kind, items, 1, (620, 56), (-170, -256))
     return node(lname, None, [store], [node("scroll", None, None, cards + [hint]), detail], active=active)
 
 
@@ -406,7 +424,8 @@ def shop_kurage(first, title_ja, title_en):
         ]))
         panels += jelly_panels(c, n)
     kids = [node("row", None, None, row),
-            loc("hint", c, "クラゲをえらんでね", "Choose a jellyfish", 24, (600, 40), SAND, (0, 240)),
+            hint_next("hint", c, "クラゲをえらんでね", "Choose a jellyfish", "jelly", JELLY[first - 1:first + 3], first,
+                      (900, 40), (0, 240), font=24),
             back_button("s_modori", c)] + panels
     return scene_base(title_ja, title_en, kids)
 
@@ -464,8 +483,8 @@ def shop_bg():
         button("retun3", tn, (0, -100), (220, 64), "OK", "OK", [sound({"type": "push_ui", "k_o_pane": tn})]),
     ], active=False))
     out = [node("cards", None, None, kids),
-           loc("hint", c, "絵はがきは飾って楽しむだけのものです", "Picture cards are just for collecting", 22,
-               (700, 36), SAND, (0, -245)),
+           hint_next("hint", c, "絵はがきは飾って楽しむだけのものです", "Picture cards are just for collecting", "bg",
+                     BACKGROUNDS, 1, (900, 36), (0, -245), prices=[b[3] for b in BACKGROUNDS]),
            back_button("s_modori_bg", c)] + panels
     return scene_base("背景のお店", "Backdrop shop", out)
 
