@@ -77,18 +77,22 @@ def node(name, pos=None, comps=None, children=None, active=True, tag=None):
     return n
 
 
-def label(text, font, size, color=WHITE, align=None):
+def label(text, font, size, color=WHITE, align=None, group=None):
     c = {"type": "Label", "text": text, "font_size": font, "color": color, "size": list(size)}
     if align:
         c["align"] = align
+    if group:
+        c["size_group"] = group
     return c
 
 
-def loc(name, path, ja, en, font=24, size=(300, 40), color=WHITE, pos=None, active=True):
-    """A text in both languages: UISpriteLocalize picks the child."""
+def loc(name, path, ja, en, font=24, size=(300, 40), color=WHITE, pos=None, active=True, ja_group=None):
+    """A text in both languages: UISpriteLocalize picks the child. The Japanese names
+    of a list share ja_group, so they are drawn at one size."""
     p = f"{path}/{name}"
     return node(name, pos, [{"type": "UISpriteLocalize", "objJPN": p + "/ja", "objENG": p + "/en"}],
-                [node("ja", comps=[label(ja, font, size, color)]), node("en", comps=[label(en, font, size, color)])],
+                [node("ja", comps=[label(ja, font, size, color, group=ja_group)]),
+                 node("en", comps=[label(en, font, size, color)])],
                 active=active)
 
 
@@ -181,12 +185,12 @@ def shop_list(root, lname, kind, active):
         for k in range(1, 13):
             entry[f"oo{k}"] = f"{dp}/oo{k}"
         cards.append(node(f"{letter}{n}", (x, y), [{"type": "Button", "size": [156, 196], "color": CARD}, entry], [
-            node("pic", (0, 16), [{"type": "Image", "size": [86, 86], "color": tint,
+            node("pic", (0, 16), [{"type": "Image", "size": [94, 94], "color": tint,
                                   "sprite": ("jellyfish_" if jelly else "pool_") + str(n)}]),
             pill(f"mikou{n}", cp, (0, 80), "販売中", "For sale", SAND, "#0b3d6e"),
             pill(f"kou{n}", cp, (0, 80), "購入済み", "Owned", TURQ, "#0b3d6e", active=False),
             pill(f"soubi{n}", cp, (0, 80), "使用中", "In use", CORAL, active=False),
-            loc("name", cp, ja, en, 22, (152, 30), WHITE, (0, -42)),
+            loc("name", cp, ja, en, 22, (152, 30), WHITE, (0, -42), ja_group=f"{kind}_names"),
             coin_price(f"kakaku{n}", (0, -72), f"o_nedan{n}", 22),
         ]))
     pictures = []
@@ -329,7 +333,7 @@ def shop_main():
         p = f"{c}/{name}"
         kids.append(node(name, pos, [{"type": "Button", "size": [300, 340], "color": CARD}, sound({"type": "push_ui"})], [
             node("pic", (0, 50), [{"type": "Image", "size": [180, 180], "color": tint, "sprite": f"shopfront_{i + 1}"}]),
-            loc("text", p, ja, en, 28, (280, 44), GOLD, (0, -70)),
+            loc("text", p, ja, en, 28, (280, 44), GOLD, (0, -70), ja_group="shop_names"),
             loc("line", p, lj, le, 22, (280, 56), WHITE, (0, -120)),
         ]))
     kids.append(loc("hint", c, "買ったクラゲは水そうのショップで泳がせられます",
@@ -415,7 +419,7 @@ def shop_kurage(first, title_ja, title_en):
                          sound({"type": "push_ui", "k1_panel": f"{c}/k_panel{n}"}),
                          {"type": "sumi", "nedan": f"{bp}/price", "sumi_g": f"{bp}/kura{n}_sumi"}], [
             node("pic", (0, 60), [{"type": "Image", "size": [170, 170], "color": tint, "sprite": f"jellyfish_{n}"}]),
-            loc("name", bp, ja, en, 24, (250, 40), WHITE, (0, -60)),
+            loc("name", bp, ja, en, 24, (250, 40), WHITE, (0, -60), ja_group="jelly_names"),
             node("price", (0, -120), None, [
                 node("coin", (-50, 0), [{"type": "Image", "size": [26, 26], "color": GOLD, "sprite": "coin"}]),
                 node(f"kakaku{n}n", (16, 0), [label("0", 28, (120, 40), GOLD), {"type": "label_m"}]),
@@ -445,7 +449,7 @@ def shop_bg():
             {"type": "Button", "size": [330, 150], "color": CARD},
             sound({"type": "push_ui", "k1_panel": pn, "kakaku": f"{bp}/bg{n}_kakaku", "kakaku_n": f"{bp}/bg{n}_sumi"})], [
             node("pic", (-100, 0), [{"type": "Image", "size": [116, 112], "color": tint, "sprite": f"backdrop_{n}"}]),
-            loc("name", bp, ja, en, 24, (200, 40), WHITE, (55, 30)),
+            loc("name", bp, ja, en, 24, (200, 40), WHITE, (55, 30), ja_group="bg_names"),
             node(f"bg{n}_kakaku", (55, -25), None, [
                 node("coin", (-50, 0), [{"type": "Image", "size": [24, 24], "color": GOLD, "sprite": "coin"}]),
                 node("value", (16, 0), [label(str(price), 26, (130, 36), GOLD)]),

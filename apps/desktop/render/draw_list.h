@@ -74,6 +74,8 @@ struct UiRect {
   float font_px = 24.0f;     // canvas pixels
   int align = 4;             // 0..8: top-left, top, top-right, left, centre, right, bottom-left, bottom, bottom-right
   std::string image;         // a drawn picture, by name
+  std::string size_group;    // texts: those sharing a group are drawn at one size
+  int shared_px = 0;         // texts: that size in screen pixels, once worked out (0: own)
 };
 
 struct DrawList {

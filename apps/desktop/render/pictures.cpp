@@ -562,7 +562,8 @@ void main() {
   vec2 p = d / s;
   if (u_kind == 1) {
     // A soft pool of light behind the jellyfish, so it reads on any card.
-    over(acc, vec3(0.45, 0.82, 0.9), 0.22 * exp(-pow(length(p * vec2(0.9, 1.0)) / 0.8, 2.0)));
+    float edge = 1.0 - smoothstep(0.75, 1.0, max(abs(p.x), abs(p.y)));
+    over(acc, vec3(0.45, 0.82, 0.9), 0.22 * edge * exp(-pow(length(p * vec2(0.9, 1.0)) / 0.8, 2.0)));
     jellyfish(acc, p, clamp(u_index, 1, 12) - 1, u_time);
   } else if (u_kind == 2) {
     pool(acc, p, u_index, vec3(1.0), u_time);

@@ -325,6 +325,7 @@ void SceneView::build(World& world, float dt, glm::vec2 pointer, DrawList& out) 
             r.text = l->text;
             r.font_px = l->font_size * scale;
             r.align = static_cast<int>(l->align);
+            r.size_group = l->size_group;
           } else {
             continue;
           }

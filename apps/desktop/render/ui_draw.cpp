@@ -10,6 +10,7 @@
 #include "render/models.h"
 #include "render/pictures.h"
 #include "render/text.h"
+#include "render/wrap.h"
 
 namespace q::desk {
 
@@ -209,7 +210,39 @@ void UiPainter::text_at(const std::string& s, glm::vec2 pos, int px, glm::vec4 t
 }
 
 void UiPainter::draw(const std::vector<UiRect>& rects, TextCache& text) {
-  for (const UiRect& r : rects) draw(r, text);
+  // Texts of one size group (a list's names) are drawn at the size the longest fits.
+  std::vector<std::string> groups;
+  std::vector<int> fitted;
+  for (const UiRect& r : rects) {
+    const bool grouped = r.kind == UiRect::Kind::Text && !r.size_group.empty() && r.colour.w > 0.001f;
+    groups.push_back(grouped ? r.size_group : std::string());
+    fitted.push_back(grouped ? text_px(r, text) : 0);
+  }
+  if (std::all_of(groups.begin(), groups.end(), [](const std::string& g) { return g.empty(); })) {
+    for (const UiRect& r : rects) draw(r, text);
+    return;
+  }
+  const std::vector<int> px = shared_px(groups, fitted);
+  for (size_t i = 0; i < rects.size(); ++i) {
+    if (groups[i].empty()) {
+      draw(rects[i], text);
+      continue;
+    }
+    UiRect r = rects[i];
+    r.shared_px = px[i];
+    draw(r, text);
+  }
+}
+
+// The pixel size a text is drawn at: its own, shrunk rather than spill out of its box.
+int UiPainter::text_px(const UiRect& r, TextCache& text) const {
+  const float k = r.scale;
+  const glm::vec2 half = r.size * k * 0.5f;
+  const int col = r.align % 3;
+  const int wrap = static_cast<int>(2 * half.x);
+  return fit_px(std::max(8, static_cast<int>(std::lround(r.font_px * k))), 2 * half.y, [&](int px) {
+    return text.get(r.text, px, true, wrap, col == 0 ? -1 : col == 2 ? 1 : 0).h;
+  });
 }
 
 void UiPainter::draw(const UiRect& r, TextCache& text) {
@@ -288,17 +321,12 @@ void UiPainter::draw(const UiRect& r, TextCache& text) {
       break;
     }
     case UiRect::Kind::Text: {
-      int px = std::max(8, static_cast<int>(std::lround(r.font_px * k)));
       int col = r.align % 3, row = r.align / 3;
       glm::vec2 anchor(col == 0 ? c.x - half.x : col == 1 ? c.x : c.x + half.x,
                        row == 0 ? c.y + half.y : row == 1 ? c.y : c.y - half.y);
       // Text wraps within its box, and shrinks rather than spill out of it.
       int wrap = static_cast<int>(2 * half.x);
-      for (int tries = 0; tries < 3 && half.y > 4; ++tries) {
-        const TextTexture& t = text.get(r.text, px, true, wrap, col == 0 ? -1 : col == 2 ? 1 : 0);
-        if (t.h <= 2 * half.y + px * 0.3f || px <= 10) break;
-        px = std::max(10, static_cast<int>(px * 0.85f));
-      }
+      const int px = r.shared_px > 0 ? r.shared_px : text_px(r, text);
       text_at(r.text, anchor, px, r.colour, r.align, text, wrap);
       break;
     }

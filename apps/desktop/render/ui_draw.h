@@ -34,6 +34,7 @@ class UiPainter {
   glm::vec4 caret() const { return caret_; }
 
  private:
+  int text_px(const UiRect& r, TextCache& text) const;
   bool item_glyph(const std::string& name, glm::vec2 c, glm::vec2 half, glm::vec4 col, float k);
   struct Impl;
   std::unique_ptr<Impl> impl_;

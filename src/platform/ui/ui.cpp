@@ -29,7 +29,8 @@ void Label::describe(TypeBuilder<Label>& t) {
       .field("font_size", &Label::font_size)
       .field("color", &Label::color)
       .field("size", &Label::size)
-      .field("align", &Label::align);
+      .field("align", &Label::align)
+      .field("size_group", &Label::size_group);
   t.method("set_text", &Label::set_text);
 }
 

@@ -84,6 +84,7 @@ class Label : public Component {
   Color color{0.96f, 0.95f, 0.91f, 1};  // off-white
   Vec2 size{320, 48};
   Align align = Align::Center;
+  std::string size_group;  // labels of one group (a list's names) are drawn at one size
   void set_text(const std::string& s) { text = s; }
   static void describe(TypeBuilder<Label>& t);
 };

@@ -395,6 +395,21 @@ TEST_F(Shop, HintNamesTheCheapestWhenNothingIsAffordable) {
                                      " points. A full shark that eats earns points.");
 }
 
+// The Japanese names of one list are drawn at one size: they share a size group,
+// and the two lists do not.
+TEST_F(Shop, CardNamesOfEachListShareOneSize) {
+  std::string groups[2];
+  for (int list = 0; list < 2; ++list)
+    for (int n = 1; n <= 12; ++n) {
+      const std::string card = std::string(list ? "obj_p/scroll/p" : "obj_t/scroll/o") + std::to_string(n);
+      const std::string& g = at(card + "/name/ja").get<Label>()->size_group;
+      EXPECT_FALSE(g.empty()) << card;
+      if (n == 1) groups[list] = g;
+      EXPECT_EQ(g, groups[list]) << card;
+    }
+  EXPECT_NE(groups[0], groups[1]);
+}
+
 TEST(ShopHint, TextForPointsAndStates) {
   const std::vector<std::string> names{"A", "B", "C"};
   struct Case {
