@@ -131,27 +131,122 @@ std::string without_controls(const std::string& s) {
 }
 }  // namespace
 
+namespace {
+bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+size_t char_count(const std::string& s) {
+  size_t n = 0;
+  for (char c : s) n += continuation(c) ? 0 : 1;
+  return n;
+}
+// The character boundary at or before byte i.
+size_t boundary(const std::string& s, size_t i) {
+  i = std::min(i, s.size());
+  while (i > 0 && i < s.size() && continuation(s[i])) --i;
+  return i;
+}
+size_t prev_char(const std::string& s, size_t i) {
+  if (i == 0) return 0;
+  --i;
+  while (i > 0 && continuation(s[i])) --i;
+  return i;
+}
+size_t next_char(const std::string& s, size_t i) {
+  if (i >= s.size()) return s.size();
+  ++i;
+  while (i < s.size() && continuation(s[i])) ++i;
+  return i;
+}
+bool is_space(const std::string& s, size_t i) { return s[i] == ' ' || s.compare(i, 3, "\u3000") == 0; }
+// Where a word before byte i starts: back over spaces, then over the word.
+size_t word_start(const std::string& s, size_t i) {
+  while (i > 0 && is_space(s, prev_char(s, i))) i = prev_char(s, i);
+  while (i > 0 && !is_space(s, prev_char(s, i))) i = prev_char(s, i);
+  return i;
+}
+// Where the word after byte i ends: over spaces, then over the word.
+size_t word_end(const std::string& s, size_t i) {
+  while (i < s.size() && is_space(s, i)) i = next_char(s, i);
+  while (i < s.size() && !is_space(s, i)) i = next_char(s, i);
+  return i;
+}
+}  // namespace
+
 void TextInput::set_text(const std::string& typed) {
   const std::string s = without_controls(typed);
   text_ = character_limit > 0 ? s.substr(0, utf8_prefix(s, static_cast<size_t>(character_limit))) : s;
+  caret_ = anchor_ = text_.size();
   if (Label* l = label.get()) l->text = text_;
 }
 
 void TextInput::fill(const std::string& s) {
   text_ = without_controls(s);
+  caret_ = anchor_ = text_.size();
+  if (Label* l = label.get()) l->text = text_;
+}
+
+std::string TextInput::selection() const {
+  const size_t a = std::min(caret_, anchor_), b = std::max(caret_, anchor_);
+  return text_.substr(a, b - a);
+}
+
+void TextInput::replace_selection(const std::string& with) {
+  const size_t a = std::min(caret_, anchor_), b = std::max(caret_, anchor_);
+  text_ = text_.substr(0, a) + with + text_.substr(b);
+  caret_ = anchor_ = a + with.size();
   if (Label* l = label.get()) l->text = text_;
 }
 
 void TextInput::insert(const std::string& typed) {
-  if (character_limit > 0 && utf8_prefix(text_, static_cast<size_t>(character_limit)) < text_.size()) return;
-  set_text(text_ + typed);
+  std::string add = without_controls(typed);
+  if (character_limit > 0) {
+    // Room left once the selection is gone; a text already past the limit takes nothing.
+    const size_t kept = char_count(text_) - char_count(selection());
+    const size_t limit = static_cast<size_t>(character_limit);
+    if (kept >= limit) return;
+    add = add.substr(0, utf8_prefix(add, limit - kept));
+  }
+  replace_selection(add);
 }
 
 void TextInput::erase_last() {
-  if (text_.empty()) return;
-  size_t i = text_.size() - 1;
-  while (i > 0 && (static_cast<unsigned char>(text_[i]) & 0xC0) == 0x80) --i;
-  fill(text_.substr(0, i));
+  if (!has_selection()) anchor_ = prev_char(text_, caret_);
+  replace_selection("");
+}
+
+void TextInput::erase_next() {
+  if (!has_selection()) anchor_ = next_char(text_, caret_);
+  replace_selection("");
+}
+
+void TextInput::erase_word() {
+  if (!has_selection()) anchor_ = word_start(text_, caret_);
+  replace_selection("");
+}
+
+void TextInput::move(int chars, bool extend) {
+  size_t c = caret_;
+  if (!extend && has_selection() && chars != 0) {
+    // An arrow with a selection lands on its side.
+    c = chars < 0 ? std::min(caret_, anchor_) : std::max(caret_, anchor_);
+  } else {
+    for (; chars < 0; ++chars) c = prev_char(text_, c);
+    for (; chars > 0; --chars) c = next_char(text_, c);
+  }
+  move_to(c, extend);
+}
+
+void TextInput::move_word(int dir, bool extend) {
+  move_to(dir < 0 ? word_start(text_, caret_) : word_end(text_, caret_), extend);
+}
+
+void TextInput::move_to(size_t byte, bool extend) {
+  caret_ = boundary(text_, byte);
+  if (!extend) anchor_ = caret_;
+}
+
+void TextInput::select_all() {
+  anchor_ = 0;
+  caret_ = text_.size();
 }
 
 // ---- layout ----
