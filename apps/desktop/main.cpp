@@ -94,7 +94,8 @@ int main(int argc, char** argv) {
                  "  window minimise|restore|focus-lost|focus-gained|close   a window event, as the desktop sends it\n"
                  "  window size W H                   a resize to W x H points (the window manager decides)\n"
                  "  mouse down|move|up X Y            a left-button mouse event at pixel (X, Y), as the desktop sends it\n"
-                 "  key esc|tab|shift-tab|enter|space a key press, as the desktop sends it\n"
+                 "  key esc|tab|shift-tab|enter|space a key press, as the desktop sends it; also backspace, delete,\n"
+                 "                                    left, right, home, end, and ctrl-a, with ctrl- and shift- before\n"
                  "  expect-paused true|false          whether the app is in the background\n"
                  "  expect-held-reminders N           the game itself holds N reminders (no service manager)\n"
                  "  expect-view OBJECT                the last frame was drawn through that object's camera\n";

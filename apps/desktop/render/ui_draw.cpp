@@ -309,9 +309,19 @@ void UiPainter::draw(const UiRect& r, TextCache& text) {
       float x = c.x - half.x + 14 * k;
       const std::string& s = r.text.empty() ? r.placeholder : r.text;
       glm::vec4 tint = r.text.empty() ? glm::vec4(0.8f, 0.85f, 0.9f, 0.6f * a) : glm::vec4(0.96f, 0.95f, 0.91f, a);
+      const auto width_to = [&](int byte) {
+        return byte <= 0 || r.text.empty() ? 0.0f
+                                           : static_cast<float>(text.measure(r.text.substr(0, static_cast<size_t>(byte)), px));
+      };
+      if (r.focused && r.sel_to > r.sel_from) {
+        // The selection: a soft gold band behind its characters.
+        const float x0 = x + width_to(r.sel_from), x1 = x + width_to(r.sel_to);
+        const glm::vec4 band(1.0f, 0.84f, 0.31f, 0.45f * a);
+        box({(x0 + x1) * 0.5f, c.y}, {(x1 - x0) * 0.5f + 1.0f, px * 0.55f}, 3.0f * k, band, band, band, 0, 1);
+      }
       text_at(s, {x, c.y}, px, tint, 3, text);
       if (r.focused) {
-        float tw = r.text.empty() ? 0.0f : static_cast<float>(text.measure(r.text, px));
+        float tw = r.caret >= 0 ? width_to(r.caret) : width_to(static_cast<int>(r.text.size()));
         float blink = 0.5f + 0.5f * std::cos(time_ * 5.0f);
         glm::vec2 cc(x + tw + 3 * k, c.y);
         box(cc, {1.0f * k, px * 0.45f}, 0, glm::vec4(1, 0.95f, 0.85f, blink * a), glm::vec4(1, 0.95f, 0.85f, blink * a),
