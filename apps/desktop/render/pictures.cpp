@@ -171,7 +171,7 @@ void jellyfish(inout vec4 acc, vec2 p, int k, float t) {
 }
 
 // ---- pools seen from above: p in [-1, 1] ----
-void pool(inout vec4 acc, vec2 p, int k, vec3 tint, float t) {
+void pool(inout vec4 acc, vec2 p, int k, float t) {
   vec3 deep = vec3(0.16, 0.52, 0.74), shallow = vec3(0.45, 0.86, 0.91);
   float r = length(p), a = atan(p.y, p.x);
   if (k == 1) {  // blue tile round pool with a white coping stone ring and a ladder
@@ -566,7 +566,7 @@ void main() {
     over(acc, vec3(0.45, 0.82, 0.9), 0.22 * edge * exp(-pow(length(p * vec2(0.9, 1.0)) / 0.8, 2.0)));
     jellyfish(acc, p, clamp(u_index, 1, 12) - 1, u_time);
   } else if (u_kind == 2) {
-    pool(acc, p, u_index, vec3(1.0), u_time);
+    pool(acc, p, u_index, u_time);
   } else {
     shop_front(acc, p, u_index, u_time);
   }

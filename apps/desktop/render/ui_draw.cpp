@@ -168,7 +168,7 @@ void UiPainter::image(unsigned tex, glm::vec2 c, glm::vec2 half, float alpha) {
 }
 
 // The shop's painted pictures (render/pictures.h); false for other names.
-bool UiPainter::item_glyph(const std::string& name, glm::vec2 c, glm::vec2 half, glm::vec4 col, float k) {
+bool UiPainter::picture(const std::string& name, glm::vec2 c, glm::vec2 half, glm::vec4 col, float k) {
   const PictureRef pic = picture_for(name);
   if (!pic) return false;
   Program& p = impl_->pictures;
@@ -293,10 +293,10 @@ void UiPainter::draw(const UiRect& r, TextCache& text) {
       break;
     }
     case UiRect::Kind::Image: {
-      // Pictures are drawn shapes: a soft rounded tile in the image's tint, or the
-      // shop's item pictures ("jellyfish_N", "pool_N") drawn as little glyphs.
+      // Pictures are drawn: the shop's painted pictures (render/pictures.h), else a
+      // soft rounded tile in the image's tint.
       glm::vec4 col = r.colour;
-      if (item_glyph(r.image, c, half, col, k)) break;
+      if (picture(r.image, c, half, col, k)) break;
       float rad = std::min(half.x, half.y) * (r.image == "circle" || r.image == "coin" ? 1.0f : 0.3f);
       box(c, half, rad, lighten(col, 0.1f), col, lighten(col, 0.4f), 1.0f * k, 1);
       break;

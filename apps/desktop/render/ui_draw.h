@@ -35,7 +35,7 @@ class UiPainter {
 
  private:
   int text_px(const UiRect& r, TextCache& text) const;
-  bool item_glyph(const std::string& name, glm::vec2 c, glm::vec2 half, glm::vec4 col, float k);
+  bool picture(const std::string& name, glm::vec2 c, glm::vec2 half, glm::vec4 col, float k);
   struct Impl;
   std::unique_ptr<Impl> impl_;
   int w_ = 0, h_ = 0;
