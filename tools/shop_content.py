@@ -96,7 +96,7 @@ def loc(name, path, ja, en, font=24, size=(300, 40), color=WHITE, pos=None, acti
                 active=active)
 
 
-NEXT_JA = "次は「{name}」、{price}ポイント。おなかいっぱいのジンベイザメが食べるとポイントがたまります。"
+NEXT_JA = "次は「{name}」、{price}ポイント。\nおなかいっぱいのジンベイザメが食べるとポイントがたまります。"
 NEXT_EN = "Next: {name}, {price} points. A full shark that eats earns points."
 
 
@@ -429,7 +429,7 @@ def shop_kurage(first, title_ja, title_en):
         panels += jelly_panels(c, n)
     kids = [node("row", None, None, row),
             hint_next("hint", c, "クラゲをえらんでね", "Choose a jellyfish", "jelly", JELLY[first - 1:first + 3], first,
-                      (900, 40), (0, 240), font=24),
+                      (1000, 66), (0, 236), font=24),
             back_button("s_modori", c)] + panels
     return scene_base(title_ja, title_en, kids)
 
@@ -488,7 +488,7 @@ def shop_bg():
     ], active=False))
     out = [node("cards", None, None, kids),
            hint_next("hint", c, "絵はがきは飾って楽しむだけのものです", "Picture cards are just for collecting", "bg",
-                     BACKGROUNDS, 1, (900, 36), (0, -245), prices=[b[3] for b in BACKGROUNDS]),
+                     BACKGROUNDS, 1, (1000, 54), (0, -262), prices=[b[3] for b in BACKGROUNDS]),
            back_button("s_modori_bg", c)] + panels
     return scene_base("背景のお店", "Backdrop shop", out)
 

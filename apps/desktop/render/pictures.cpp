@@ -562,8 +562,8 @@ void main() {
   vec2 p = d / s;
   if (u_kind == 1) {
     // A soft pool of light behind the jellyfish, so it reads on any card.
-    float edge = 1.0 - smoothstep(0.75, 1.0, max(abs(p.x), abs(p.y)));
-    over(acc, vec3(0.45, 0.82, 0.9), 0.22 * edge * exp(-pow(length(p * vec2(0.9, 1.0)) / 0.8, 2.0)));
+    float r = length(p * vec2(0.9, 1.0));
+    over(acc, vec3(0.45, 0.82, 0.9), 0.2 * (1.0 - smoothstep(0.6, 0.98, r)) * exp(-pow(r / 0.6, 2.0)));
     jellyfish(acc, p, clamp(u_index, 1, 12) - 1, u_time);
   } else if (u_kind == 2) {
     pool(acc, p, u_index, u_time);

@@ -378,7 +378,7 @@ TEST_F(Shop, HintNamesTheCheapestWhenNothingIsAffordable) {
   at("obj_t/scroll/hint/ja").set_active(true);  // as a Japanese game shows it
   a.frames(1);
   EXPECT_EQ(hint("obj_t", "en"), "Next: Pink Bell, 1000 points. A full shark that eats earns points.");
-  EXPECT_EQ(hint("obj_t", "ja"), "次は「ももいろクラゲ」、1000ポイント。おなかいっぱいのジンベイザメが食べるとポイントがたまります。");
+  EXPECT_EQ(hint("obj_t", "ja"), "次は「ももいろクラゲ」、1000ポイント。\nおなかいっぱいのジンベイザメが食べるとポイントがたまります。");
   // Bought things are not offered; the price is the record's.
   *rec().kurage_pn(1) = 1;
   rec().score_point = rec().k_nprice(2) - 1;
