@@ -451,7 +451,7 @@ def shop_bg():
             node("pic", (-100, 0), [{"type": "Image", "size": [116, 112], "color": tint, "sprite": f"backdrop_{n}"}]),
             loc("name", bp, ja, en, 24, (200, 40), WHITE, (55, 30), ja_group="bg_names"),
             node(f"bg{n}_kakaku", (55, -25), None, [
-                node("coin", (-50, 0), [{"type": "Image", "size": [24, 24], "color": GOLD, "sprite": "coin"}]),
+                node("coin", (-64, 0), [{"type": "Image", "size": [24, 24], "color": GOLD, "sprite": "coin"}]),
                 node("value", (16, 0), [label(str(price), 26, (130, 36), GOLD)]),
             ]),
             pill(f"bg{n}_sumi", bp, (55, -25), "購入済み", "Owned", TURQ, "#0b3d6e", active=False),
@@ -464,7 +464,7 @@ def shop_bg():
             loc("line", pn, "飾って楽しむ絵はがきです。水そうの見た目は変わりません。",
                 "A picture card to keep. It does not change your aquarium.", 22, (340, 80), WHITE, (130, 40)),
             node("price", (130, -30), None, [
-                node("coin", (-50, 0), [{"type": "Image", "size": [28, 28], "color": GOLD, "sprite": "coin"}]),
+                node("coin", (-70, 0), [{"type": "Image", "size": [28, 28], "color": GOLD, "sprite": "coin"}]),
                 node("value", (16, 0), [label(str(price), 30, (140, 40), GOLD)]),
             ]),
             button(f"bg_yes{n}", pn, (-120, -140), (220, 64), "買う", "Buy",
