@@ -97,7 +97,7 @@ def loc(name, path, ja, en, font=24, size=(300, 40), color=WHITE, pos=None, acti
 
 
 NEXT_JA = "次は「{name}」、{price}ポイント。\nおなかいっぱいのジンベイザメが食べるとポイントがたまります。"
-NEXT_EN = "Next: {name}, {price} points. A full shark that eats earns points."
+NEXT_EN = "Next: {name}, {price} points.\nA full shark that eats earns points."
 
 
 def hint_next(name, path, ja, en, kind, items, first, size, pos, font=22, prices=None):

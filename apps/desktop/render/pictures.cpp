@@ -91,7 +91,7 @@ void jellyfish(inout vec4 acc, vec2 p, int k, float t) {
   float len = 0.6 * tlen * 0.75, alen = 0.5 * (0.9 + 0.25 * height) * 0.9;
   // Fit the whole animal, bell to the tips of its tentacles, and centre it.
   float low = max(len, alen - h * 0.35);
-  float fit = min(1.0, 1.7 / (h + low));
+  float fit = min(1.7 / (h + low), 0.9 / (w * (1.0 + flare)));
   float aa0 = AA;
   AA = aa0 / fit;
   p /= fit;

@@ -377,14 +377,14 @@ TEST_F(Shop, HintNamesTheCheapestWhenNothingIsAffordable) {
   rec().score_point = 0;
   at("obj_t/scroll/hint/ja").set_active(true);  // as a Japanese game shows it
   a.frames(1);
-  EXPECT_EQ(hint("obj_t", "en"), "Next: Pink Bell, 1000 points. A full shark that eats earns points.");
+  EXPECT_EQ(hint("obj_t", "en"), "Next: Pink Bell, 1000 points.\nA full shark that eats earns points.");
   EXPECT_EQ(hint("obj_t", "ja"), "次は「ももいろクラゲ」、1000ポイント。\nおなかいっぱいのジンベイザメが食べるとポイントがたまります。");
   // Bought things are not offered; the price is the record's.
   *rec().kurage_pn(1) = 1;
   rec().score_point = rec().k_nprice(2) - 1;
   a.frames(1);
   EXPECT_EQ(hint("obj_t", "en"), "Next: Tall Blue, " + std::to_string(rec().k_nprice(2)) +
-                                      " points. A full shark that eats earns points.");
+                                      " points.\nA full shark that eats earns points.");
   rec().score_point = rec().k_nprice(2);
   a.frames(1);
   EXPECT_EQ(hint("obj_t", "en"), "A jellyfish in use swims beside your shark");
@@ -392,7 +392,7 @@ TEST_F(Shop, HintNamesTheCheapestWhenNothingIsAffordable) {
   rec().score_point = 0;
   click("pool_f_r");
   EXPECT_EQ(hint("obj_p", "en"), "Next: Wooden Tub, " + std::to_string(rec().p_nprice(2)) +
-                                     " points. A full shark that eats earns points.");
+                                     " points.\nA full shark that eats earns points.");
 }
 
 // The Japanese names of one list are drawn at one size: they share a size group,
