@@ -77,19 +77,41 @@ def node(name, pos=None, comps=None, children=None, active=True, tag=None):
     return n
 
 
-def label(text, font, size, color=WHITE, align=None):
+def label(text, font, size, color=WHITE, align=None, group=None):
     c = {"type": "Label", "text": text, "font_size": font, "color": color, "size": list(size)}
     if align:
         c["align"] = align
+    if group:
+        c["size_group"] = group
     return c
 
 
-def loc(name, path, ja, en, font=24, size=(300, 40), color=WHITE, pos=None, active=True):
-    """A text in both languages: UISpriteLocalize picks the child."""
+def loc(name, path, ja, en, font=24, size=(300, 40), color=WHITE, pos=None, active=True, ja_group=None):
+    """A text in both languages: UISpriteLocalize picks the child. The Japanese names
+    of a list share ja_group, so they are drawn at one size."""
     p = f"{path}/{name}"
     return node(name, pos, [{"type": "UISpriteLocalize", "objJPN": p + "/ja", "objENG": p + "/en"}],
-                [node("ja", comps=[label(ja, font, size, color)]), node("en", comps=[label(en, font, size, color)])],
+                [node("ja", comps=[label(ja, font, size, color, group=ja_group)]),
+                 node("en", comps=[label(en, font, size, color)])],
                 active=active)
+
+
+NEXT_JA = "次は「{name}」、{price}ポイント。\nおなかいっぱいのジンベイザメが食べるとポイントがたまります。"
+NEXT_EN = "Next: {name}, {price} points.\nA full shark that eats earns points."
+
+
+def hint_next(name, path, ja, en, kind, items, first, size, pos, font=22, prices=None):
+    """A shop's hint that, while nothing for sale is affordable, names the cheapest item."""
+    p = f"{path}/{name}"
+    def lang(text, names, pattern):
+        comp = {"type": "store_tsugi", "kind": kind, "first": first, "last": first + len(items) - 1,
+                "names": names, "hint": text, "next": pattern}
+        if prices:
+            comp["prices"] = prices
+        return [label(text, font, size, SAND), comp]
+    return node(name, pos, [{"type": "UISpriteLocalize", "objJPN": p + "/ja", "objENG": p + "/en"}], [
+        node("ja", comps=lang(ja, [it[0] for it in items], NEXT_JA)),
+        node("en", comps=lang(en, [it[1] for it in items], NEXT_EN))])
 
 
 def button(name, path, pos, size, ja, en, comps, color=CORAL, font=24, active=True, extra=None):
@@ -180,12 +202,12 @@ def shop_list(root, lname, kind, active):
         for k in range(1, 13):
             entry[f"oo{k}"] = f"{dp}/oo{k}"
         cards.append(node(f"{letter}{n}", (x, y), [{"type": "Button", "size": [156, 196], "color": CARD}, entry], [
-            node("pic", (0, 16), [{"type": "Image", "size": [86, 86], "color": tint,
+            node("pic", (0, 16), [{"type": "Image", "size": [94, 94], "color": tint,
                                   "sprite": ("jellyfish_" if jelly else "pool_") + str(n)}]),
             pill(f"mikou{n}", cp, (0, 80), "販売中", "For sale", SAND, "#0b3d6e"),
             pill(f"kou{n}", cp, (0, 80), "購入済み", "Owned", TURQ, "#0b3d6e", active=False),
             pill(f"soubi{n}", cp, (0, 80), "使用中", "In use", CORAL, active=False),
-            loc("name", cp, ja, en, 22, (152, 30), WHITE, (0, -42)),
+            loc("name", cp, ja, en, 22, (152, 30), WHITE, (0, -42), ja_group=f"{kind}_names"),
             coin_price(f"kakaku{n}", (0, -72), f"o_nedan{n}", 22),
         ]))
     pictures = []
@@ -230,9 +252,9 @@ def shop_list(root, lname, kind, active):
         store[f"soubi{n}"] = f"{cp}/soubi{n}"
         store[f"kakaku{n}"] = f"{cp}/kakaku{n}"
         store[f"kakaku{n}_2"] = f"{dp}/oo{n}/kakaku{n}_2"
-    hint = loc("hint", f"{lp}/scroll", "クラゲはジンベイザメのそばを泳ぎます" if jelly else "使用中のプールがジンベイザメの家になります",
-               "A jellyfish in use swims beside your shark" if jelly else "The pool in use is your shark's home",
-               22, (620, 32), SAND, (-170, -256))
+    hint = hint_next("hint", f"{lp}/scroll", "クラゲはジンベイザメのそばを泳ぎます" if jelly else "使用中のプールがジンベイザメの家になります",
+                     "A jellyfish in use swims beside your shark" if jelly else "The pool in use is your shark's home",
+                     kind, items, 1, (620, 56), (-170, -256))
     return node(lname, None, [store], [node("scroll", None, None, cards + [hint]), detail], active=active)
 
 
@@ -325,11 +347,11 @@ def shop_main():
          BACKGROUNDS[0][2]),
     ]
     kids = []
-    for name, pos, ja, en, lj, le, tint in doors:
+    for i, (name, pos, ja, en, lj, le, tint) in enumerate(doors):
         p = f"{c}/{name}"
         kids.append(node(name, pos, [{"type": "Button", "size": [300, 340], "color": CARD}, sound({"type": "push_ui"})], [
-            node("pic", (0, 50), [{"type": "Image", "size": [150, 150], "color": tint, "sprite": "circle"}]),
-            loc("text", p, ja, en, 28, (280, 44), GOLD, (0, -70)),
+            node("pic", (0, 50), [{"type": "Image", "size": [180, 180], "color": tint, "sprite": f"shopfront_{i + 1}"}]),
+            loc("text", p, ja, en, 28, (280, 44), GOLD, (0, -70), ja_group="shop_names"),
             loc("line", p, lj, le, 22, (280, 56), WHITE, (0, -120)),
         ]))
     kids.append(loc("hint", c, "買ったクラゲは水そうのショップで泳がせられます",
@@ -417,7 +439,7 @@ def shop_kurage(first, title_ja, title_en):
                          sound({"type": "push_ui", "k1_panel": f"{c}/k_panel{n}"}),
                          {"type": "sumi", "nedan": f"{bp}/price", "sumi_g": f"{bp}/kura{n}_sumi"}], [
             node("pic", (0, 60), [{"type": "Image", "size": [170, 170], "color": tint, "sprite": f"jellyfish_{n}"}]),
-            loc("name", bp, ja, en, 24, (250, 40), WHITE, (0, -60)),
+            loc("name", bp, ja, en, 24, (250, 40), WHITE, (0, -60), ja_group="jelly_names"),
             node("price", (0, -120), None, [
                 node("coin", (-50, 0), [{"type": "Image", "size": [26, 26], "color": GOLD, "sprite": "coin"}]),
                 node(f"kakaku{n}n", (16, 0), [label("0", 28, (120, 40), GOLD), {"type": "label_m"}]),
@@ -426,7 +448,8 @@ def shop_kurage(first, title_ja, title_en):
         ]))
         panels += jelly_panels(c, n)
     kids = [node("row", None, None, row),
-            loc("hint", c, "クラゲをえらんでね", "Choose a jellyfish", 24, (600, 40), SAND, (0, 240)),
+            hint_next("hint", c, "クラゲをえらんでね", "Choose a jellyfish", "jelly", JELLY[first - 1:first + 3], first,
+                      (1000, 66), (0, 236), font=24),
             back_button("s_modori", c)] + panels
     return scene_base(title_ja, title_en, kids)
 
@@ -445,10 +468,10 @@ def shop_bg():
         kids.append(node(f"bgkou_{n}", (x, y), [
             {"type": "Button", "size": [330, 150], "color": CARD},
             sound({"type": "push_ui", "k1_panel": pn, "kakaku": f"{bp}/bg{n}_kakaku", "kakaku_n": f"{bp}/bg{n}_sumi"})], [
-            node("pic", (-105, 0), [{"type": "Image", "size": [100, 100], "color": tint, "sprite": "tile"}]),
-            loc("name", bp, ja, en, 24, (200, 40), WHITE, (55, 30)),
+            node("pic", (-100, 0), [{"type": "Image", "size": [116, 112], "color": tint, "sprite": f"backdrop_{n}"}]),
+            loc("name", bp, ja, en, 24, (200, 40), WHITE, (55, 30), ja_group="bg_names"),
             node(f"bg{n}_kakaku", (55, -25), None, [
-                node("coin", (-50, 0), [{"type": "Image", "size": [24, 24], "color": GOLD, "sprite": "coin"}]),
+                node("coin", (-64, 0), [{"type": "Image", "size": [24, 24], "color": GOLD, "sprite": "coin"}]),
                 node("value", (16, 0), [label(str(price), 26, (130, 36), GOLD)]),
             ]),
             pill(f"bg{n}_sumi", bp, (55, -25), "購入済み", "Owned", TURQ, "#0b3d6e", active=False),
@@ -456,12 +479,12 @@ def shop_bg():
         tn = f"{c}/bg_tarinai"
         dn = f"{c}/bg_kounyu{n}"
         panels.append(node(f"bg_panel{n}", (0, -10), [panel((640, 380), box, 20)] + closing_panel(), [
-            node("pic", (-170, 30), [{"type": "Image", "size": [180, 180], "color": tint, "sprite": "tile"}]),
+            node("pic", (-170, 30), [{"type": "Image", "size": [240, 200], "color": tint, "sprite": f"backdrop_{n}"}]),
             loc("name", pn, ja, en, 30, (340, 48), GOLD, (130, 110)),
             loc("line", pn, "飾って楽しむ絵はがきです。水そうの見た目は変わりません。",
                 "A picture card to keep. It does not change your aquarium.", 22, (340, 80), WHITE, (130, 40)),
             node("price", (130, -30), None, [
-                node("coin", (-50, 0), [{"type": "Image", "size": [28, 28], "color": GOLD, "sprite": "coin"}]),
+                node("coin", (-70, 0), [{"type": "Image", "size": [28, 28], "color": GOLD, "sprite": "coin"}]),
                 node("value", (16, 0), [label(str(price), 30, (140, 40), GOLD)]),
             ]),
             button(f"bg_yes{n}", pn, (-120, -140), (220, 64), "買う", "Buy",
@@ -484,8 +507,8 @@ def shop_bg():
         button("retun3", tn, (0, -100), (220, 64), "OK", "OK", [sound({"type": "push_ui", "k_o_pane": tn})]),
     ], active=False))
     out = [node("cards", None, None, kids),
-           loc("hint", c, "絵はがきは飾って楽しむだけのものです", "Picture cards are just for collecting", 22,
-               (700, 36), SAND, (0, -245)),
+           hint_next("hint", c, "絵はがきは飾って楽しむだけのものです", "Picture cards are just for collecting", "bg",
+                     BACKGROUNDS, 1, (1000, 54), (0, -262), prices=[b[3] for b in BACKGROUNDS]),
            back_button("s_modori_bg", c)] + panels
     return scene_base("背景のお店", "Backdrop shop", out)
 

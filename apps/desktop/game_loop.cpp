@@ -79,6 +79,7 @@ struct Game::Parts {
   GameOptions options;
   PointerRouter pointers;
   Ref<Button> focus;  // the keyboard focus: Tab moves it, Enter or Space presses it
+  Ref<TextInput> selecting;  // the field the mouse went down in: a drag selects in it
   std::string scene;
   bool audio_tried = false;
 };
@@ -201,14 +202,26 @@ bool Game::inject_window_event(const std::string& name) {
 }
 
 bool Game::inject_key(const std::string& name) {
-  Key k = name == "esc"         ? Key::Escape
-          : name == "tab"       ? Key::Tab
-          : name == "shift-tab" ? Key::BackTab
-          : name == "enter"     ? Key::Enter
-          : name == "space"     ? Key::Space
-                                : Key::None;
-  if (k == Key::None) return false;
-  p_->window.inject_key(k);
+  // "ctrl-" and "shift-" may stand before the key's name, in that order.
+  std::string k = name;
+  const bool ctrl = k.rfind("ctrl-", 0) == 0;
+  if (ctrl) k = k.substr(5);
+  const bool shift = k.rfind("shift-", 0) == 0;
+  if (shift) k = k.substr(6);
+  Key key = k == "esc"         ? Key::Escape
+            : k == "tab"       ? (shift ? Key::BackTab : Key::Tab)
+            : k == "enter"     ? Key::Enter
+            : k == "space"     ? Key::Space
+            : k == "backspace" ? Key::Backspace
+            : k == "delete"    ? Key::Delete
+            : k == "left"      ? Key::Left
+            : k == "right"     ? Key::Right
+            : k == "home"      ? Key::Home
+            : k == "end"       ? Key::End
+            : k == "a" && ctrl ? Key::SelectAll
+                               : Key::None;
+  if (key == Key::None) return false;
+  p_->window.inject_key(key, shift, ctrl);
   return true;
 }
 
@@ -250,15 +263,44 @@ void Game::pointer(bool down, glm::vec2 px, int touch) {
     p.focus = {};  // the pointer takes over from the keyboard
     if (overlay) return;
     const bool typing = p.pointers.press(w, id, px);
+    p.selecting = {};
+    if (typing && id == PointerRouter::kMouse)
+      for (TextInput* t : w.find_components<TextInput>())
+        if (t->focused && t->live() && t->composing.empty()) {
+          // A click in the field puts the caret there; a drag from it selects.
+          t->move_to(caret_at(*t, px.x), false);
+          p.selecting = ref_to(t);
+        }
     p.window.text_input(typing, p.ui.caret());
   } else {
+    if (id == PointerRouter::kMouse) p.selecting = {};
     p.pointers.release(w, id, px, !overlay);
   }
+}
+
+// The character boundary nearest a pointer's x in a field, as the painter lays out its text.
+size_t Game::caret_at(const TextInput& t, float x) {
+  ui::Box b;
+  const std::string& s = t.text();
+  if (!ui::screen_rect(t.object(), b) || t.size.y <= 0) return s.size();
+  const float k = b.size().y / t.size.y;
+  const int px = static_cast<int>(std::lround(std::min(28.0f, t.size.y * 0.5f) * k));
+  const float x0 = b.lo.x + 14 * k;
+  size_t best = 0;
+  float best_d = std::abs(x - x0);
+  for (size_t i = 1; i <= s.size(); ++i) {
+    if (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;
+    const float d = std::abs(x - (x0 + static_cast<float>(p_->text.measure(s.substr(0, i), px))));
+    if (d < best_d) best = i, best_d = d;
+  }
+  return best;
 }
 
 void Game::pointer_move(glm::vec2 px, int touch) {
   if (touch < 0) pointer_ = px;
   if (p_->app) p_->pointers.move(p_->app->world(), touch < 0 ? PointerRouter::kMouse : touch, px);
+  if (TextInput* t = touch < 0 ? p_->selecting.get() : nullptr)
+    if (t->focused && t->live()) t->move_to(caret_at(*t, px.x), true);
 }
 
 void Game::handle_events() {
@@ -317,8 +359,17 @@ void Game::handle_events() {
         } else if (w) {
           for (TextInput* t : w->find_components<TextInput>()) {
             if (!t->focused || !t->live() || !t->composing.empty()) continue;  // the input method has the keys
-            if (e.key == Key::Backspace) t->erase_last();
-            if (e.key == Key::Paste) t->insert(p.window.clipboard());
+            switch (e.key) {
+              case Key::Backspace: e.ctrl ? t->erase_word() : t->erase_last(); break;
+              case Key::Delete: t->erase_next(); break;
+              case Key::Left: e.ctrl ? t->move_word(-1, e.shift) : t->move(-1, e.shift); break;
+              case Key::Right: e.ctrl ? t->move_word(1, e.shift) : t->move(1, e.shift); break;
+              case Key::Home: t->home(e.shift); break;
+              case Key::End: t->end(e.shift); break;
+              case Key::SelectAll: t->select_all(); break;
+              case Key::Paste: t->insert(p.window.clipboard()); break;
+              default: break;
+            }
             if (e.key == Key::Enter) {
               t->focused = false;
               p.window.text_input(false);

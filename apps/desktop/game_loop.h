@@ -15,6 +15,7 @@
 namespace q {
 class GameApp;
 class PrefStore;
+class TextInput;
 }  // namespace q
 
 namespace q::desk {
@@ -100,6 +101,7 @@ class Game {
   void handle_events();
   void pointer(bool down, glm::vec2 px, int touch = -1);  // touch: the finger, or -1 for the mouse
   void pointer_move(glm::vec2 px, int touch = -1);
+  size_t caret_at(const TextInput& t, float x);  // the caret under a pointer's x in a text field
   void render();
   void blank_frame();
   void set_paused(bool p);

@@ -80,7 +80,7 @@ class DesktopHost final : public ScriptHost {
       // The key goes through the real event queue, then one frame runs.
       *ok = w.size() == 2 && g_.app() && g_.inject_key(w[1]);
       if (!*ok) {
-        *why = g_.app() ? "usage: key esc|tab|shift-tab|enter|space" : "the app is not running";
+        *why = g_.app() ? "usage: key [ctrl-][shift-]esc|tab|enter|space|backspace|delete|left|right|home|end, or key ctrl-a" : "the app is not running";
         return true;
       }
       g_.frame(1.0f / 60.0f);

@@ -144,10 +144,13 @@ std::vector<InputEvent> Window::poll() {
                  : k == SDLK_END       ? Key::End
                  : k == SDLK_DELETE    ? Key::Delete
                  : (ctrl && k == SDLK_v) ? Key::Paste
+                 : (ctrl && k == SDLK_a) ? Key::SelectAll
                  : k == SDLK_TAB       ? ((e.key.keysym.mod & KMOD_SHIFT) ? Key::BackTab : Key::Tab)
                  : k == SDLK_SPACE     ? Key::Space
                                          : Key::None;
         if (k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)) ev.key = Key::F11;
+        ev.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+        ev.ctrl = ctrl;
         if (ev.key != Key::None) out.push_back(ev);
         break;
       }
@@ -209,17 +212,25 @@ void Window::inject(InputEvent::Type type) {
   SDL_PushEvent(&e);
 }
 
-void Window::inject_key(Key key) {
+void Window::inject_key(Key key, bool shift, bool ctrl) {
   SDL_Event e{};
   e.type = SDL_KEYDOWN;
   e.key.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(window_));
   e.key.state = SDL_PRESSED;
+  e.key.keysym.mod = static_cast<Uint16>((shift ? KMOD_LSHIFT : 0) | (ctrl ? KMOD_LCTRL : 0));
   switch (key) {
     case Key::Escape: e.key.keysym.sym = SDLK_ESCAPE; break;
     case Key::Tab: e.key.keysym.sym = SDLK_TAB; break;
-    case Key::BackTab: e.key.keysym.sym = SDLK_TAB; e.key.keysym.mod = KMOD_LSHIFT; break;
+    case Key::BackTab: e.key.keysym.sym = SDLK_TAB; e.key.keysym.mod |= KMOD_LSHIFT; break;
     case Key::Enter: e.key.keysym.sym = SDLK_RETURN; break;
     case Key::Space: e.key.keysym.sym = SDLK_SPACE; break;
+    case Key::Backspace: e.key.keysym.sym = SDLK_BACKSPACE; break;
+    case Key::Delete: e.key.keysym.sym = SDLK_DELETE; break;
+    case Key::Left: e.key.keysym.sym = SDLK_LEFT; break;
+    case Key::Right: e.key.keysym.sym = SDLK_RIGHT; break;
+    case Key::Home: e.key.keysym.sym = SDLK_HOME; break;
+    case Key::End: e.key.keysym.sym = SDLK_END; break;
+    case Key::SelectAll: e.key.keysym.sym = SDLK_a; e.key.keysym.mod |= KMOD_LCTRL; break;
     default: return;
   }
   SDL_PushEvent(&e);

@@ -8,7 +8,7 @@
 
 namespace q::desk {
 
-enum class Key { None, Escape, F11, F12, Backspace, Enter, Left, Right, Home, End, Delete, Paste, Tab, BackTab, Space };
+enum class Key { None, Escape, F11, F12, Backspace, Enter, Left, Right, Home, End, Delete, Paste, Tab, BackTab, Space, SelectAll };
 
 struct InputEvent {
   enum class Type {
@@ -22,6 +22,7 @@ struct InputEvent {
   glm::vec2 pos{0, 0};  // pixels, origin bottom-left
   int id = 0;           // touch finger
   Key key = Key::None;
+  bool shift = false, ctrl = false;  // keys: modifiers held
   std::string text;
 };
 
@@ -65,7 +66,7 @@ class Window {
   // smallest size have the last word, and the change arrives as a Resized event.
   void request_size(int w, int h);
   // A key press through the real event queue: Escape, Tab, BackTab, Enter or Space.
-  void inject_key(Key key);
+  void inject_key(Key key, bool shift = false, bool ctrl = false);
   double refresh_hz() const;
 
  private:

@@ -55,6 +55,7 @@
 #include "shop/store_c.h"
 #include "shop/store_mc.h"
 #include "shop/store_o.h"
+#include "shop/store_tsugi.h"
 #include "state/ad_display.h"
 #include "state/auto_p.h"
 #include "state/label_onaka.h"
@@ -135,6 +136,7 @@ void register_all_components() {
   r.add<store_mc>("store_mc");
   r.add<n_kounyu>("n_kounyu");
   r.add<label_m>("label_m");
+  r.add<store_tsugi>("store_tsugi");
   r.add<bg_kounyu_b>("bg_kounyu_b");
   r.add<pane_off>("pane_off");
   // Scenery.

@@ -588,6 +588,12 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
          open_s();
          name_keisan2();
        }},
+      {is("name_no"), always,
+       [&](Ctx& c) {
+         c.s.b_rock = false;
+         close_s();
+         name_modosu();
+       }},
       {is("kura_name_y"), always,
        [&](Ctx&) {
          open_s();
@@ -744,6 +750,15 @@ void push_ui::name_keisan2() {
   std::string text = name_input ? name_input->text() : std::string();
   world().store().set_string(key::k_name1_1, text);
   call_on(k_name, "name_henkou");
+  show(c_push2, false);
+  show(c_push1, true);
+  show(c_push3, false);
+}
+
+// Cancel on the naming page: the field shows the stored name again and the page
+// closes, so the name stays as it was.
+void push_ui::name_modosu() {
+  if (TextInput* t = name_input.get()) t->fill(world().store().get_string(key::k_name1_1));
   show(c_push2, false);
   show(c_push1, true);
   show(c_push3, false);

@@ -78,6 +78,7 @@ class push_ui : public Component {
   void revive();                // the shark died: everything starts again from a small shark
   void shift_fullness_clock();  // the time spent feeding does not count against fullness
   void name_keisan2();          // stores the entered name
+  void name_modosu();           // the naming page's Cancel: the stored name back in the field
   void bg_kakunin();            // price or bought mark of a background button
 
   // ---- purchases (push_ui_purchase.cpp) ----

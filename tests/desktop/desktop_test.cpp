@@ -222,6 +222,37 @@ TEST(TextWrap, LinesFitAndOnlyBreakingSpacesAreDropped) {
   }
 }
 
+// A list's names are drawn at one size: the one at which its longest name fits its box.
+TEST(TextWrap, NamesOfAListShareTheSizeTheLongestFits) {
+  const std::vector<std::string> names{"ももいろクラゲ", "のっぽクラゲ", "しまミントクラゲ", "レモンつぶクラゲ"};
+  const int box_w = 152, box_h = 30;
+  // The stand-in font at px pixels: Japanese characters px wide, lines 1.2 px apart.
+  const auto height_at = [&](const std::string& text) {
+    return [&, text](int px) {
+      const auto width = [px](const std::string& s) { return fake_width(s) * px / 20; };
+      return static_cast<int>(wrap_lines(text, box_w, width).size()) * px * 6 / 5;
+    };
+  };
+  std::vector<std::string> groups;
+  std::vector<int> own;
+  for (const std::string& n : names) {
+    groups.push_back("jelly_names");
+    own.push_back(fit_px(22, box_h, height_at(n)));
+  }
+  groups.push_back("");  // a text of no group keeps its own size
+  own.push_back(22);
+  ASSERT_NE(*std::min_element(own.begin(), own.end() - 1), *std::max_element(own.begin(), own.end() - 1))
+      << "the case should have names that fit at different sizes";
+  const std::vector<int> px = shared_px(groups, own);
+  for (size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(px[i], *std::min_element(own.begin(), own.end() - 1)) << names[i];
+    EXPECT_LE(height_at(names[i])(px[i]), box_h + px[i] * 0.3f) << names[i];
+  }
+  EXPECT_EQ(px.back(), 22);
+  // Groups do not mix.
+  EXPECT_EQ(shared_px({"a", "b", "a", "b"}, {20, 14, 18, 16}), (std::vector<int>{18, 14, 18, 14}));
+}
+
 // ---- sound ----
 
 // Cutting a text to what a label holds, with the game's real fonts (no window needed).

@@ -74,6 +74,10 @@ struct UiRect {
   float font_px = 24.0f;     // canvas pixels
   int align = 4;             // 0..8: top-left, top, top-right, left, centre, right, bottom-left, bottom, bottom-right
   std::string image;         // a drawn picture, by name
+  int caret = -1;            // fields: the caret's byte in text (-1: at the end)
+  int sel_from = 0, sel_to = 0;  // fields: the selected bytes of text
+  std::string size_group;    // texts: those sharing a group are drawn at one size
+  int shared_px = 0;         // texts: that size in screen pixels, once worked out (0: own)
 };
 
 struct DrawList {

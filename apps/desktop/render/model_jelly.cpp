@@ -10,17 +10,7 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-struct Kind {
-  uint32_t colour, rim;
-  float height;      // bell height over radius
-  float flare;       // how far the margin turns out
-  int lobes;         // scalloped margin (0: smooth)
-  float lobe_depth;
-  int tentacles;
-  float tentacle_len;
-  Pattern pattern;
-  bool glow;
-};
+using Kind = JellyLook;
 
 const Kind kKinds[12] = {
     {0xff9ec7, 0xffd6e8, 0.80f, 0.10f, 0, 0.0f, 12, 1.4f, Pattern::None, false},      // round, pink
@@ -46,6 +36,8 @@ glm::vec4 rainbow(float u) {
 }
 
 }  // namespace
+
+const JellyLook& jelly_look(int kind) { return kKinds[std::clamp(kind, 1, 12) - 1]; }
 
 Model build_jellyfish(int kind) {
   const Kind& k = kKinds[std::clamp(kind, 1, 12) - 1];

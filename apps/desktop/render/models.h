@@ -53,6 +53,20 @@ struct Model {
   float radius = 1;  // bounding radius, for sorting and culling
 };
 
+// How one kind of jellyfish looks; the shop's cards draw the same bell.
+struct JellyLook {
+  uint32_t colour, rim;
+  float height;      // bell height over radius
+  float flare;       // how far the margin turns out
+  int lobes;         // scalloped margin (0: smooth)
+  float lobe_depth;
+  int tentacles;
+  float tentacle_len;
+  Pattern pattern;
+  bool glow;
+};
+const JellyLook& jelly_look(int kind);  // 1..12
+
 // Builders, one file per family.
 Model build_shark(bool grown);
 Model build_jellyfish(int kind);  // 1..12

@@ -325,8 +325,18 @@ void SceneView::build(World& world, float dt, glm::vec2 pointer, DrawList& out) 
             r.kind = UiRect::Kind::Field;
             r.size = ui::component_size(o, at, ti->size);
             r.colour = vec(ti->color);
-            // What an input method is still composing shows after the text.
-            r.text = ti->label ? std::string() : ti->text() + (ti->focused ? ti->composing : std::string());
+            // What an input method is still composing shows at the caret.
+            const std::string& typed = ti->text();
+            const size_t at = std::min(ti->caret(), typed.size());
+            const std::string composing = ti->focused ? ti->composing : std::string();
+            r.text = ti->label ? std::string() : typed.substr(0, at) + composing + typed.substr(at);
+            if (!ti->label && ti->focused) {
+              r.caret = static_cast<int>(at + composing.size());
+              if (composing.empty() && ti->has_selection()) {
+                r.sel_from = static_cast<int>(std::min(ti->caret(), ti->anchor()));
+                r.sel_to = static_cast<int>(std::max(ti->caret(), ti->anchor()));
+              }
+            }
             r.placeholder = ti->text().empty() && ti->composing.empty() ? ti->placeholder : std::string();
             r.focused = ti->focused;
             r.radius = std::min(12.0f * scale, r.size.y / 2);
@@ -339,6 +349,7 @@ void SceneView::build(World& world, float dt, glm::vec2 pointer, DrawList& out) 
             r.text = l->text;
             r.font_px = l->font_size * scale;
             r.align = static_cast<int>(l->align);
+            r.size_group = l->size_group;
           } else {
             continue;
           }

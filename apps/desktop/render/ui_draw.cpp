@@ -7,12 +7,16 @@
 #include <vector>
 
 #include "render/gl_util.h"
+#include "render/models.h"
+#include "render/pictures.h"
 #include "render/text.h"
+#include "render/wrap.h"
 
 namespace q::desk {
 
 struct UiPainter::Impl {
   Program prog;
+  Program pictures;  // the shop's painted pictures
   GLuint vao = 0, vbo = 0;
 };
 
@@ -27,6 +31,30 @@ UiPainter::~UiPainter() {
 
 bool UiPainter::init(std::string* why) {
   if (!impl_->prog.build(kUiVS, kUiFS, why)) return false;
+  if (!impl_->pictures.build(kUiVS, kPictureFS, why)) return false;
+  {
+    // The jellyfish looks, once: the cards paint the same bells as the models.
+    float col[48], rim[48], shape[48], strands[48];
+    for (int k = 1; k <= 12; ++k) {
+      const JellyLook& j = jelly_look(k);
+      const glm::vec4 c = hex(j.colour), r = hex(j.rim);
+      float* o = &col[(k - 1) * 4];
+      o[0] = c.x, o[1] = c.y, o[2] = c.z, o[3] = 1;
+      o = &rim[(k - 1) * 4];
+      o[0] = r.x, o[1] = r.y, o[2] = r.z, o[3] = 1;
+      o = &shape[(k - 1) * 4];
+      o[0] = j.height, o[1] = j.flare, o[2] = static_cast<float>(j.lobes), o[3] = j.lobe_depth;
+      o = &strands[(k - 1) * 4];
+      o[0] = static_cast<float>(j.tentacles), o[1] = j.tentacle_len, o[2] = static_cast<float>(j.pattern),
+      o[3] = j.glow ? 1.0f : 0.0f;
+    }
+    Program& p = impl_->pictures;
+    p.use();
+    glUniform4fv(p.loc("u_jc"), 12, col);
+    glUniform4fv(p.loc("u_jr"), 12, rim);
+    glUniform4fv(p.loc("u_js"), 12, shape);
+    glUniform4fv(p.loc("u_jt"), 12, strands);
+  }
   glGenVertexArrays(1, &impl_->vao);
   glBindVertexArray(impl_->vao);
   glGenBuffers(1, &impl_->vbo);
@@ -88,6 +116,11 @@ void quad(glm::vec2 lo, glm::vec2 hi, bool flip_v = false) {
 // Light text gets a soft dark halo so it reads over bright water; dark text (on the
 // sand-coloured buttons) gets none, which would only smear it.
 bool halo_for(glm::vec4 tint) { return 0.2126f * tint.x + 0.7152f * tint.y + 0.0722f * tint.z > 0.45f; }
+// How many lines of text at `p` pixels a box of half height `half_y` holds.
+int box_lines(float half_y, int p, TextCache& text) {
+  const float pad = 2.0f * std::max(2, p / 12);
+  return std::max(1, static_cast<int>((2 * half_y + p * 0.3f - pad) / std::max(1, text.line_height(p))));
+}
 
 glm::vec4 lighten(glm::vec4 c, float k) { return glm::vec4(glm::mix(glm::vec3(c), glm::vec3(1.0f), k), c.w); }
 glm::vec4 darken(glm::vec4 c, float k) { return glm::vec4(glm::vec3(c) * (1 - k), c.w); }
@@ -143,34 +176,23 @@ void UiPainter::image(unsigned tex, glm::vec2 c, glm::vec2 half, float alpha) {
   quad(c - half, c + half, true);
 }
 
-// A jellyfish that pulses and sways, or a pool seen from above; false for other names.
-bool UiPainter::item_glyph(const std::string& name, glm::vec2 c, glm::vec2 half, glm::vec4 col, float k) {
-  const bool jelly = name.rfind("jellyfish_", 0) == 0, pool = name.rfind("pool_", 0) == 0;
-  if (!jelly && !pool) return false;
-  const float s = std::min(half.x, half.y), seed = static_cast<float>(std::hash<std::string>{}(name) % 97);
-  const glm::vec4 edge = lighten(col, 0.5f);
-  if (jelly) {
-    const float pulse = 1.0f + 0.05f * std::sin(time_ * 1.8f + seed);
-    for (int i = 0; i < 4; ++i) {  // the oral arms and tentacles, swaying under the bell
-      float x = (i - 1.5f) * s * 0.26f;
-      float sway = std::sin(time_ * 1.3f + seed + i * 0.9f) * s * 0.06f;
-      glm::vec4 arm = glm::vec4(glm::vec3(lighten(col, 0.3f)), col.w * 0.75f);
-      box(c + glm::vec2(x + sway, -s * 0.36f), {s * 0.05f, s * 0.46f}, s * 0.05f, arm, arm, arm, 0, 1);
-    }
-    glm::vec2 bell = c + glm::vec2(0, s * 0.22f);
-    box(bell, {s * 0.82f * pulse, s * 0.5f / pulse}, s * 0.5f, lighten(col, 0.35f), glm::vec4(glm::vec3(col), col.w * 0.85f),
-        edge, 2.0f * k, 1);
-    box(bell + glm::vec2(0, s * 0.1f), {s * 0.26f, s * 0.16f}, s * 0.16f, lighten(col, 0.7f), lighten(col, 0.5f),
-        glm::vec4(0), 0, 0.8f);  // the bright heart
-  } else {
-    const glm::vec4 water{0.37f, 0.83f, 0.88f, col.w};
-    box(c, {s * 0.95f, s * 0.62f}, s * 0.62f, lighten(col, 0.2f), darken(col, 0.15f), edge, 2.0f * k, 1);  // the rim
-    box(c + glm::vec2(0, -s * 0.03f), {s * 0.74f, s * 0.44f}, s * 0.44f, lighten(water, 0.2f), darken(water, 0.25f),
-        glm::vec4(0), 0, 1);
-    float drift = std::sin(time_ * 0.7f + seed) * s * 0.12f;  // light on the water
-    box(c + glm::vec2(drift - s * 0.2f, s * 0.12f), {s * 0.22f, s * 0.05f}, s * 0.05f, glm::vec4(1, 1, 1, 0.55f * col.w),
-        glm::vec4(1, 1, 1, 0.55f * col.w), glm::vec4(0), 0, 1);
-  }
+// The shop's painted pictures (render/pictures.h); false for other names.
+bool UiPainter::picture(const std::string& name, glm::vec2 c, glm::vec2 half, glm::vec4 col, float k) {
+  const PictureRef pic = picture_for(name);
+  if (!pic) return false;
+  Program& p = impl_->pictures;
+  p.use();
+  p.set("u_screen", glm::vec2(w_, h_));
+  p.set("u_centre", c);
+  p.set("u_half", half);
+  p.set("u_radius", std::min(12.0f * k, std::min(half.x, half.y)));
+  p.set("u_kind", static_cast<int>(pic.kind));
+  p.set("u_index", pic.index);
+  p.set("u_time", time_);
+  p.set("u_seed", static_cast<float>(std::hash<std::string>{}(name) % 97));
+  p.set("u_alpha", col.w);
+  quad(c - half, c + half);
+  impl_->prog.use();
   return true;
 }
 
@@ -200,7 +222,41 @@ void UiPainter::text_at(const std::string& s_in, glm::vec2 pos, int px, glm::vec
 }
 
 void UiPainter::draw(const std::vector<UiRect>& rects, TextCache& text) {
-  for (const UiRect& r : rects) draw(r, text);
+  // Texts of one size group (a list's names) are drawn at the size the longest fits.
+  std::vector<std::string> groups;
+  std::vector<int> fitted;
+  for (const UiRect& r : rects) {
+    const bool grouped = r.kind == UiRect::Kind::Text && !r.size_group.empty() && r.colour.w > 0.001f;
+    groups.push_back(grouped ? r.size_group : std::string());
+    fitted.push_back(grouped ? text_px(r, text) : 0);
+  }
+  if (std::all_of(groups.begin(), groups.end(), [](const std::string& g) { return g.empty(); })) {
+    for (const UiRect& r : rects) draw(r, text);
+    return;
+  }
+  const std::vector<int> px = shared_px(groups, fitted);
+  for (size_t i = 0; i < rects.size(); ++i) {
+    if (groups[i].empty()) {
+      draw(rects[i], text);
+      continue;
+    }
+    UiRect r = rects[i];
+    r.shared_px = px[i];
+    draw(r, text);
+  }
+}
+
+// The pixel size a text is drawn at: its own, shrunk rather than spill out of its box.
+int UiPainter::text_px(const UiRect& r, TextCache& text) const {
+  const float k = r.scale;
+  const glm::vec2 half = r.size * k * 0.5f;
+  const int col = r.align % 3;
+  const int wrap = static_cast<int>(2 * half.x);
+  // One line more than the box holds is enough to tell whether the text fits.
+  return fit_px(std::max(8, static_cast<int>(std::lround(r.font_px * k))), 2 * half.y, [&](int px) {
+    const std::string shown = text.fit(r.text, px, wrap, box_lines(half.y, px, text) + 1, true);
+    return text.get(shown, px, halo_for(r.colour), wrap, col == 0 ? -1 : col == 2 ? 1 : 0).h;
+  });
 }
 
 void UiPainter::draw(const UiRect& r, TextCache& text) {
@@ -251,10 +307,10 @@ void UiPainter::draw(const UiRect& r, TextCache& text) {
       break;
     }
     case UiRect::Kind::Image: {
-      // Pictures are drawn shapes: a soft rounded tile in the image's tint, or the
-      // shop's item pictures ("jellyfish_N", "pool_N") drawn as little glyphs.
+      // Pictures are drawn: the shop's painted pictures (render/pictures.h), else a
+      // soft rounded tile in the image's tint.
       glm::vec4 col = r.colour;
-      if (item_glyph(r.image, c, half, col, k)) break;
+      if (picture(r.image, c, half, col, k)) break;
       float rad = std::min(half.x, half.y) * (r.image == "circle" || r.image == "coin" ? 1.0f : 0.3f);
       box(c, half, rad, lighten(col, 0.1f), col, lighten(col, 0.4f), 1.0f * k, 1);
       break;
@@ -269,9 +325,20 @@ void UiPainter::draw(const UiRect& r, TextCache& text) {
       const int inner = std::max(1, static_cast<int>(2 * half.x - 28 * k));
       const std::string s = text.fit(r.text.empty() ? r.placeholder : r.text, px, inner, 1, false);
       glm::vec4 tint = r.text.empty() ? glm::vec4(0.8f, 0.85f, 0.9f, 0.6f * a) : glm::vec4(0.96f, 0.95f, 0.91f, a);
+      // Measured on what is shown: a text that was cut to the field is never measured whole.
+      const auto width_to = [&](int byte) {
+        const size_t b = std::min(static_cast<size_t>(std::max(byte, 0)), s.size());
+        return b == 0 || r.text.empty() ? 0.0f : static_cast<float>(text.measure(s.substr(0, b), px));
+      };
+      if (r.focused && r.sel_to > r.sel_from) {
+        // The selection: a soft gold band behind its characters.
+        const float x0 = x + width_to(r.sel_from), x1 = x + width_to(r.sel_to);
+        const glm::vec4 band(1.0f, 0.84f, 0.31f, 0.45f * a);
+        box({(x0 + x1) * 0.5f, c.y}, {(x1 - x0) * 0.5f + 1.0f, px * 0.55f}, 3.0f * k, band, band, band, 0, 1);
+      }
       text_at(s, {x, c.y}, px, tint, 3, text);
       if (r.focused) {
-        float tw = r.text.empty() ? 0.0f : static_cast<float>(text.measure(s, px));
+        float tw = r.caret >= 0 ? width_to(r.caret) : width_to(static_cast<int>(r.text.size()));
         float blink = 0.5f + 0.5f * std::cos(time_ * 5.0f);
         glm::vec2 cc(x + tw + 3 * k, c.y);
         box(cc, {1.0f * k, px * 0.45f}, 0, glm::vec4(1, 0.95f, 0.85f, blink * a), glm::vec4(1, 0.95f, 0.85f, blink * a),
@@ -281,26 +348,14 @@ void UiPainter::draw(const UiRect& r, TextCache& text) {
       break;
     }
     case UiRect::Kind::Text: {
-      int px = std::max(8, static_cast<int>(std::lround(r.font_px * k)));
       int col = r.align % 3, row = r.align / 3;
       glm::vec2 anchor(col == 0 ? c.x - half.x : col == 1 ? c.x : c.x + half.x,
                        row == 0 ? c.y + half.y : row == 1 ? c.y : c.y - half.y);
       // Text wraps within its box, and shrinks rather than spill out of it; what still
       // does not fit is cut, so a label never draws more than its box holds.
       int wrap = static_cast<int>(2 * half.x);
-      auto box_lines = [&](int p) {
-        const float pad = 2.0f * std::max(2, p / 12);
-        return std::max(1, static_cast<int>((2 * half.y + p * 0.3f - pad) / std::max(1, text.line_height(p))));
-      };
-      // One line more than the box holds is enough to tell whether the text fits.
-      std::string shown = text.fit(r.text, px, wrap, box_lines(px) + 1, true);
-      for (int tries = 0; tries < 3 && half.y > 4; ++tries) {
-        const TextTexture& t = text.get(shown, px, halo_for(r.colour), wrap, col == 0 ? -1 : col == 2 ? 1 : 0);
-        if (t.h <= 2 * half.y + px * 0.3f || px <= 10) break;
-        px = std::max(10, static_cast<int>(px * 0.85f));
-        shown = text.fit(r.text, px, wrap, box_lines(px) + 1, true);
-      }
-      text_at(text.fit(r.text, px, wrap, box_lines(px), true), anchor, px, r.colour, r.align, text, wrap);
+      const int px = r.shared_px > 0 ? r.shared_px : text_px(r, text);
+      text_at(text.fit(r.text, px, wrap, box_lines(half.y, px, text), true), anchor, px, r.colour, r.align, text, wrap);
       break;
     }
   }

@@ -34,7 +34,8 @@ class UiPainter {
   glm::vec4 caret() const { return caret_; }
 
  private:
-  bool item_glyph(const std::string& name, glm::vec2 c, glm::vec2 half, glm::vec4 col, float k);
+  int text_px(const UiRect& r, TextCache& text) const;
+  bool picture(const std::string& name, glm::vec2 c, glm::vec2 half, glm::vec4 col, float k);
   struct Impl;
   std::unique_ptr<Impl> impl_;
   int w_ = 0, h_ = 0;

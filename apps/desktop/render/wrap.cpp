@@ -1,6 +1,8 @@
 #include "render/wrap.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <map>
 
 namespace q::desk {
 
@@ -115,6 +117,27 @@ std::vector<std::string> wrap_lines(const std::string& text, int width,
     start = nl + 1;
   }
   return lines;
+}
+
+int fit_px(int px, float box_h, const std::function<int(int)>& height_at) {
+  for (int tries = 0; tries < 3 && box_h > 8; ++tries) {
+    if (height_at(px) <= box_h + px * 0.3f || px <= 10) break;
+    px = std::max(10, static_cast<int>(px * 0.85f));
+  }
+  return px;
+}
+
+std::vector<int> shared_px(const std::vector<std::string>& groups, const std::vector<int>& fitted) {
+  std::map<std::string, int> smallest;
+  for (size_t i = 0; i < groups.size() && i < fitted.size(); ++i) {
+    if (groups[i].empty()) continue;
+    auto [it, fresh] = smallest.emplace(groups[i], fitted[i]);
+    if (!fresh) it->second = std::min(it->second, fitted[i]);
+  }
+  std::vector<int> out(fitted);
+  for (size_t i = 0; i < groups.size() && i < out.size(); ++i)
+    if (!groups[i].empty()) out[i] = smallest[groups[i]];
+  return out;
 }
 
 }  // namespace q::desk

@@ -36,7 +36,8 @@ void Label::describe(TypeBuilder<Label>& t) {
       .field("font_size", &Label::font_size)
       .field("color", &Label::color)
       .field("size", &Label::size)
-      .field("align", &Label::align);
+      .field("align", &Label::align)
+      .field("size_group", &Label::size_group);
   t.method("set_text", &Label::set_text);
 }
 
@@ -127,27 +128,117 @@ std::string without_controls(const std::string& s) {
 }
 }  // namespace
 
+namespace {
+// Caret moves, erasing and the limit go by user-perceived characters (grapheme
+// clusters), so no edit leaves half a flag or an emoji sequence behind.
+size_t char_count(const std::string& s) { return grapheme_count(s); }
+// The character boundary at or before byte i.
+size_t boundary(const std::string& s, size_t i) {
+  const std::vector<size_t> b = grapheme_bounds(s);
+  return *std::prev(std::upper_bound(b.begin(), b.end(), std::min(i, s.size())));
+}
+size_t prev_char(const std::string& s, size_t i) {
+  if (i == 0) return 0;
+  const std::vector<size_t> b = grapheme_bounds(s);
+  return *std::prev(std::lower_bound(b.begin(), b.end(), std::min(i, s.size())));
+}
+size_t next_char(const std::string& s, size_t i) {
+  if (i >= s.size()) return s.size();
+  const std::vector<size_t> b = grapheme_bounds(s);
+  return *std::upper_bound(b.begin(), b.end(), i);
+}
+bool is_space(const std::string& s, size_t i) { return s[i] == ' ' || s.compare(i, 3, "\u3000") == 0; }
+// Where a word before byte i starts: back over spaces, then over the word.
+size_t word_start(const std::string& s, size_t i) {
+  while (i > 0 && is_space(s, prev_char(s, i))) i = prev_char(s, i);
+  while (i > 0 && !is_space(s, prev_char(s, i))) i = prev_char(s, i);
+  return i;
+}
+// Where the word after byte i ends: over spaces, then over the word.
+size_t word_end(const std::string& s, size_t i) {
+  while (i < s.size() && is_space(s, i)) i = next_char(s, i);
+  while (i < s.size() && !is_space(s, i)) i = next_char(s, i);
+  return i;
+}
+}  // namespace
+
 void TextInput::set_text(const std::string& typed) {
   const std::string s = without_controls(typed);
   // Cut between user-perceived characters: never half a flag or an emoji sequence.
   text_ = character_limit > 0 ? s.substr(0, grapheme_prefix(s, static_cast<size_t>(character_limit))) : s;
+  caret_ = anchor_ = text_.size();
   if (Label* l = label.get()) l->text = text_;
 }
 
 void TextInput::fill(const std::string& s) {
   text_ = without_controls(s);
+  caret_ = anchor_ = text_.size();
+  if (Label* l = label.get()) l->text = text_;
+}
+
+std::string TextInput::selection() const {
+  const size_t a = std::min(caret_, anchor_), b = std::max(caret_, anchor_);
+  return text_.substr(a, b - a);
+}
+
+void TextInput::replace_selection(const std::string& with) {
+  const size_t a = std::min(caret_, anchor_), b = std::max(caret_, anchor_);
+  text_ = text_.substr(0, a) + with + text_.substr(b);
+  caret_ = anchor_ = a + with.size();
   if (Label* l = label.get()) l->text = text_;
 }
 
 void TextInput::insert(const std::string& typed) {
-  if (character_limit > 0 && grapheme_prefix(text_, static_cast<size_t>(character_limit)) < text_.size()) return;
-  set_text(text_ + typed);
+  std::string add = without_controls(typed);
+  if (character_limit > 0) {
+    // Room left once the selection is gone; a text already past the limit takes nothing.
+    const size_t kept = char_count(text_) - char_count(selection());
+    const size_t limit = static_cast<size_t>(character_limit);
+    if (kept >= limit) return;
+    add = add.substr(0, grapheme_prefix(add, limit - kept));
+  }
+  replace_selection(add);
 }
 
 void TextInput::erase_last() {
-  if (text_.empty()) return;
-  const std::vector<size_t> bounds = grapheme_bounds(text_);
-  fill(text_.substr(0, bounds[bounds.size() - 2]));
+  if (!has_selection()) anchor_ = prev_char(text_, caret_);
+  replace_selection("");
+}
+
+void TextInput::erase_next() {
+  if (!has_selection()) anchor_ = next_char(text_, caret_);
+  replace_selection("");
+}
+
+void TextInput::erase_word() {
+  if (!has_selection()) anchor_ = word_start(text_, caret_);
+  replace_selection("");
+}
+
+void TextInput::move(int chars, bool extend) {
+  size_t c = caret_;
+  if (!extend && has_selection() && chars != 0) {
+    // An arrow with a selection lands on its side.
+    c = chars < 0 ? std::min(caret_, anchor_) : std::max(caret_, anchor_);
+  } else {
+    for (; chars < 0; ++chars) c = prev_char(text_, c);
+    for (; chars > 0; --chars) c = next_char(text_, c);
+  }
+  move_to(c, extend);
+}
+
+void TextInput::move_word(int dir, bool extend) {
+  move_to(dir < 0 ? word_start(text_, caret_) : word_end(text_, caret_), extend);
+}
+
+void TextInput::move_to(size_t byte, bool extend) {
+  caret_ = boundary(text_, byte);
+  if (!extend) anchor_ = caret_;
+}
+
+void TextInput::select_all() {
+  anchor_ = 0;
+  caret_ = text_.size();
 }
 
 // ---- layout ----

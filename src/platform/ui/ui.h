@@ -97,6 +97,7 @@ class Label : public Component {
   Color color{0.96f, 0.95f, 0.91f, 1};  // off-white
   Vec2 size{320, 48};
   Align align = Align::Center;
+  std::string size_group;  // labels of one group (a list's names) are drawn at one size
   void set_text(const std::string& s) { text = s; }
   static void describe(TypeBuilder<Label>& t);
 };
@@ -142,7 +143,11 @@ class Bar : public Component {
 // characters (0 = no limit; graphemes.h: a cut never splits a letter from its
 // accents, a flag or an emoji sequence), holds no control characters, and
 // is mirrored into `label` when one is set. `composing` is what an input method is
-// still composing: shown after the text, not part of it.
+// still composing: shown at the caret, not part of the text.
+//
+// Editing happens at the caret; the selection runs from the anchor to the caret
+// (empty when they meet). Both are byte offsets on character boundaries. Typing
+// replaces the selection; setting or filling the text puts the caret at its end.
 class TextInput : public Component {
  public:
   Vec2 size{400, 56};
@@ -158,14 +163,32 @@ class TextInput : public Component {
   // A stored text shown whole, even past the limit, so nothing of it is lost by
   // showing it; typing then adds nothing until erasing brings it within the limit.
   void fill(const std::string& s);
-  void insert(const std::string& typed);  // at the end, as typing does
-  void erase_last();                      // one character (grapheme), as backspace does
+  void insert(const std::string& typed);  // at the caret, over the selection, as typing does
+  void erase_last();                      // the selection, or the character (grapheme) before the caret (backspace)
+  void erase_next();                      // the selection, or the character after the caret (delete)
+  void erase_word();                      // the selection, or back to the start of the word (ctrl+backspace)
+
+  size_t caret() const { return caret_; }
+  size_t anchor() const { return anchor_; }
+  bool has_selection() const { return caret_ != anchor_; }
+  std::string selection() const;
+  // Moves the caret by whole characters (or words), to a byte offset, or to either end;
+  // `extend` keeps the anchor, so the selection grows or shrinks, else it collapses.
+  void move(int chars, bool extend);
+  void move_word(int dir, bool extend);
+  void move_to(size_t byte, bool extend);
+  void home(bool extend) { move_to(0, extend); }
+  void end(bool extend) { move_to(text_.size(), extend); }
+  void select_all();
+
   void on_create() override { set_text(text_); }
   void on_deactivate() override { composing.clear(); }
   static void describe(TypeBuilder<TextInput>& t);
 
  private:
+  void replace_selection(const std::string& with);
   std::string text_;
+  size_t caret_ = 0, anchor_ = 0;
 };
 
 namespace ui {

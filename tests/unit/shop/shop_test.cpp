@@ -13,6 +13,7 @@
 #include "shop/menu_keys.h"
 #include "shop/push_ui.h"
 #include "shop/store_o.h"
+#include "shop/store_tsugi.h"
 #include "support/log_capture.h"
 
 namespace q::test {
@@ -399,6 +400,68 @@ TEST_F(Shop, PriceLabelsShowTheJellyfishPrices) {
     EXPECT_EQ(l->text, c.label) << c.n;
     EXPECT_EQ(at("obj_t/scroll/o" + n + "/kakaku" + n + "/o_nedan" + n).get<Label>()->text, c.list) << c.n;
   }
+}
+
+// With nothing for sale affordable, each list's hint names its cheapest item for sale
+// and how points are earned; once one is affordable it shows the list's own hint.
+TEST_F(Shop, HintNamesTheCheapestWhenNothingIsAffordable) {
+  for (int n = 1; n <= 12; ++n) *rec().kurage_pn(n) = 0, *rec().pool_p(n) = n == 1 ? 2 : 0;
+  const auto hint = [&](const std::string& list, const char* lang) {
+    return at(list + "/scroll/hint/" + lang).get<Label>()->text;
+  };
+  rec().score_point = 0;
+  at("obj_t/scroll/hint/ja").set_active(true);  // as a Japanese game shows it
+  a.frames(1);
+  EXPECT_EQ(hint("obj_t", "en"), "Next: Pink Bell, 1000 points.\nA full shark that eats earns points.");
+  EXPECT_EQ(hint("obj_t", "ja"), "次は「ももいろクラゲ」、1000ポイント。\nおなかいっぱいのジンベイザメが食べるとポイントがたまります。");
+  // Bought things are not offered; the price is the record's.
+  *rec().kurage_pn(1) = 1;
+  rec().score_point = rec().k_nprice(2) - 1;
+  a.frames(1);
+  EXPECT_EQ(hint("obj_t", "en"), "Next: Tall Blue, " + std::to_string(rec().k_nprice(2)) +
+                                      " points.\nA full shark that eats earns points.");
+  rec().score_point = rec().k_nprice(2);
+  a.frames(1);
+  EXPECT_EQ(hint("obj_t", "en"), "A jellyfish in use swims beside your shark");
+  // The pool list reads the pools: pool 1 is in use, pool 2 is next.
+  rec().score_point = 0;
+  click("pool_f_r");
+  EXPECT_EQ(hint("obj_p", "en"), "Next: Wooden Tub, " + std::to_string(rec().p_nprice(2)) +
+                                     " points.\nA full shark that eats earns points.");
+}
+
+// The Japanese names of one list are drawn at one size: they share a size group,
+// and the two lists do not.
+TEST_F(Shop, CardNamesOfEachListShareOneSize) {
+  std::string groups[2];
+  for (int list = 0; list < 2; ++list)
+    for (int n = 1; n <= 12; ++n) {
+      const std::string card = std::string(list ? "obj_p/scroll/p" : "obj_t/scroll/o") + std::to_string(n);
+      const std::string& g = at(card + "/name/ja").get<Label>()->size_group;
+      EXPECT_FALSE(g.empty()) << card;
+      if (n == 1) groups[list] = g;
+      EXPECT_EQ(g, groups[list]) << card;
+    }
+  EXPECT_NE(groups[0], groups[1]);
+}
+
+TEST(ShopHint, TextForPointsAndStates) {
+  const std::vector<std::string> names{"A", "B", "C"};
+  struct Case {
+    int points;
+    std::vector<int> states, prices;
+    std::string want;
+  } cases[] = {
+      {0, {0, 0, 0}, {500, 300, 900}, "next B 300"},   // the cheapest, not the first
+      {299, {0, 0, 0}, {500, 300, 900}, "next B 300"},
+      {300, {0, 0, 0}, {500, 300, 900}, "hint"},       // one affordable
+      {0, {2, 1, 0}, {5, 3, 900}, "next C 900"},       // owned and in use are not for sale
+      {0, {1, 2, 1}, {5, 3, 9}, "hint"},               // everything bought
+      {0, {}, {}, "hint"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(store_tsugi::text_for(c.points, c.states, c.prices, names, "hint", "next {name} {price}"), c.want)
+        << c.points;
 }
 
 // The purchase helper on its own: the store is written as the record changes.

@@ -30,7 +30,7 @@ struct Visit {
 const Visit kVisits[] = {
     {"aquarium", "k_02(Clone)", 0xb222793699b44eeb},
     {"feeding", "esa_k_01(Clone)", 0xdb3a4560cffdd1d2},
-    {"shop", "k_02(Clone)", 0x803df7364a704f07},
+    {"shop", "k_02(Clone)", 0xafd2f46aafd51469},
 };
 
 void PrintTo(const Visit& v, std::ostream* os) { *os << v.name; }

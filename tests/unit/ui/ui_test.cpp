@@ -153,6 +153,69 @@ TEST(TextInput, RefusesControlCharactersAndCountsCodePoints) {
   EXPECT_EQ(in->text(), "Nameless Whale s");
 }
 
+// Editing keys on the name field: each case starts from its text with the caret at
+// the end and applies the keys in order ("type X" types X); "|" marks the caret and
+// [ ] the selection in the result.
+TEST(TextInput, EditsAtTheCaretAndOverTheSelection) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> keys;
+    std::string want;
+  } cases[] = {
+      {"whale shark", {"ctrl-a"}, "[whale shark|]"},
+      {"whale shark", {"ctrl-a", "type Jin"}, "Jin|"},
+      {"whale shark", {"ctrl-a", "backspace"}, "|"},
+      {"whale shark", {"ctrl-backspace"}, "whale |"},
+      {"whale shark  ", {"ctrl-backspace"}, "whale |"},
+      {"whale shark", {"ctrl-backspace", "ctrl-backspace"}, "|"},
+      {"ジンベエ ザメ", {"ctrl-backspace"}, "ジンベエ |"},
+      {"whale shark", {"home", "type A "}, "A |whale shark"},
+      {"whale shark", {"home", "delete", "end", "type !"}, "hale shark!|"},
+      {"whale shark", {"home", "right", "right", "backspace"}, "w|ale shark"},
+      {"whale shark", {"shift-home"}, "[|whale shark]"},
+      {"whale shark", {"left", "left", "shift-end", "type RK"}, "whale shaRK|"},
+      {"whale shark", {"shift-left", "shift-left", "left"}, "whale sha|rk"},
+      {"whale shark", {"home", "ctrl-right", "shift-ctrl-right"}, "whale[ shark|]"},
+      {"ジンベエ", {"left", "shift-left", "type ザ"}, "ジンザ|エ"},
+      {"whale", {"home", "ctrl-backspace", "backspace"}, "|whale"},
+      {"", {"backspace", "delete", "ctrl-backspace", "home", "end"}, "|"},
+  };
+  q::World world;
+  q::TextInput* in = world.create("name").add<q::TextInput>();
+  for (const Case& c : cases) {
+    in->set_text(c.text);
+    for (const std::string& k : c.keys) {
+      if (k.rfind("type ", 0) == 0) in->insert(k.substr(5));
+      else if (k == "ctrl-a") in->select_all();
+      else if (k == "backspace") in->erase_last();
+      else if (k == "ctrl-backspace") in->erase_word();
+      else if (k == "delete") in->erase_next();
+      else if (k == "home" || k == "shift-home") in->home(k[0] == 's');
+      else if (k == "end" || k == "shift-end") in->end(k[0] == 's');
+      else if (k == "left" || k == "shift-left") in->move(-1, k[0] == 's');
+      else if (k == "right") in->move(1, false);
+      else if (k == "ctrl-right" || k == "shift-ctrl-right") in->move_word(1, k[0] == 's');
+      else ADD_FAILURE() << "no key " << k;
+    }
+    const std::string& t = in->text();
+    const size_t a = std::min(in->caret(), in->anchor()), b = std::max(in->caret(), in->anchor());
+    std::string got;
+    for (size_t i = 0; i <= t.size(); ++i) {
+      if (in->has_selection() && i == a) got += "[";
+      if (i == in->caret()) got += "|";
+      if (in->has_selection() && i == b) got += "]";
+      if (i < t.size()) got += t[i];
+    }
+    EXPECT_EQ(got, c.want) << c.text;
+  }
+  // Typing over a selection keeps to the limit counted without it.
+  in->character_limit = 5;
+  in->set_text("whale");
+  in->move(-2, true);
+  in->insert("ves!");
+  EXPECT_EQ(in->text(), "whave");
+}
+
 class HitTest : public ::testing::Test {
  protected:
   // A canvas with a window panel holding a button, and a second button outside it.
