@@ -254,6 +254,7 @@ void Game::handle_events() {
   if (p.app)
     for (TextInput* t : p.app->world().find_components<TextInput>())
       if (t->focused && t->live()) typing = true;
+  typing_ = typing;
   p.window.text_input(typing, p.ui.caret());
   for (const InputEvent& e : p.window.poll()) {
     World* w = p.app ? &p.app->world() : nullptr;
@@ -352,6 +353,16 @@ void Game::render() {
   } else {
     p.list = {};
   }
+  // The game's own capture, or F12 and the script's screenshot: this frame, before the swap.
+  std::string capture;
+  const bool capture_due = p.services->take_capture_request(&capture);
+  // A script skips the drawing of most frames; the list above is built all the same.
+  // An open overlay keeps drawing, as its buttons are placed as it draws, and so
+  // does a text field in use, whose caret the input method follows.
+  drawing_ = !scripted_ || draw_next_ || capture_due || !shot_path_.empty() || p.services->modal() || typing_ ||
+             frames_ % kDrawEvery == 0;
+  draw_next_ = false;
+  if (!drawing_) return;
   p.renderer.draw(p.list, w, h, p.text);
   auto ui_start = Clock::now();
   p.ui.begin(w, h, p.list.time);
@@ -363,12 +374,20 @@ void Game::render() {
     glFinish();
     ui_ms_ = ms_since(ui_start);
   }
-  // The game's own capture, or F12 and the script's screenshot: this frame, before the swap.
-  std::string path;
-  if (p.services->take_capture_request(&path)) write_framebuffer_png(path, w, h);
+  if (capture_due) write_framebuffer_png(capture, w, h);
   if (!shot_path_.empty()) {
     write_framebuffer_png(shot_path_, w, h);
     shot_path_.clear();
+  }
+}
+
+void Game::set_scripted(bool on) {
+  scripted_ = on;
+  if (on) {
+    clock_.hold();
+    frames_ = 0;
+  } else {
+    clock_.release();
   }
 }
 
@@ -377,6 +396,7 @@ void Game::frame(float dt) {
   handle_events();
   if (g_signal.load()) quit_ = true;
   last_dt_ = dt;
+  drawing_ = true;  // unless render() skips it
   p.services->update(dt);
   if (p.app) {
     World& w = p.app->world();
@@ -388,7 +408,10 @@ void Game::frame(float dt) {
   } else {
     render();
   }
-  if (!minimised_) p.window.swap();
+  if (!minimised_ && drawing_) p.window.swap();
+  ++frames_;
+  // The frame's game time has passed: a held clock moves now, as the system's would have.
+  clock_.advance(dt);
   if (first_game_frame_ms_ < 0) {
     first_game_frame_ms_ = ms_since(g_start);
     // Sound opens after the first frame is up, so the window shows at once.

@@ -1,8 +1,10 @@
 #include "script_host.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <thread>
 
 #include "services/desktop_services.h"
 #include "game/app.h"
@@ -60,9 +62,16 @@ class DesktopHost final : public ScriptHost {
         *why = "usage: window size W H";
         return true;
       }
+      // The window manager answers in real time, so these frames keep its pace.
       const glm::ivec2 before = g_.window_pixels();
       g_.request_window_size(static_cast<int>(ww), static_cast<int>(wh));
-      for (int i = 0; i < 60 && g_.window_pixels() == before; ++i) frame(1.0f / 60.0f);
+      for (int i = 0; i < 60 && g_.window_pixels() == before; ++i) {
+        const auto due = std::chrono::steady_clock::now() + std::chrono::microseconds(16667);
+        g_.draw_next();
+        frame(1.0f / 60.0f);
+        std::this_thread::sleep_until(due);
+      }
+      g_.draw_next();
       frame(1.0f / 60.0f);
       return true;
     }
@@ -149,7 +158,10 @@ class DesktopHost final : public ScriptHost {
 
 int play_desktop_script(Game& game, std::istream& script) {
   DesktopHost host(game);
-  return play_script(host, script, std::cout, std::cerr);
+  game.set_scripted(true);
+  const int status = play_script(host, script, std::cout, std::cerr);
+  game.set_scripted(false);  // play goes on at the display's pace, every frame drawn
+  return status;
 }
 
 }  // namespace q::desk
