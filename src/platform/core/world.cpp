@@ -10,6 +10,7 @@
 #include "platform/core/world.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 
 #include "platform/core/log.h"
@@ -145,7 +146,12 @@ void World::finish_build(const std::vector<Object*>& roots) {
 void World::attach(Object& o, Component& c) {
   c.object_ = &o;
   c.world_ = this;
+  // What the registry knows of its type holds only for exactly that type: a subclass
+  // added under its base's entry may override more.
+  c.frame_hooks_ = c.type_ && c.type_->type == std::type_index(typeid(c)) ? c.type_->frame_hooks : uint8_t{kAllFrameHooks};
   components_.push_back(&c);
+  for (int h = 0; h < kFrameHookLists; ++h)
+    if (c.frame_hooks_ & (1 << h)) hooked_[h].push_back(&c);
   if (o.building_ || !o.active_in_scene_) return;
   c.created_ = true;
   c.on_create();
@@ -262,6 +268,7 @@ void World::flush_round() {
     for (auto& c : o->components_) forget(*c);
   auto gone = [](Component* c) { return c->freeing_ || c->object_->freeing_; };
   std::erase_if(components_, gone);
+  for (auto& list : hooked_) std::erase_if(list, gone);
   std::erase_if(to_start_, gone);
   for (Object* o : objects_)
     if (!o->freeing_) std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->freeing_; });
@@ -319,12 +326,17 @@ Object* World::spawn(const TemplateRef& t, Vec3 position, Quat rotation, Object*
 // ---- 4. the frame ----
 
 template <class F>
-void World::each_live(F&& f) {
-  // New components attached during the pass wait for their first-frame step.
-  const size_t n = components_.size();
+void World::each_live(FrameHook hook, F&& f) {
+  // Only the components whose type has this hook, in attachment order. New ones
+  // attached during the pass wait for their first-frame step. The test is
+  // Component::live(), spelt out as this runs several times a frame.
+  const std::vector<Component*>& list = hooked_[std::countr_zero(static_cast<unsigned>(hook))];
+  const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c->started_ && c->live()) f(*c);
+    Component* c = list[i];
+    if (!c->started_ || !c->enabled_ || c->doomed_) continue;
+    const Object* o = c->object_;
+    if (o && o->active_in_scene_ && !o->doomed_) f(*c);
   }
 }
 
@@ -336,7 +348,7 @@ void World::run_physics(float dt) {
     physics_acc_ -= step;
     ++steps;
     in_physics_ = true;
-    each_live([](Component& c) { c.on_physics(); });
+    each_live(kHookPhysics, [](Component& c) { c.on_physics(); });
     for (auto& [t, s] : systems_) s->physics_step(config_.physics_step);
     in_physics_ = false;
   }
@@ -367,10 +379,10 @@ void World::frame(float dt) {
   }
   run_physics(dt);
   run_starts();
-  each_live([](Component& c) { c.on_update(); });
+  each_live(kHookUpdate, [](Component& c) { c.on_update(); });
   run_calls();
   run_sequences(false);
-  each_live([](Component& c) { c.on_late_update(); });
+  each_live(kHookLateUpdate, [](Component& c) { c.on_late_update(); });
   if (render_) render_();
   run_sequences(true);
   flush_destroys();

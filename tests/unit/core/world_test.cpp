@@ -1,6 +1,7 @@
 // The world's hooks, finding, destroying, delayed calls, sequences and frame order.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,35 @@ TEST_F(WorldTest, HooksRunInFrameOrderAndStartComesOnce) {
   world.frame(0.01f);  // the other half: one
   EXPECT_EQ(take(), (std::vector<std::string>{"p.update", "p.late", "p.physics", "p.update", "p.late"}));
   EXPECT_EQ(p->ticks, 4);
+}
+
+// A type with no frame hooks of its own, and one derived from it that has them,
+// added under its base's registry entry.
+struct Quiet : q::Component {};
+struct LoudQuiet : Quiet {
+  void on_update() override { events.push_back("loud.update"); }
+  void on_physics() override { events.push_back("loud.physics"); }
+  void on_late_update() override { events.push_back("loud.late"); }
+};
+
+TEST_F(WorldTest, FrameHooksReachEveryOverrideInAttachmentOrderUntilDestroyed) {
+  q::registry().add<Quiet>("Quiet");
+  q::Object& o = world.create("a");
+  auto* first = probe(o, "first");
+  o.add<Quiet>();
+  o.add(std::make_unique<LoudQuiet>(), q::registry().of<Quiet>());
+  probe(o, "last");
+  world.frame(0.02f);
+  take();
+  world.frame(0.02f);
+  EXPECT_EQ(take(), (std::vector<std::string>{"first.physics", "loud.physics", "last.physics", "first.update",
+                                              "loud.update", "last.update", "first.late", "loud.late", "last.late"}));
+  world.destroy(first);
+  world.frame(0.02f);
+  take();
+  world.frame(0.02f);
+  EXPECT_EQ(take(), (std::vector<std::string>{"loud.physics", "last.physics", "loud.update", "last.update",
+                                              "loud.late", "last.late"}));
 }
 
 TEST_F(WorldTest, InactiveObjectsCreateAtFirstActivation) {
