@@ -277,7 +277,10 @@ void World::flush_round() {
     if (o->parent_ && !o->parent_->freeing_) std::erase(o->parent_->children_, o);
     // A child attached after its parent was doomed is doomed too, and goes next round.
     for (Object* ch : o->children_)
-      if (!ch->freeing_) ch->parent_ = nullptr;
+      if (!ch->freeing_) {
+        ch->parent_ = nullptr;
+        ch->forget_world_pose();
+      }
   }
   for (Object* o : dead) {
     o->children_.clear();

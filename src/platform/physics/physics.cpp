@@ -19,6 +19,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <typeinfo>
 #include <cassert>
 #include <cmath>
 #include <map>
@@ -407,9 +408,12 @@ void PhysicsWorld::Impl::detach(ColliderRec& c) {
 }
 
 BodyRec* PhysicsWorld::Impl::owner_of(const Object& o) const {
+  // As get_all<Rigidbody>() on each object up the chain, without a list or a
+  // dynamic cast per component: this runs for every collider at every step.
   for (const Object* a = &o; a; a = a->parent())
-    for (Rigidbody* rb : a->get_all<Rigidbody>())
-      if (rb->rec_) return rb->rec_;
+    for (const auto& c : a->components())
+      if (typeid(*c) == typeid(Rigidbody) && !c->doomed())
+        if (BodyRec* rec = static_cast<Rigidbody*>(c.get())->rec_) return rec;
   return nullptr;
 }
 
