@@ -220,6 +220,7 @@ void World::mark_doomed(Object& o) {
 void World::destroy(Component* c) {
   if (!c || c->doomed_) return;
   c->doomed_ = true;
+  lone_doomed_ = true;
   set_live(*c, false);
   have_doomed_ = true;
 }
@@ -236,17 +237,24 @@ void World::flush_round() {
   // A snapshot: the hooks below may create or destroy objects, which wait for the next round.
   std::vector<Object*> dead;
   std::vector<Component*> dying;  // single components of objects that stay
+  std::vector<Object*> thinned;   // the objects they are on
+  // Most rounds free whole objects only: the components are looked at when one was destroyed alone.
+  const bool lone = lone_doomed_;
+  lone_doomed_ = false;
   for (Object* o : objects_) {
     if (o->doomed_) {
       o->freeing_ = true;
       dead.push_back(o);
       continue;
     }
+    if (!lone) continue;
+    const size_t before = dying.size();
     for (auto& c : o->components_)
       if (c->doomed_) {
         c->freeing_ = true;
         dying.push_back(c.get());
       }
+    if (dying.size() != before) thinned.push_back(o);
   }
   if (dead.empty() && dying.empty()) return;
   // Deactivation, then destroy handlers, while everything is still in place.
@@ -265,13 +273,15 @@ void World::flush_round() {
   };
   for (Component* c : dying) forget(*c);
   for (Object* o : dead)
-    for (auto& c : o->components_) forget(*c);
-  auto gone = [](Component* c) { return c->freeing_ || c->object_->freeing_; };
+    for (auto& c : o->components_) {
+      forget(*c);
+      c->freeing_ = true;  // it goes with its object
+    }
+  auto gone = [](Component* c) { return c->freeing_; };
   std::erase_if(components_, gone);
   for (auto& list : hooked_) std::erase_if(list, gone);
   std::erase_if(to_start_, gone);
-  for (Object* o : objects_)
-    if (!o->freeing_) std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->freeing_; });
+  for (Object* o : thinned) std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->freeing_; });
   std::erase_if(objects_, [](Object* o) { return o->freeing_; });
   for (Object* o : dead) {
     if (o->parent_ && !o->parent_->freeing_) std::erase(o->parent_->children_, o);

@@ -237,6 +237,7 @@ class World {
   std::vector<Component*> hooked_[kFrameHookLists];  // the same, per FrameHook bit: those whose type has it
   std::vector<Component*> to_start_;
   bool have_doomed_ = false;
+  bool lone_doomed_ = false;  // a component was destroyed on its own since the last look
 
   std::unique_ptr<Scheduler> sched_;
 
