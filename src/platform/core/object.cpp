@@ -71,7 +71,12 @@ Quat Object::rotation() const {
   return world_rotation_;
 }
 
-Vec3 Object::lossy_scale() const { return parent_ ? parent_->lossy_scale() * local_scale_ : local_scale_; }
+Vec3 Object::lossy_scale() const {
+  if (world_scale_ok_) return world_scale_;
+  world_scale_ = parent_ ? parent_->lossy_scale() * local_scale_ : local_scale_;
+  world_scale_ok_ = true;
+  return world_scale_;
+}
 
 void Object::set_position(Vec3 p) {
   if (parent_) {
