@@ -336,7 +336,6 @@ void Game::handle_events() {
 void Game::render() {
   Parts& p = *p_;
   if (minimised_) return;  // nobody would see it; a screenshot waits for the next drawn frame
-  int w = p.window.pixel_width(), h = p.window.pixel_height();
   if (p.app) {
     World& world = p.app->world();
     if (world.scene_name() != p.scene) {
@@ -357,12 +356,15 @@ void Game::render() {
   std::string capture;
   const bool capture_due = p.services->take_capture_request(&capture);
   // A script skips the drawing of most frames; the list above is built all the same.
-  // An open overlay keeps drawing, as its buttons are placed as it draws, and so
-  // does a text field in use, whose caret the input method follows.
-  drawing_ = !scripted_ || draw_next_ || capture_due || !shot_path_.empty() || p.services->modal() || typing_ ||
-             frames_ % kDrawEvery == 0;
+  // A text field in use keeps drawing, as the input method follows its caret.
+  drawing_ = !scripted_ || draw_next_ || capture_due || !shot_path_.empty() || typing_ || frames_ % kDrawEvery == 0;
   draw_next_ = false;
-  if (!drawing_) return;
+  if (drawing_) paint(capture_due ? &capture : nullptr);
+}
+
+void Game::paint(const std::string* capture) {
+  Parts& p = *p_;
+  int w = p.window.pixel_width(), h = p.window.pixel_height();
   p.renderer.draw(p.list, w, h, p.text);
   auto ui_start = Clock::now();
   p.ui.begin(w, h, p.list.time);
@@ -374,11 +376,17 @@ void Game::render() {
     glFinish();
     ui_ms_ = ms_since(ui_start);
   }
-  if (capture_due) write_framebuffer_png(capture, w, h);
+  if (capture) write_framebuffer_png(*capture, w, h);
   if (!shot_path_.empty()) {
     write_framebuffer_png(shot_path_, w, h);
     shot_path_.clear();
   }
+}
+
+void Game::paint_skipped_frame() {
+  if (drawing_ || minimised_) return;
+  paint(nullptr);
+  drawing_ = true;
 }
 
 void Game::set_scripted(bool on) {

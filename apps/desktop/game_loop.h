@@ -96,13 +96,16 @@ class Game {
   void bench(int n, bool blank = false);
 
   // A script's frames: the clock held to game time, and only one frame in kDrawEvery
-  // drawn, plus every frame whose picture something reads (a screenshot, a capture, an
-  // overlay's buttons). Every frame still builds its draw list, so poses, the camera
-  // shown and the pictures taken are those of a run drawing every frame.
+  // drawn, plus every frame whose picture something reads (a screenshot, the game's
+  // capture, a text field's caret). Every frame still builds its draw list, so poses,
+  // the camera shown and the pictures taken are those of a run drawing every frame.
   static constexpr int kDrawEvery = 15;
   void set_scripted(bool on);
   // The next frame is drawn whatever the policy says.
   void draw_next() { draw_next_ = true; }
+  // Draws the last frame's list if its drawing was skipped. The overlays place their
+  // buttons as they draw, so a script does this before a mouse event.
+  void paint_skipped_frame();
 
   bool quit_requested() const { return quit_; }
   // Writes the next drawn frame to a PNG file.
@@ -137,6 +140,7 @@ class Game {
   void pointer(bool down, glm::vec2 px, int touch = -1);  // touch: the finger, or -1 for the mouse
   void pointer_move(glm::vec2 px, int touch = -1);
   void render();
+  void paint(const std::string* capture);  // the built list onto the screen; the capture path if one is due
   void blank_frame();
   void set_paused(bool p);
 

@@ -98,6 +98,7 @@ class DesktopHost final : public ScriptHost {
     if (!w.empty() && w[0] == "mouse") {
       // The mouse event goes through the real event queue, then one frame runs.
       float x = 0, y = 0;
+      g_.paint_skipped_frame();  // an open overlay's buttons are where the last frame drew them
       *ok = w.size() == 4 && number(w[2], x) && number(w[3], y) && g_.app() && g_.inject_mouse(w[1], {x, y});
       if (!*ok) {
         *why = g_.app() ? "usage: mouse down|move|up X Y" : "the app is not running";
