@@ -40,7 +40,7 @@ class ShiftedClock final : public WallClock {
   void hold() {
     if (held_) return;
     held_from_ = sys_.now();
-    held_s_ = 0;
+    held_units_ = 0;
     held_ = true;
   }
   void release() {
@@ -50,18 +50,22 @@ class ShiftedClock final : public WallClock {
   }
   // A frame's game time; only a held clock moves by it.
   void advance(float seconds) {
-    if (held_ && seconds > 0) held_s_ += seconds;
+    if (held_ && seconds > 0) held_units_ += std::llround(seconds * static_cast<double>(kUnitsPerSecond));
   }
   bool held() const { return held_; }
 
  private:
-  // Whole ticks from the seconds summed since the hold, so 1/60 s steps do not drift.
-  DateTime held_now() const { return held_from_ + TimeSpan::from_ticks(std::llround(held_s_ * kTicksPerSecond)); }
+  // Held time counts in 1/60000 s, so a 1/60 s frame (not exact as a float) adds
+  // exactly 1000 and a minute of frames is a minute to the tick, as in the runner.
+  static constexpr std::int64_t kUnitsPerSecond = 60000;
+  DateTime held_now() const {
+    return held_from_ + TimeSpan::from_ticks(held_units_ * (kTicksPerSecond / 20000) / (kUnitsPerSecond / 20000));
+  }
 
   SystemClock sys_;
   TimeSpan shift_;
   DateTime held_from_;
-  double held_s_ = 0;
+  std::int64_t held_units_ = 0;
   bool held_ = false;
 };
 
