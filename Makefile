@@ -20,11 +20,14 @@ build: deps $(BUILD)/build.ninja
 play: build
 	@./tools/play.sh $(BUILD)
 
+# Each step keeps its ctest log, and the run ends with the ten slowest tests of all three.
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600 -LE kill
+	@rm -f $(BUILD)/ctest.log $(BUILD)/ctest-kill.log $(ASAN_BUILD)/ctest.log
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600 -LE kill --output-log ctest.log
 	@echo "test: kill tests (the real games killed at random moments)"
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 900 -L kill
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 900 -L kill --output-log ctest-kill.log
 	@./tools/asan-if-time.sh $(ASAN_BUILD) $(JOBS)
+	@./tools/slowest-tests.sh main=$(BUILD)/ctest.log kill=$(BUILD)/ctest-kill.log asan=$(ASAN_BUILD)/ctest.log
 
 test-asan: deps
 	@QUELLORY_ASAN_FORCE=1 ./tools/asan-if-time.sh $(ASAN_BUILD) $(JOBS)

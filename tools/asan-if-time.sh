@@ -11,4 +11,4 @@ fi
 cmake --build "$dir" -j "$jobs"
 cd "$dir"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure -j "$jobs" --timeout 900
+  ctest --output-on-failure -j "$jobs" --timeout 900 --output-log ctest.log

@@ -311,6 +311,7 @@ void Game::handle_events() {
   if (p.app)
     for (TextInput* t : p.app->world().find_components<TextInput>())
       if (t->focused && t->live()) typing = true;
+  typing_ = typing;
   p.window.text_input(typing, p.ui.caret());
   for (const InputEvent& e : p.window.poll()) {
     World* w = p.app ? &p.app->world() : nullptr;
@@ -401,7 +402,6 @@ void Game::handle_events() {
 void Game::render() {
   Parts& p = *p_;
   if (minimised_) return;  // nobody would see it; a screenshot waits for the next drawn frame
-  int w = p.window.pixel_width(), h = p.window.pixel_height();
   if (p.app) {
     World& world = p.app->world();
     if (world.scene_name() != p.scene) {
@@ -418,6 +418,19 @@ void Game::render() {
   } else {
     p.list = {};
   }
+  // The game's own capture, or F12 and the script's screenshot: this frame, before the swap.
+  std::string capture;
+  const bool capture_due = p.services->take_capture_request(&capture);
+  // A script skips the drawing of most frames; the list above is built all the same.
+  // A text field in use keeps drawing, as the input method follows its caret.
+  drawing_ = !scripted_ || draw_next_ || capture_due || !shot_path_.empty() || typing_ || frames_ % kDrawEvery == 0;
+  draw_next_ = false;
+  if (drawing_) paint(capture_due ? &capture : nullptr);
+}
+
+void Game::paint(const std::string* capture) {
+  Parts& p = *p_;
+  int w = p.window.pixel_width(), h = p.window.pixel_height();
   p.renderer.draw(p.list, w, h, p.text);
   auto ui_start = Clock::now();
   p.ui.begin(w, h, p.list.time);
@@ -429,12 +442,26 @@ void Game::render() {
     glFinish();
     ui_ms_ = ms_since(ui_start);
   }
-  // The game's own capture, or F12 and the script's screenshot: this frame, before the swap.
-  std::string path;
-  if (p.services->take_capture_request(&path)) write_framebuffer_png(path, w, h);
+  if (capture) write_framebuffer_png(*capture, w, h);
   if (!shot_path_.empty()) {
     write_framebuffer_png(shot_path_, w, h);
     shot_path_.clear();
+  }
+}
+
+void Game::paint_skipped_frame() {
+  if (drawing_ || minimised_) return;
+  paint(nullptr);
+  drawing_ = true;
+}
+
+void Game::set_scripted(bool on) {
+  scripted_ = on;
+  if (on) {
+    clock_.hold();
+    frames_ = 0;
+  } else {
+    clock_.release();
   }
 }
 
@@ -443,6 +470,7 @@ void Game::frame(float dt) {
   handle_events();
   if (g_signal.load()) quit_ = true;
   last_dt_ = dt;
+  drawing_ = true;  // unless render() skips it
   p.services->update(dt);
   if (p.app) {
     World& w = p.app->world();
@@ -454,7 +482,10 @@ void Game::frame(float dt) {
   } else {
     render();
   }
-  if (!minimised_) p.window.swap();
+  if (!minimised_ && drawing_) p.window.swap();
+  ++frames_;
+  // The frame's game time has passed: a held clock moves now, as the system's would have.
+  clock_.advance(dt);
   if (first_game_frame_ms_ < 0) {
     first_game_frame_ms_ = ms_since(g_start);
     // Sound opens after the first frame is up, so the window shows at once.

@@ -3,6 +3,7 @@
 // feeds it input, steps it, draws it and plays its sound. A script driver (the
 // --script player) steps the same loop frame by frame.
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,15 +29,45 @@ struct GameOptions {
   std::string content_dir;  // empty: the build's content folder
 };
 
-// The wall clock: the system's, moved by whatever a script shifted it by.
+// The wall clock: the system's, moved by whatever a script shifted it by. While a
+// script drives the game it is held and moves only with the frames' game time, as it
+// would at a steady 60 frames a second, however fast the frames really run.
 class ShiftedClock final : public WallClock {
  public:
-  DateTime now() const override { return sys_.now() + shift_; }
+  DateTime now() const override { return (held_ ? held_now() : sys_.now()) + shift_; }
   void shift(TimeSpan d) { shift_ = shift_ + d; }
+  // Held from now on; release() goes back to the system's time, shifted so that the
+  // clock goes on from where the held one stands.
+  void hold() {
+    if (held_) return;
+    held_from_ = sys_.now();
+    held_units_ = 0;
+    held_ = true;
+  }
+  void release() {
+    if (!held_) return;
+    shift_ = shift_ + (held_now() - sys_.now());
+    held_ = false;
+  }
+  // A frame's game time; only a held clock moves by it.
+  void advance(float seconds) {
+    if (held_ && seconds > 0) held_units_ += std::llround(seconds * static_cast<double>(kUnitsPerSecond));
+  }
+  bool held() const { return held_; }
 
  private:
+  // Held time counts in 1/60000 s, so a 1/60 s frame (not exact as a float) adds
+  // exactly 1000 and a minute of frames is a minute to the tick, as in the runner.
+  static constexpr std::int64_t kUnitsPerSecond = 60000;
+  DateTime held_now() const {
+    return held_from_ + TimeSpan::from_ticks(held_units_ * (kTicksPerSecond / 20000) / (kUnitsPerSecond / 20000));
+  }
+
   SystemClock sys_;
   TimeSpan shift_;
+  DateTime held_from_;
+  std::int64_t held_units_ = 0;
+  bool held_ = false;
 };
 
 class Game {
@@ -68,6 +99,18 @@ class Game {
   // each render pass. With `blank`, n frames that only clear and swap run in turns
   // with them, and their time and the ratio are printed too.
   void bench(int n, bool blank = false);
+
+  // A script's frames: the clock held to game time, and only one frame in kDrawEvery
+  // drawn, plus every frame whose picture something reads (a screenshot, the game's
+  // capture, a text field's caret). Every frame still builds its draw list, so poses,
+  // the camera shown and the pictures taken are those of a run drawing every frame.
+  static constexpr int kDrawEvery = 15;
+  void set_scripted(bool on);
+  // The next frame is drawn whatever the policy says.
+  void draw_next() { draw_next_ = true; }
+  // Draws the last frame's list if its drawing was skipped. The overlays place their
+  // buttons as they draw, so a script does this before a mouse event.
+  void paint_skipped_frame();
 
   bool quit_requested() const { return quit_; }
   // Writes the next drawn frame to a PNG file.
@@ -103,6 +146,7 @@ class Game {
   void pointer_move(glm::vec2 px, int touch = -1);
   size_t caret_at(const TextInput& t, float x);  // the caret under a pointer's x in a text field
   void render();
+  void paint(const std::string* capture);  // the built list onto the screen; the capture path if one is due
   void blank_frame();
   void set_paused(bool p);
 
@@ -117,6 +161,8 @@ class Game {
   float last_dt_ = 0;
   double ui_ms_ = 0;  // the last frame's UI pass, while the benchmark times passes
   bool timing_ = false;
+  bool scripted_ = false, draw_next_ = false, drawing_ = true, typing_ = false;
+  uint64_t frames_ = 0;
   glm::vec2 pointer_{0, 0};
 };
 

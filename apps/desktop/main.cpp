@@ -32,8 +32,9 @@ options:
   --fullscreen | --windowed   start full screen or in a window (default: a 1280x720 window)
   --data-dir DIR              keep the save in DIR/save.sqlite3 (default: the XDG data folder)
   --lang NAME                 Japanese or English (default: from the locale)
-  --script FILE               play a script of the runner's commands in the window, then go
-                              on playing unless the script quits; adds the commands
+  --script FILE               play a script of the runner's commands in the window (the
+                              clock moving with its 1/60 s frames, most frames not drawn),
+                              then go on playing unless the script quits; adds the commands
                               screenshot, window, mouse, key, expect-paused, expect-card,
                               expect-held-reminders and expect-view (listed below)
   --content DIR               play the scenes of another content folder

@@ -1,8 +1,10 @@
 #include "script_host.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <thread>
 
 #include "services/desktop_services.h"
 #include "game/app.h"
@@ -60,9 +62,16 @@ class DesktopHost final : public ScriptHost {
         *why = "usage: window size W H";
         return true;
       }
+      // The window manager answers in real time, so these frames keep its pace.
       const glm::ivec2 before = g_.window_pixels();
       g_.request_window_size(static_cast<int>(ww), static_cast<int>(wh));
-      for (int i = 0; i < 60 && g_.window_pixels() == before; ++i) frame(1.0f / 60.0f);
+      for (int i = 0; i < 60 && g_.window_pixels() == before; ++i) {
+        const auto due = std::chrono::steady_clock::now() + std::chrono::microseconds(16667);
+        g_.draw_next();
+        frame(1.0f / 60.0f);
+        std::this_thread::sleep_until(due);
+      }
+      g_.draw_next();
       frame(1.0f / 60.0f);
       return true;
     }
@@ -89,6 +98,7 @@ class DesktopHost final : public ScriptHost {
     if (!w.empty() && w[0] == "mouse") {
       // The mouse event goes through the real event queue, then one frame runs.
       float x = 0, y = 0;
+      g_.paint_skipped_frame();  // an open overlay's buttons are where the last frame drew them
       *ok = w.size() == 4 && number(w[2], x) && number(w[3], y) && g_.app() && g_.inject_mouse(w[1], {x, y});
       if (!*ok) {
         *why = g_.app() ? "usage: mouse down|move|up X Y" : "the app is not running";
@@ -155,7 +165,10 @@ class DesktopHost final : public ScriptHost {
 
 int play_desktop_script(Game& game, std::istream& script) {
   DesktopHost host(game);
-  return play_script(host, script, std::cout, std::cerr);
+  game.set_scripted(true);
+  const int status = play_script(host, script, std::cout, std::cerr);
+  game.set_scripted(false);  // play goes on at the display's pace, every frame drawn
+  return status;
 }
 
 }  // namespace q::desk

@@ -1,7 +1,9 @@
 #pragma once
 // The --script driver: the runner's command player, hosted by the real window.
-// Each script frame is one frame of the window at a fixed 60 frames per second;
-// the wall clock is the system's, shifted by the script's "clock" commands.
+// Each script frame is one frame of the window at a fixed 60 frames per second, and
+// the wall clock moves with those frames (from the system's time at the start,
+// shifted by the script's "clock" commands), so a script plays as it would at real
+// time however fast its frames run. Most frames are not drawn (Game::set_scripted).
 // Adds "screenshot FILE" (the next drawn frame as a PNG), "window minimise|restore|
 // focus-lost|focus-gained" (a window event through the real event queue), "mouse
 // down|move|up X Y" (a left-button mouse event through the same queue), "expect-paused

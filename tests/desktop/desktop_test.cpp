@@ -32,6 +32,7 @@
 #include "platform/media/render.h"
 #include "platform/ui/graphemes.h"
 #include "platform/ui/ui.h"
+#include "game_loop.h"
 #include "pointer_router.h"
 #include "render/scene_view.h"
 #include "render/text.h"
@@ -45,6 +46,28 @@ namespace q::desk {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A script's wall clock: held, it moves only by the frames' game time, a minute of
+// 1/60 s frames being a minute to the tick, shifts still apply, and released it goes
+// on from where it stood.
+TEST(ScriptClock, HeldItMovesWithFramesOnlyAndReleasedItGoesOn) {
+  ShiftedClock clock;
+  clock.hold();
+  const DateTime start = clock.now();
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_EQ(clock.now(), start) << "the system's time moved a held clock";
+  for (int i = 0; i < 3600; ++i) clock.advance(1.0f / 60.0f);
+  EXPECT_EQ(clock.now() - start, TimeSpan::from_seconds(60));
+  clock.shift(TimeSpan::from_seconds(-86400));
+  EXPECT_EQ(clock.now() - start, TimeSpan::from_seconds(60 - 86400));
+  const DateTime held = clock.now();
+  clock.release();
+  const TimeSpan after = clock.now() - held;
+  EXPECT_GE(after.total_seconds(), 0.0);
+  EXPECT_LT(after.total_seconds(), 1.0) << "released, the clock jumped";
+  clock.advance(3600);
+  EXPECT_LT((clock.now() - held).total_seconds(), 1.0) << "a free clock follows the system's time only";
+}
 
 // A fresh folder for one test, removed with everything in it when the test ends.
 class ScratchDir {

@@ -32,7 +32,7 @@ if [ "$mode" = desktop ]; then
   xvfb=$!
   export DISPLAY=$disp
   sleep 1
-  span_ms=${KILL_SPAN_MS:-10000}
+  span_ms=${KILL_SPAN_MS:-5000}
 else
   span_ms=${KILL_SPAN_MS:-300}
 fi

@@ -137,7 +137,13 @@ void Animator::ensure_ready() {
   state_time_ = 0;
   values_.assign(parameters.size(), 0);
   usable_.clear();
-  for (const auto& t : transitions) usable_.push_back(transition_ok(t));
+  when_.clear();
+  for (const auto& t : transitions) {
+    usable_.push_back(transition_ok(t));
+    // Looked up once: the transitions are tried every frame.
+    std::vector<int>& w = when_.emplace_back();
+    for (const auto& c : t.when) w.push_back(parameter_index(c.first));
+  }
 }
 
 void Animator::on_create() { ensure_ready(); }
@@ -176,7 +182,7 @@ void Animator::enter(const std::string& state) {
 
 void Animator::fire_events(float from, float to) {
   for (const AnimEvent& e : events) {
-    if (e.state != current_ || !(e.time > from && e.time <= to)) continue;
+    if (!(e.time > from && e.time <= to) || e.state != current_) continue;  // the time first: it is cheaper
     bool heard = false;
     // Copy the list: a handler may add or destroy components.
     std::vector<Component*> list;
@@ -216,7 +222,12 @@ void Animator::on_update() {
     if (t.from == "*" ? t.to == current_ : t.from != current_) continue;
     if (state_time_ + 1e-6f < t.after) continue;
     bool holds = true;
-    for (const auto& [param, on] : t.when) holds = holds && get_bool(param) == on;
+    for (size_t j = 0; holds && j < t.when.size(); ++j) {
+      // As get_bool(), through the index found when the animator was set up.
+      const int i = j < when_[k].size() ? when_[k][j] : parameter_index(t.when[j].first);
+      const bool value = i >= 0 && static_cast<size_t>(i) < values_.size() && values_[static_cast<size_t>(i)];
+      holds = value == t.when[j].second;
+    }
     if (!holds) continue;
     enter(t.to);
     break;

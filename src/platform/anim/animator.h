@@ -105,6 +105,7 @@ class Animator : public Component {
   float event_time_ = -1;  // how far events have fired in this state; below 0 before any
   std::vector<char> values_;       // one per parameter
   std::vector<char> usable_;       // one per transition: names all known
+  std::vector<std::vector<int>> when_;  // one per transition: the index of each "when" parameter
   std::vector<std::string> complained_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // The base of every behaviour and data component. The world calls the hooks below
 // in the frame order of the design notes; a component overrides the ones it needs.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -82,6 +83,7 @@ class Component {
   bool live_ = false;       // last state reported through on_activate/on_deactivate
   bool doomed_ = false;     // destroy requested
   bool freeing_ = false;    // in the destroy round that frees it
+  uint8_t frame_hooks_ = 7;  // the per-frame hooks it overrides (FrameHook bits; all when unknown)
   std::vector<uint32_t> pending_calls_;  // indices into the world's call pool
   int sequences_ = 0;                    // running sequences owned by this component
 };

@@ -52,18 +52,31 @@ void Object::set_local_scale(Vec3 s) {
 }
 
 glm::mat4 Object::local_to_world() const {
+  if (world_matrix_ok_) return world_matrix_;
   glm::mat4 m = glm::translate(glm::mat4(1.0f), local_pos_) * glm::mat4_cast(local_rot_) *
                 glm::scale(glm::mat4(1.0f), local_scale_);
-  return parent_ ? parent_->local_to_world() * m : m;
+  world_matrix_ = parent_ ? parent_->local_to_world() * m : m;
+  world_matrix_ok_ = true;
+  return world_matrix_;
 }
 
 Vec3 Object::transform_point(Vec3 local) const { return Vec3(local_to_world() * glm::vec4(local, 1.0f)); }
 
 Vec3 Object::position() const { return parent_ ? parent_->transform_point(local_pos_) : local_pos_; }
 
-Quat Object::rotation() const { return parent_ ? parent_->rotation() * local_rot_ : local_rot_; }
+Quat Object::rotation() const {
+  if (world_rotation_ok_) return world_rotation_;
+  world_rotation_ = parent_ ? parent_->rotation() * local_rot_ : local_rot_;
+  world_rotation_ok_ = true;
+  return world_rotation_;
+}
 
-Vec3 Object::lossy_scale() const { return parent_ ? parent_->lossy_scale() * local_scale_ : local_scale_; }
+Vec3 Object::lossy_scale() const {
+  if (world_scale_ok_) return world_scale_;
+  world_scale_ = parent_ ? parent_->lossy_scale() * local_scale_ : local_scale_;
+  world_scale_ok_ = true;
+  return world_scale_;
+}
 
 void Object::set_position(Vec3 p) {
   if (parent_) {

@@ -126,7 +126,17 @@ class Object {
     for (auto* t : get_all<T>()) out.push_back(t);
     for (auto* ch : children_) ch->collect<T>(out, include_inactive);
   }
-  void touch_transform() { ++transform_version_; }
+  void touch_transform() {
+    ++transform_version_;
+    forget_world_pose();
+  }
+  // Drops the cached world matrix, rotation and scale here and below. An object has one
+  // cached only while its parent has, so the walk stops where nothing is cached.
+  void forget_world_pose() {
+    if (!world_matrix_ok_ && !world_rotation_ok_ && !world_scale_ok_) return;
+    world_matrix_ok_ = world_rotation_ok_ = world_scale_ok_ = false;
+    for (Object* c : children_) c->forget_world_pose();
+  }
 
   World* world_;
   uint64_t serial_;
@@ -143,6 +153,11 @@ class Object {
   Quat local_rot_{1, 0, 0, 0};
   Vec3 local_scale_{1, 1, 1};
   uint32_t transform_version_ = 0;
+  // The world matrix, rotation and scale as last computed, read many times a frame.
+  mutable glm::mat4 world_matrix_{1.0f};
+  mutable Quat world_rotation_{1, 0, 0, 0};
+  mutable Vec3 world_scale_{1, 1, 1};
+  mutable bool world_matrix_ok_ = false, world_rotation_ok_ = false, world_scale_ok_ = false;
   UiAnchor anchor_;
   Object* parent_ = nullptr;
   std::vector<Object*> children_;

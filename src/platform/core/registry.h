@@ -71,6 +71,10 @@ struct MethodInfo {
   std::function<void(Component&, const std::string&)> call_string;  // one string argument
 };
 
+// The per-frame hooks a component type overrides, so the frame loop can pass over
+// components whose hook there is the base's empty one.
+enum FrameHook : uint8_t { kHookUpdate = 1, kHookPhysics = 2, kHookLateUpdate = 4, kAllFrameHooks = 7 };
+
 struct TypeInfo {
   std::string name;
   std::type_index type = typeid(void);
@@ -78,6 +82,7 @@ struct TypeInfo {
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
+  uint8_t frame_hooks = kAllFrameHooks;  // for objects of exactly this type
   // Run once content has set every field: empty when the values agree with one another.
   std::function<std::string(const Component&)> check;
 
@@ -314,6 +319,14 @@ template <class T>
 struct base_of<T, std::void_t<typename T::Base>> {
   using type = typename T::Base;
 };
+// &T::on_update names Component's own member unless T or a base between overrides it.
+template <class T>
+constexpr uint8_t frame_hooks_of() {
+  using Hook = void (Component::*)();
+  return (std::is_same_v<decltype(&T::on_update), Hook> ? 0 : kHookUpdate) |
+         (std::is_same_v<decltype(&T::on_physics), Hook> ? 0 : kHookPhysics) |
+         (std::is_same_v<decltype(&T::on_late_update), Hook> ? 0 : kHookLateUpdate);
+}
 }  // namespace detail
 
 template <class T>
@@ -330,6 +343,7 @@ const TypeInfo& Registry::add(std::string name) {
       info.check = b->check;
     }
   }
+  info.frame_hooks = detail::frame_hooks_of<T>();
   if constexpr (std::is_default_constructible_v<T>) info.create = [] { return std::unique_ptr<Component>(new T()); };
   if constexpr (detail::has_describe<T>::value) {
     TypeBuilder<T> b(info);

@@ -10,6 +10,7 @@
 #include "platform/core/world.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 
 #include "platform/core/log.h"
@@ -152,7 +153,12 @@ void World::finish_build(const std::vector<Object*>& roots) {
 void World::attach(Object& o, Component& c) {
   c.object_ = &o;
   c.world_ = this;
+  // What the registry knows of its type holds only for exactly that type: a subclass
+  // added under its base's entry may override more.
+  c.frame_hooks_ = c.type_ && c.type_->type == std::type_index(typeid(c)) ? c.type_->frame_hooks : uint8_t{kAllFrameHooks};
   components_.push_back(&c);
+  for (int h = 0; h < kFrameHookLists; ++h)
+    if (c.frame_hooks_ & (1 << h)) hooked_[h].push_back(&c);
   if (o.building_ || !o.active_in_scene_) return;
   c.created_ = true;
   c.on_create();
@@ -221,6 +227,7 @@ void World::mark_doomed(Object& o) {
 void World::destroy(Component* c) {
   if (!c || c->doomed_) return;
   c->doomed_ = true;
+  lone_doomed_ = true;
   set_live(*c, false);
   have_doomed_ = true;
 }
@@ -237,17 +244,24 @@ void World::flush_round() {
   // A snapshot: the hooks below may create or destroy objects, which wait for the next round.
   std::vector<Object*> dead;
   std::vector<Component*> dying;  // single components of objects that stay
+  std::vector<Object*> thinned;   // the objects they are on
+  // Most rounds free whole objects only: the components are looked at when one was destroyed alone.
+  const bool lone = lone_doomed_;
+  lone_doomed_ = false;
   for (Object* o : objects_) {
     if (o->doomed_) {
       o->freeing_ = true;
       dead.push_back(o);
       continue;
     }
+    if (!lone) continue;
+    const size_t before = dying.size();
     for (auto& c : o->components_)
       if (c->doomed_) {
         c->freeing_ = true;
         dying.push_back(c.get());
       }
+    if (dying.size() != before) thinned.push_back(o);
   }
   if (dead.empty() && dying.empty()) return;
   // Deactivation, then destroy handlers, while everything is still in place.
@@ -266,18 +280,24 @@ void World::flush_round() {
   };
   for (Component* c : dying) forget(*c);
   for (Object* o : dead)
-    for (auto& c : o->components_) forget(*c);
-  auto gone = [](Component* c) { return c->freeing_ || c->object_->freeing_; };
+    for (auto& c : o->components_) {
+      forget(*c);
+      c->freeing_ = true;  // it goes with its object
+    }
+  auto gone = [](Component* c) { return c->freeing_; };
   std::erase_if(components_, gone);
+  for (auto& list : hooked_) std::erase_if(list, gone);
   std::erase_if(to_start_, gone);
-  for (Object* o : objects_)
-    if (!o->freeing_) std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->freeing_; });
+  for (Object* o : thinned) std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->freeing_; });
   std::erase_if(objects_, [](Object* o) { return o->freeing_; });
   for (Object* o : dead) {
     if (o->parent_ && !o->parent_->freeing_) std::erase(o->parent_->children_, o);
     // A child attached after its parent was doomed is doomed too, and goes next round.
     for (Object* ch : o->children_)
-      if (!ch->freeing_) ch->parent_ = nullptr;
+      if (!ch->freeing_) {
+        ch->parent_ = nullptr;
+        ch->forget_world_pose();
+      }
   }
   for (Object* o : dead) {
     o->children_.clear();
@@ -326,12 +346,17 @@ Object* World::spawn(const TemplateRef& t, Vec3 position, Quat rotation, Object*
 // ---- 4. the frame ----
 
 template <class F>
-void World::each_live(F&& f) {
-  // New components attached during the pass wait for their first-frame step.
-  const size_t n = components_.size();
+void World::each_live(FrameHook hook, F&& f) {
+  // Only the components whose type has this hook, in attachment order. New ones
+  // attached during the pass wait for their first-frame step. The test is
+  // Component::live(), spelt out as this runs several times a frame.
+  const std::vector<Component*>& list = hooked_[std::countr_zero(static_cast<unsigned>(hook))];
+  const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c->started_ && c->live()) f(*c);
+    Component* c = list[i];
+    if (!c->started_ || !c->enabled_ || c->doomed_) continue;
+    const Object* o = c->object_;
+    if (o && o->active_in_scene_ && !o->doomed_) f(*c);
   }
 }
 
@@ -343,7 +368,7 @@ void World::run_physics(float dt) {
     physics_acc_ -= step;
     ++steps;
     in_physics_ = true;
-    each_live([](Component& c) { c.on_physics(); });
+    each_live(kHookPhysics, [](Component& c) { c.on_physics(); });
     for (auto& [t, s] : systems_) s->physics_step(config_.physics_step);
     in_physics_ = false;
   }
@@ -383,10 +408,10 @@ void World::frame(float dt) {
   }
   run_physics(dt);
   run_starts();
-  each_live([](Component& c) { c.on_update(); });
+  each_live(kHookUpdate, [](Component& c) { c.on_update(); });
   run_calls();
   run_sequences(false);
-  each_live([](Component& c) { c.on_late_update(); });
+  each_live(kHookLateUpdate, [](Component& c) { c.on_late_update(); });
   if (render_) render_();
   run_sequences(true);
   flush_destroys();

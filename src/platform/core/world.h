@@ -210,7 +210,7 @@ class World {
   void run_physics(float dt);
   void run_starts();
   template <class F>
-  void each_live(F&& f);
+  void each_live(FrameHook hook, F&& f);
   void run_calls();
   void run_sequences(bool end_of_frame);
   void resume(Sequence& s);
@@ -244,8 +244,11 @@ class World {
   uint64_t next_serial_ = 1;
   std::vector<Object*> objects_;               // creation order; owned here
   std::vector<Component*> components_;         // order of attachment
+  static constexpr int kFrameHookLists = 3;
+  std::vector<Component*> hooked_[kFrameHookLists];  // the same, per FrameHook bit: those whose type has it
   std::vector<Component*> to_start_;
   bool have_doomed_ = false;
+  bool lone_doomed_ = false;  // a component was destroyed on its own since the last look
 
   std::unique_ptr<Scheduler> sched_;
 

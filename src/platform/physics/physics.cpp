@@ -19,6 +19,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <typeinfo>
 #include <cassert>
 #include <cmath>
 #include <map>
@@ -27,6 +28,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/core/registry.h"
 #include "platform/physics/physics.h"
 
 namespace q {
@@ -265,6 +267,7 @@ struct PhysicsWorld::Impl {
   uint64_t next_id = 1;
   std::set<std::pair<uint64_t, uint64_t>> touching;   // collider pairs in contact after the last step
 
+  mutable const TypeInfo* body_type = nullptr;  // Rigidbody's registry entry, once there is one
   Impl() { make_world(); }
   ~Impl();
 
@@ -407,9 +410,18 @@ void PhysicsWorld::Impl::detach(ColliderRec& c) {
 }
 
 BodyRec* PhysicsWorld::Impl::owner_of(const Object& o) const {
+  // As get_all<Rigidbody>() on each object up the chain, without a list or a
+  // dynamic cast per component: this runs for every collider at every step. A
+  // component with a registry entry is told by it (comparing type names costs a
+  // string compare for every other type); one without, by its exact type.
+  if (!body_type) body_type = registry().of<Rigidbody>();
   for (const Object* a = &o; a; a = a->parent())
-    for (Rigidbody* rb : a->get_all<Rigidbody>())
-      if (rb->rec_) return rb->rec_;
+    for (const auto& c : a->components()) {
+      const TypeInfo* t = c->type();
+      const bool body = t && body_type ? t == body_type && typeid(*c) == typeid(Rigidbody) : typeid(*c) == typeid(Rigidbody);
+      if (body && !c->doomed())
+        if (BodyRec* rec = static_cast<Rigidbody*>(c.get())->rec_) return rec;
+    }
   return nullptr;
 }
 

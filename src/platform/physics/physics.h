@@ -90,8 +90,9 @@ class PhysicsWorld : public WorldSystem {
 
 // A simulated body. Drag is per second, applied after each step as
 // velocity *= 1 / (1 + drag * dt) (the same for angular_drag), so a drag of 0
-// keeps the velocity. The body's centre of mass is its object's origin.
-class Rigidbody : public Component {
+// keeps the velocity. The body's centre of mass is its object's origin. Final, so
+// the physics can tell a body by its exact type.
+class Rigidbody final : public Component {
  public:
   float mass = 1.0f;
   float drag = 0.0f;

@@ -1,8 +1,13 @@
 // The world's hooks, finding, destroying, delayed calls, sequences and frame order.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/random.h"
 #include "platform/core/world.h"
@@ -63,6 +68,73 @@ TEST_F(WorldTest, HooksRunInFrameOrderAndStartComesOnce) {
   world.frame(0.01f);  // the other half: one
   EXPECT_EQ(take(), (std::vector<std::string>{"p.update", "p.late", "p.physics", "p.update", "p.late"}));
   EXPECT_EQ(p->ticks, 4);
+}
+
+// A type with no frame hooks of its own, and one derived from it that has them,
+// added under its base's registry entry.
+struct Quiet : q::Component {};
+struct LoudQuiet : Quiet {
+  void on_update() override { events.push_back("loud.update"); }
+  void on_physics() override { events.push_back("loud.physics"); }
+  void on_late_update() override { events.push_back("loud.late"); }
+};
+
+TEST_F(WorldTest, FrameHooksReachEveryOverrideInAttachmentOrderUntilDestroyed) {
+  q::registry().add<Quiet>("Quiet");
+  q::Object& o = world.create("a");
+  auto* first = probe(o, "first");
+  o.add<Quiet>();
+  o.add(std::make_unique<LoudQuiet>(), q::registry().of<Quiet>());
+  probe(o, "last");
+  world.frame(0.02f);
+  take();
+  world.frame(0.02f);
+  EXPECT_EQ(take(), (std::vector<std::string>{"first.physics", "loud.physics", "last.physics", "first.update",
+                                              "loud.update", "last.update", "first.late", "loud.late", "last.late"}));
+  world.destroy(first);
+  world.frame(0.02f);
+  take();
+  world.frame(0.02f);
+  EXPECT_EQ(take(), (std::vector<std::string>{"loud.physics", "last.physics", "loud.update", "last.update",
+                                              "loud.late", "last.late"}));
+}
+
+// The world pose from the local transforms up the chain, worked out afresh.
+glm::mat4 world_matrix_of(const q::Object& o) {
+  glm::mat4 m = glm::translate(glm::mat4(1.0f), o.local_position()) * glm::mat4_cast(o.local_rotation()) *
+                glm::scale(glm::mat4(1.0f), o.local_scale());
+  return o.parent() ? world_matrix_of(*o.parent()) * m : m;
+}
+
+TEST_F(WorldTest, WorldPosesFollowEveryChangeUpTheChain) {
+  q::Object& top = world.create("top");
+  q::Object& mid = world.create("mid", &top);
+  q::Object& leaf = world.create("leaf", &mid);
+  q::Object& other = world.create("other");
+  leaf.set_local_position({1, 2, 3});
+  other.set_local_position({-4, 0, 1});
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"top moved", [&] { top.set_local_position({5, 0, -2}); }},
+      {"mid turned", [&] { mid.set_local_euler({0, 90, 0}); }},
+      {"top scaled", [&] { top.set_local_scale({2, 2, 2}); }},
+      {"leaf moved in the world", [&] { leaf.set_position({0, 1, 0}); }},
+      {"leaf under another parent", [&] { leaf.set_parent(&other, false); }},
+      {"that parent turned", [&] { other.set_local_euler({30, 0, 0}); }},
+      {"leaf back, keeping its place", [&] { leaf.set_parent(&mid, true); }},
+      {"mid turned again", [&] { mid.set_local_euler({0, 45, 10}); }},
+  };
+  for (const auto& [what, change] : changes) {
+    (void)leaf.position(), (void)leaf.rotation(), (void)leaf.lossy_scale();  // as a frame would read them
+    change();
+    const glm::mat4 want = world_matrix_of(leaf);
+    EXPECT_EQ(leaf.local_to_world(), want) << what;
+    EXPECT_EQ(leaf.position(), q::Vec3(world_matrix_of(*leaf.parent()) * glm::vec4(leaf.local_position(), 1))) << what;
+    q::Quat r = leaf.local_rotation();
+    q::Vec3 s = leaf.local_scale();
+    for (const q::Object* a = leaf.parent(); a; a = a->parent()) r = a->local_rotation() * r, s = a->local_scale() * s;
+    EXPECT_EQ(leaf.rotation(), r) << what;
+    EXPECT_EQ(leaf.lossy_scale(), s) << what;
+  }
 }
 
 TEST_F(WorldTest, InactiveObjectsCreateAtFirstActivation) {
