@@ -28,6 +28,7 @@
 #include "platform/core/world.h"
 #include "platform/store/store.h"
 #include "platform/ui/ui.h"
+#include "render/render_scale.h"
 #include "render/renderer.h"
 #include "render/scene_view.h"
 #include "services/settings.h"
@@ -79,6 +80,7 @@ struct Game::Parts {
   Ref<Button> focus;  // the keyboard focus: Tab moves it, Enter or Space presses it
   std::string scene;
   bool audio_tried = false;
+  RenderScale scale;
 };
 
 Game::Game() : p_(std::make_unique<Parts>()) {}
@@ -108,6 +110,18 @@ bool Game::open(const GameOptions& o, std::string* why) {
   p.models.release_meshes();  // the GPU has them now
   p.text.init();
   p.settings = Settings::load();
+  // The render scale: the option, else the settings file; auto fits one refresh.
+  {
+    const bool from_option = !o.render_scale.empty();
+    std::string fault;
+    auto fixed = RenderScale::parse(from_option ? o.render_scale : p.settings.get("render_scale"), &fault);
+    if (!fault.empty()) log_line("settings", fault + " (\"render_scale\" in " + p.settings.path + ")");
+    if (fixed)
+      p.scale.set_fixed(*fixed);
+    else
+      p.scale.set_auto(1000.0 / std::clamp(p.window.refresh_hz(), 30.0, 240.0));
+    p.renderer.set_still_layer(o.still_layer);
+  }
   std::error_code ec;
   std::filesystem::create_directories(o.data_dir, ec);
   std::string notice;
@@ -352,7 +366,7 @@ void Game::render() {
   } else {
     p.list = {};
   }
-  p.renderer.draw(p.list, w, h, p.text);
+  p.renderer.draw(p.list, w, h, p.scale.scale(), p.text);
   auto ui_start = Clock::now();
   p.ui.begin(w, h, p.list.time);
   p.ui.draw(p.list.ui, p.text);
@@ -372,8 +386,40 @@ void Game::render() {
   }
 }
 
+bool Game::compare_still_layer(int* off, bool* kept) {
+  Parts& p = *p_;
+  if (!p.app || minimised_ || p.list.cameras.size() != 1) return false;
+  const int w = p.window.pixel_width(), h = p.window.pixel_height();
+  auto grab = [&] {
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    return px;
+  };
+  p.renderer.set_still_layer(true);
+  // Twice, so every part that held still is in the layer; the third draw must keep it.
+  p.renderer.draw(p.list, w, h, 1.0f, p.text);
+  p.renderer.draw(p.list, w, h, 1.0f, p.text);
+  p.renderer.draw(p.list, w, h, 1.0f, p.text);
+  *kept = !p.renderer.stats().still_redrawn;
+  const std::vector<uint8_t> layered = grab();
+  p.renderer.set_still_layer(false);
+  p.renderer.draw(p.list, w, h, 1.0f, p.text);
+  const std::vector<uint8_t> plain = grab();
+  p.renderer.set_still_layer(p.options.still_layer);
+  *off = 0;
+  for (size_t i = 0; i < plain.size(); i += 4)
+    for (size_t c = 0; c < 3; ++c)
+      if (std::abs(int(layered[i + c]) - int(plain[i + c])) > 1) {
+        ++*off;
+        break;
+      }
+  return true;
+}
+
 void Game::frame(float dt) {
   Parts& p = *p_;
+  const auto start = Clock::now();
   handle_events();
   if (g_signal.load()) quit_ = true;
   last_dt_ = dt;
@@ -388,7 +434,22 @@ void Game::frame(float dt) {
   } else {
     render();
   }
-  if (!minimised_) p.window.swap();
+  if (!minimised_ && p.scale.automatic()) {
+    // The controller weighs the frame's own work: drawing finished, and the swap
+    // unless it waits for the display.
+    glFinish();
+    const auto drawn = Clock::now();
+    p.window.swap();
+    const double ms = std::chrono::duration<double, std::milli>((p.window.vsync() ? drawn : Clock::now()) - start).count();
+    const double now = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+    if (hidden_frame_)
+      p.scale.restart_window();
+    else
+      p.scale.add_frame(now, ms);
+  } else if (!minimised_) {
+    p.window.swap();
+  }
+  hidden_frame_ = minimised_;
   if (first_game_frame_ms_ < 0) {
     first_game_frame_ms_ = ms_since(g_start);
     // Sound opens after the first frame is up, so the window shows at once.
@@ -506,6 +567,8 @@ void Game::bench(int n, bool blank) {
     std::printf("blank_median_ms %.2f ratio %.2f\n", b, b > 0 ? at(0.5) / b : 0.0);
     const double gc = game_cpu / std::max<size_t>(1, total.size()), bc = blank_cpu / std::max<size_t>(1, floor.size());
     std::printf("cpu_ms_per_frame aquarium %.2f blank %.2f cpu_ratio %.2f\n", gc, bc, bc > 0 ? gc / bc : 0.0);
+    std::printf("render_scale %.2f %s budget_ms %.2f\n", p_->scale.scale(), p_->scale.automatic() ? "auto" : "fixed",
+                p_->scale.budget_ms());
   }
   std::fflush(stdout);
 }

@@ -25,6 +25,8 @@ struct GameOptions {
   std::string data_dir;     // the save is data_dir/save.sqlite3
   std::string language;     // empty: from the locale
   std::string content_dir;  // empty: the build's content folder
+  std::string render_scale; // "auto" or 0.5..1.0; empty: from the settings
+  bool still_layer = true;
 };
 
 // The wall clock: the system's, moved by whatever a script shifted it by.
@@ -84,6 +86,11 @@ class Game {
   // A key press through the real event queue: "esc", "tab", "shift-tab", "enter" or
   // "space". False for another name.
   bool inject_key(const std::string& name);
+  // Draws the last frame's scene again at scale 1.0 with the still layer (kept from
+  // the draw before, as nothing moved between them) and then without it; sets how
+  // many pixels differ by more than 1/255 in a colour, and whether the layer was
+  // used as kept. False when there is no scene on screen to compare.
+  bool compare_still_layer(int* off, bool* kept);
   // The object serial of the camera the last frame was drawn through (0: none).
   uint64_t drawn_camera() const;
   bool paused() const { return paused_; }
@@ -114,6 +121,7 @@ class Game {
   double first_frame_ms_ = -1, first_game_frame_ms_ = -1;
   float last_dt_ = 0;
   double ui_ms_ = 0;  // the last frame's UI pass, while the benchmark times passes
+  bool hidden_frame_ = true;  // the last frame was not drawn: the next one is not timed
   bool timing_ = false;
   glm::vec2 pointer_{0, 0};
 };

@@ -15,6 +15,7 @@ class TextCache;
 struct RenderStats {
   int draw_calls = 0;
   int triangles = 0;
+  bool still_redrawn = false;  // the still layer was drawn anew this frame
   // Milliseconds per pass, filled only while timing is on (it waits for the GPU
   // between passes, so leave it off outside the benchmark).
   double opaque_ms = 0, water_ms = 0, particles_ms = 0;
@@ -29,8 +30,14 @@ class GlRenderer {
 
   // Compiles the shaders and uploads every model; false with *why set.
   bool init(const ModelLibrary& models, std::string* why);
-  // Draws the scene part of the list into the current framebuffer of w x h pixels.
-  void draw(const DrawList& list, int w, int h, TextCache& text);
+  // Draws the scene part of the list onto the window's framebuffer of w x h pixels.
+  // Below scale 1 the scene is drawn into an offscreen target of that share of the
+  // size and stretched over the window with a linear filter; the UI then draws at
+  // the window's own size. Parts that do not move are kept in a still layer and
+  // drawn again only when they or the camera change.
+  void draw(const DrawList& list, int w, int h, float scale, TextCache& text);
+  // The still layer on (the default) or off, for comparing pictures.
+  void set_still_layer(bool on) { still_layer_ = on; }
   const RenderStats& stats() const { return stats_; }
   void set_timing(bool on) { timing_ = on; }
 
@@ -39,10 +46,13 @@ class GlRenderer {
   static glm::mat4 projection_of(const DrawCamera& c, int w, int h);
 
  private:
+  // The cameras of the list into the bound framebuffer of w x h pixels.
+  void draw_cameras(const DrawList& list, int w, int h, TextCache& text, bool still);
   struct Impl;
   std::unique_ptr<Impl> impl_;
   RenderStats stats_;
   bool timing_ = false;
+  bool still_layer_ = true;
 };
 
 }  // namespace q::desk

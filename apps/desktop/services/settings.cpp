@@ -45,6 +45,8 @@ std::map<std::string, std::string> Settings::defaults() {
       {"cloud_client_key", ""},
       // "off" stops the two reminders of a shark left alone.
       {"reminders", "on"},
+      // The 3D scene's share of the window's resolution: "auto" or 0.5 to 1.0.
+      {"render_scale", "auto"},
   };
 }
 
@@ -86,6 +88,8 @@ void Settings::parse(std::string_view text, const std::string& path, std::map<st
   for (auto& [k, v] : j.items()) {
     if (v.is_string())
       values[k] = v.get<std::string>();
+    else if (k == "render_scale" && v.is_number())
+      values[k] = nlohmann::json(v.get<double>()).dump();  // the one setting that is a number
     else
       notes->push_back("setting \"" + k + "\" in " + path + " is not a string; ignored");
   }
