@@ -42,13 +42,17 @@ void RenderScale::set_auto(double budget_ms) {
   room_streak_ = 0;
   settle_ = false;
   failed_at_ = 2.0f;
+  raised_from_ = 0;
   barred_until_ = 0;
   bar_s_ = kFirstBar;
 }
 
 bool RenderScale::add_frame(double now_s, double ms) {
   if (!auto_) return false;
-  if (window_start_ < 0) window_start_ = now_s - ms / 1000.0;
+  if (window_start_ < 0) {
+    window_start_ = now_s;
+    return false;
+  }
   window_.push_back(ms);
   if (now_s - window_start_ < 1.0) return false;
   const bool changed = window_.size() >= kFewestFrames && evaluate(now_s);
@@ -66,6 +70,8 @@ bool RenderScale::evaluate(double now) {
     settle_ = false;
     return false;
   }
+  const float raised_from = raised_from_;
+  raised_from_ = 0;
   if (p95 > budget_ms_) {
     room_streak_ = 0;
     if (scale_ <= kMin) return false;
@@ -74,8 +80,9 @@ bool RenderScale::evaluate(double now) {
     bar_s_ = again ? std::min(kLongestBar, bar_s_ * 2) : kFirstBar;
     failed_at_ = scale_;
     barred_until_ = now + bar_s_;
+    // Back to where a step up came from; otherwise as far as the pixels need.
     const float want = scale_ * static_cast<float>(std::sqrt(kAim * budget_ms_ / p95));
-    scale_ = std::min(notch(want), notch(scale_ - kStep));
+    scale_ = raised_from > 0 ? raised_from : std::min(notch(want), notch(scale_ - kStep));
     settle_ = true;
     return true;
   }
@@ -89,6 +96,7 @@ bool RenderScale::evaluate(double now) {
   const double expect = p95 * (up / scale_) * (up / scale_);
   if ((up >= failed_at_ - 1e-3f && now < barred_until_) || expect > kAim * budget_ms_) return false;
   room_streak_ = 0;
+  raised_from_ = scale_;
   scale_ = up;
   settle_ = true;
   return true;

@@ -3,10 +3,11 @@
 // Fixed, or "auto": a slow controller that watches the frame time against a budget
 // (one frame of the display's refresh rate). Once a second it takes the 95th
 // percentile of that second's frames; over budget, it steps down at once (far enough
-// for the pixel cost, which goes with the square of the scale, to fit); with room to
-// spare for several seconds in a row, it steps up by one notch. A notch that went
-// over budget is not tried again for a while, and that while doubles each time it
-// fails again, so the scale settles instead of swinging between two notches.
+// for the pixel cost, which goes with the square of the scale, to fit, or back to
+// where a step up came from); with room to spare for several seconds in a row, it
+// steps up by one notch. A notch that went over budget is not tried again for a
+// while, and that while doubles each time it fails again, so the scale settles
+// instead of swinging between two notches.
 // No GL here: the frame loop feeds it times and reads the scale.
 #include <optional>
 #include <string>
@@ -31,8 +32,12 @@ class RenderScale {
   // One frame that took `ms` of work, ending at `now_s` seconds (any steady clock).
   // True when the scale changed.
   bool add_frame(double now_s, double ms);
-  // Frames after a pause or a hidden spell say nothing about the drawing: start over.
-  void restart_window() { window_.clear(); window_start_ = -1; }
+  // The frame after a hidden spell (or a stall) says nothing about the drawing: the
+  // next frame only starts a new second.
+  void restart_window() {
+    window_.clear();
+    window_start_ = -1;
+  }
 
  private:
   bool evaluate(double now_s);
@@ -47,6 +52,7 @@ class RenderScale {
   float failed_at_ = 2.0f;       // the last notch that went over budget
   double barred_until_ = 0;      // ... and until when it and those above it are not tried
   double bar_s_ = 0;             // how long that bar lasts
+  float raised_from_ = 0;        // the notch of the last step up, while it is on trial
 };
 
 }  // namespace q::desk
