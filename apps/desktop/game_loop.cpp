@@ -396,24 +396,33 @@ bool Game::compare_still_layer(int* off, bool* kept) {
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     return px;
   };
-  p.renderer.set_still_layer(true);
-  // Twice, so every part that held still is in the layer; the third draw must keep it.
-  p.renderer.draw(p.list, w, h, 1.0f, p.text);
-  p.renderer.draw(p.list, w, h, 1.0f, p.text);
-  p.renderer.draw(p.list, w, h, 1.0f, p.text);
-  *kept = !p.renderer.stats().still_redrawn;
-  const std::vector<uint8_t> layered = grab();
-  p.renderer.set_still_layer(false);
-  p.renderer.draw(p.list, w, h, 1.0f, p.text);
-  const std::vector<uint8_t> plain = grab();
-  p.renderer.set_still_layer(p.options.still_layer);
+  auto differ = [&](const std::vector<uint8_t>& x, const std::vector<uint8_t>& y) {
+    int n = 0;
+    for (size_t i = 0; i < x.size(); i += 4)
+      for (size_t c = 0; c < 3; ++c)
+        if (std::abs(int(x[i + c]) - int(y[i + c])) > 1) {
+          ++n;
+          break;
+        }
+    return n;
+  };
+  // A view turned a little: the layer must be drawn anew for it, then for the real
+  // one again, and kept by the draw after that.
+  DrawList turned = p.list;
+  turned.cameras[0].rotation = glm::angleAxis(glm::radians(3.0f), glm::vec3(0, 1, 0)) * turned.cameras[0].rotation;
   *off = 0;
-  for (size_t i = 0; i < plain.size(); i += 4)
-    for (size_t c = 0; c < 3; ++c)
-      if (std::abs(int(layered[i + c]) - int(plain[i + c])) > 1) {
-        ++*off;
-        break;
-      }
+  *kept = true;
+  for (const DrawList* list : {&turned, &p.list}) {
+    p.renderer.set_still_layer(true);
+    p.renderer.draw(*list, w, h, 1.0f, p.text);
+    p.renderer.draw(*list, w, h, 1.0f, p.text);
+    *kept = *kept && !p.renderer.stats().still_redrawn;
+    const std::vector<uint8_t> layered = grab();
+    p.renderer.set_still_layer(false);
+    p.renderer.draw(*list, w, h, 1.0f, p.text);
+    *off = std::max(*off, differ(layered, grab()));
+  }
+  p.renderer.set_still_layer(p.options.still_layer);
   return true;
 }
 

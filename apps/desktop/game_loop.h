@@ -86,10 +86,11 @@ class Game {
   // A key press through the real event queue: "esc", "tab", "shift-tab", "enter" or
   // "space". False for another name.
   bool inject_key(const std::string& name);
-  // Draws the last frame's scene again at scale 1.0 with the still layer (kept from
-  // the draw before, as nothing moved between them) and then without it; sets how
-  // many pixels differ by more than 1/255 in a colour, and whether the layer was
-  // used as kept. False when there is no scene on screen to compare.
+  // Draws the last frame's scene at scale 1.0 through a slightly turned camera and
+  // then through its own, each twice over the still layer (the second draw must keep
+  // the layer, as nothing moved) and once without it; sets how many pixels of the
+  // two pictures differ by more than 1/255 in a colour at most, and whether the
+  // layer was kept. False when there is no scene on screen to compare.
   bool compare_still_layer(int* off, bool* kept);
   // The object serial of the camera the last frame was drawn through (0: none).
   uint64_t drawn_camera() const;
