@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -48,6 +49,16 @@ std::atomic<bool> g_signal{false};
 void on_signal(int) { g_signal.store(true); }
 
 double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+// Resident memory of the process now, from /proc (0 where there is none).
+double rss_mb() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * (static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0));
+}
 }  // namespace
 
 void Game::note_process_start() { g_start = Clock::now(); }
@@ -105,6 +116,7 @@ bool Game::open(const GameOptions& o, std::string* why) {
   glClear(GL_COLOR_BUFFER_BIT);
   p.window.swap();
   first_frame_ms_ = ms_since(g_start);
+  blank_rss_mb_ = rss_mb();  // a window that only clears: the floor the benchmark measures from
   p.models.build_all();
   if (!p.renderer.init(p.models, why) || !p.ui.init(why)) return false;
   p.models.release_meshes();  // the GPU has them now
@@ -521,6 +533,20 @@ void Game::bench(int n, bool blank) {
   };
   double game_cpu = 0, blank_cpu = 0;
   total.reserve(static_cast<size_t>(n));
+  // An automatic scale first settles: until it has held for five seconds (at most 40).
+  if (p_->scale.automatic()) {
+    const auto t0 = Clock::now();
+    auto held = Clock::now();
+    float last = p_->scale.scale();
+    while (!quit_ && ms_since(held) < 5000 && ms_since(t0) < 40000) {
+      frame(1.0f / 60.0f);
+      if (p_->scale.scale() != last) {
+        last = p_->scale.scale();
+        held = Clock::now();
+      }
+    }
+  }
+  int still_redraws = 0;
   // In turns of a few frames each, so a change in the machine's load falls on both
   // kinds. One extra frame in each turn times its passes: waiting for the GPU between
   // passes slows a frame, so those frames stay out of the totals.
@@ -533,6 +559,7 @@ void Game::bench(int n, bool blank) {
       frame(1.0f / 60.0f);
       glFinish();
       total.push_back(ms_since(start));
+      if (p_->renderer.stats().still_redrawn) ++still_redraws;
     }
     game_cpu += cpu_ms() - c0;
     timing_ = true;
@@ -576,8 +603,11 @@ void Game::bench(int n, bool blank) {
     std::printf("blank_median_ms %.2f ratio %.2f\n", b, b > 0 ? at(0.5) / b : 0.0);
     const double gc = game_cpu / std::max<size_t>(1, total.size()), bc = blank_cpu / std::max<size_t>(1, floor.size());
     std::printf("cpu_ms_per_frame aquarium %.2f blank %.2f cpu_ratio %.2f\n", gc, bc, bc > 0 ? gc / bc : 0.0);
-    std::printf("render_scale %.2f %s budget_ms %.2f\n", p_->scale.scale(), p_->scale.automatic() ? "auto" : "fixed",
-                p_->scale.budget_ms());
+    std::printf("render_scale %.2f %s budget_ms %.2f still_redraws %d\n", p_->scale.scale(),
+                p_->scale.automatic() ? "auto" : "fixed", p_->scale.budget_ms(), still_redraws);
+    const double rss = rss_mb();
+    std::printf("memory_mb blank %.1f now %.1f own %.1f first_frame_ms %.0f first_game_frame_ms %.0f\n", blank_rss_mb_,
+                rss, rss - blank_rss_mb_, first_frame_ms_, first_game_frame_ms_);
   }
   std::fflush(stdout);
 }
