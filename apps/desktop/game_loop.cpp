@@ -430,8 +430,11 @@ bool Game::compare_still_layer(int* off, bool* kept) {
     p.renderer.draw(*list, w, h, 1.0f, p.text);
     *kept = *kept && !p.renderer.stats().still_redrawn;
     const std::vector<uint8_t> layered = grab();
+    // Part by part, every face drawn: what the layer and back-face culling must match.
     p.renderer.set_still_layer(false);
+    p.renderer.set_culling(false);
     p.renderer.draw(*list, w, h, 1.0f, p.text);
+    p.renderer.set_culling(true);
     *off = std::max(*off, differ(layered, grab()));
   }
   p.renderer.set_still_layer(p.options.still_layer);

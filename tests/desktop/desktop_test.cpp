@@ -21,6 +21,7 @@
 #include "game/register.h"
 #include "render/models.h"
 #include "render/render_scale.h"
+#include "render/renderer.h"
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -289,6 +290,52 @@ TEST(Settings, RemindersOnUnlessTurnedOff) {
     s.values["reminders"] = value;
     EXPECT_EQ(s.reminders_on(), on) << '"' << value << '"';
   }
+}
+
+// A unit cube, each face with its own four corners (as seams make them), wound
+// counter-clockwise seen from outside; `skip` leaves one face out.
+Mesh cube(int skip = -1) {
+  Mesh m;
+  const glm::vec3 n[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  for (int f = 0; f < 6; ++f) {
+    if (f == skip) continue;
+    const glm::vec3 a = n[f], u = glm::vec3(a.y, a.z, a.x), v = glm::cross(a, u);
+    const uint32_t b = m.base();
+    for (glm::vec2 c : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)}) {
+      Vertex x{};
+      x.pos = a + u * c.x + v * c.y;
+      x.nrm = a;
+      m.v.push_back(x);
+    }
+    m.tri(b, b + 1, b + 2);
+    m.tri(b, b + 2, b + 3);
+  }
+  return m;
+}
+
+// Only a closed mesh may drop its back faces, and which faces are its back depends
+// on its winding.
+TEST(Models, ClosedMeshesAreToldFromOpenOnes) {
+  Mesh flipped = cube();
+  flipped.flip();
+  Mesh doubled = cube();  // a face twice: the same edges three or four times
+  doubled.append(cube(0));
+  Mesh sheet = cube();
+  sheet.i.resize(6);
+  struct Case {
+    const char* name;
+    const Mesh& mesh;
+    int winding;
+  };
+  const Mesh whole = cube(), holed = cube(2);
+  for (const Case& c : std::vector<Case>{{"cube", whole, 1}, {"flipped cube", flipped, -1}, {"cube with a hole", holed, 0},
+                                         {"one face", sheet, 0}, {"faces twice", doubled, 0}})
+    EXPECT_EQ(closed_winding(c.mesh), c.winding) << c.name;
+  // The water surface is a sheet seen from both sides: it keeps every face.
+  ModelLibrary lib;
+  lib.build_all();
+  for (const char* name : {"water_surface_above", "water_surface_below"})
+    for (const Part& p : lib.all().at(name).parts) EXPECT_EQ(closed_winding(p.mesh), 0) << name;
 }
 
 // ---- render scale ----

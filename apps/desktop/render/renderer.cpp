@@ -31,6 +31,7 @@ struct GpuPart {
   const Part* part;
   uint32_t first, count;  // in the index buffer
   uint32_t base;          // the part's first vertex
+  int winding = 0;        // closed_winding of its mesh: nonzero may drop back faces
 };
 struct GpuModel {
   const Model* model;
@@ -127,6 +128,16 @@ glm::mat4 pose_matrix(const Model& m, const Pose& p) {
   glm::mat4 r = glm::rotate(glm::mat4(1), p.roll * 3.14159265f, glm::vec3(0, 0, 1));
   r = glm::rotate(r, p.droop * 0.2f, glm::vec3(1, 0, 0));
   return r;
+}
+
+// A vertex position as a key: seams repeat positions with other normals or colours.
+struct PosKey {
+  int32_t x, y, z;
+  bool operator==(const PosKey& o) const { return x == o.x && y == o.y && z == o.z; }
+};
+PosKey key_of(glm::vec3 p) {
+  auto q = [](float f) { return static_cast<int32_t>(std::lround(f * 1e4f)); };
+  return {q(p.x), q(p.y), q(p.z)};
 }
 
 // An offscreen framebuffer: a colour texture and a depth texture (the still layer
@@ -285,6 +296,36 @@ GlRenderer::~GlRenderer() {
 
 // ---- 1. upload ----
 
+int closed_winding(const Mesh& m) {
+  if (m.i.size() < 12) return 0;
+  std::vector<PosKey> keys(m.v.size());
+  for (size_t k = 0; k < m.v.size(); ++k) keys[k] = key_of(m.v[k].pos);
+  // Each directed edge once; its reverse must be there exactly as often.
+  struct EdgeHash {
+    size_t operator()(const std::pair<PosKey, PosKey>& e) const {
+      auto h = [](const PosKey& p) { return (static_cast<size_t>(p.x) * 73856093u) ^ (static_cast<size_t>(p.y) * 19349663u) ^
+                                            (static_cast<size_t>(p.z) * 83492791u); };
+      return h(e.first) * 31u + h(e.second);
+    }
+  };
+  std::unordered_map<std::pair<PosKey, PosKey>, int, EdgeHash> edges;
+  double volume = 0;
+  for (size_t t = 0; t + 2 < m.i.size(); t += 3) {
+    const PosKey a = keys[m.i[t]], b = keys[m.i[t + 1]], c = keys[m.i[t + 2]];
+    if (a == b || b == c || c == a) continue;  // a sliver adds no surface
+    for (auto [p, q] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}})
+      if (++edges[{p, q}] > 1) return 0;
+    const glm::dvec3 pa = m.v[m.i[t]].pos, pb = m.v[m.i[t + 1]].pos, pc = m.v[m.i[t + 2]].pos;
+    volume += glm::dot(pa, glm::cross(pb, pc));
+  }
+  for (const auto& [e, n] : edges) {
+    auto back = edges.find({e.second, e.first});
+    if (back == edges.end() || back->second != n) return 0;
+  }
+  if (std::abs(volume) < 1e-9) return 0;
+  return volume > 0 ? 1 : -1;
+}
+
 bool GlRenderer::init(const ModelLibrary& lib, std::string* why) {
   Impl& d = *impl_;
   if (!d.back.build(kBackVS, kBackFS, why) || !d.sprite.build(kSpriteVS, kSpriteFS, why) ||
@@ -304,7 +345,8 @@ bool GlRenderer::init(const ModelLibrary& lib, std::string* why) {
     GpuModel g{&model, {}};
     for (const Part& p : model.parts) {
       GpuPart gp{&p, static_cast<uint32_t>(d.wide ? idx32.size() : idx16.size()),
-                 static_cast<uint32_t>(p.mesh.i.size()), static_cast<uint32_t>(verts.size())};
+                 static_cast<uint32_t>(p.mesh.i.size()), static_cast<uint32_t>(verts.size()),
+                 p.transparent ? 0 : closed_winding(p.mesh)};
       for (const Vertex& v : p.mesh.v) verts.push_back(pack(v));
       if (d.wide)
         idx32.insert(idx32.end(), p.mesh.i.begin(), p.mesh.i.end());
@@ -493,6 +535,15 @@ void GlRenderer::draw_cameras(const DrawList& list, int w, int h, TextCache& tex
       float dist;
     };
     std::vector<Pending> later;
+    // Counter-clockwise model winding looks clockwise on screen through a left-handed
+    // projection, and the other way round when the model's own matrix mirrors it.
+    int cull_winding = 0;
+    const GLenum front_ccw = GL_CW, front_cw = GL_CCW;
+    auto no_cull = [&] {
+      glDisable(GL_CULL_FACE);
+      cull_winding = 0;
+    };
+    no_cull();
     auto draw_part = [&](const DrawItem& it, const GpuModel& gm, const GpuPart& gp) {
       const Part& p = *gp.part;
       Program* pr = use(*gm.model, p);
@@ -508,6 +559,19 @@ void GlRenderer::draw_cameras(const DrawList& list, int w, int h, TextCache& tex
       pr->set("u_shine", p.shine);
       pr->set("u_emissive", p.emissive);
       pr->set("u_additive", p.additive ? 1.0f : 0.0f);
+      // A closed solid part shows only its outside: its back faces are never seen.
+      int winding = culling_ && it.colour.w >= 0.999f ? gp.winding : 0;
+      if (winding && glm::determinant(glm::mat3(it.world)) < 0) winding = -winding;
+      if (winding != cull_winding) {
+        if (winding == 0) {
+          glDisable(GL_CULL_FACE);
+        } else {
+          glEnable(GL_CULL_FACE);
+          glCullFace(GL_BACK);
+          glFrontFace(winding > 0 ? front_ccw : front_cw);
+        }
+        cull_winding = winding;
+      }
       const size_t index_bytes = d.wide ? sizeof(uint32_t) : sizeof(uint16_t);
       glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(gp.count), d.wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                                reinterpret_cast<void*>(static_cast<uintptr_t>(gp.first) * index_bytes),
@@ -593,6 +657,7 @@ void GlRenderer::draw_cameras(const DrawList& list, int w, int h, TextCache& tex
           stats_.still_redrawn = true;
         }
       }
+      no_cull();
       if (d.still_ready && !d.copy_fails) {
         // The layer's colour and depth, pixel for pixel, under what moves: a straight
         // copy where the formats match.
@@ -629,6 +694,7 @@ void GlRenderer::draw_cameras(const DrawList& list, int w, int h, TextCache& tex
     }
     for (const Pending& p : solid) draw_part(*p.item, *p.model, *p.part);
     // The water behind everything, drawn after the solid parts so covered pixels cost nothing.
+    no_cull();
     if (first) {
       glDepthMask(GL_FALSE);
       glDisable(GL_BLEND);
@@ -699,6 +765,7 @@ void GlRenderer::draw_cameras(const DrawList& list, int w, int h, TextCache& tex
     glDepthMask(GL_TRUE);
     charge(stats_.particles_ms);
   }
+  glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
 }
 

@@ -11,6 +11,13 @@ namespace q::desk {
 
 class ModelLibrary;
 class TextCache;
+struct Mesh;
+
+// Whether a mesh is closed (every edge, by position, shared by exactly two triangles
+// running it in opposite directions) and which way it is wound: +1 when its
+// triangles turn counter-clockwise seen from outside, -1 the other way, 0 when it
+// is open or not consistently wound. Only closed meshes may drop their back faces.
+int closed_winding(const Mesh& m);
 
 struct RenderStats {
   int draw_calls = 0;
@@ -38,6 +45,8 @@ class GlRenderer {
   void draw(const DrawList& list, int w, int h, float scale, TextCache& text);
   // The still layer on (the default) or off, for comparing pictures.
   void set_still_layer(bool on) { still_layer_ = on; }
+  // Back faces of closed solid parts dropped (the default) or drawn, for comparing.
+  void set_culling(bool on) { culling_ = on; }
   const RenderStats& stats() const { return stats_; }
   void set_timing(bool on) { timing_ = on; }
 
@@ -53,6 +62,7 @@ class GlRenderer {
   RenderStats stats_;
   bool timing_ = false;
   bool still_layer_ = true;
+  bool culling_ = true;
 };
 
 }  // namespace q::desk
