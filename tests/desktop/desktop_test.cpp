@@ -318,8 +318,8 @@ Mesh cube(int skip = -1) {
 TEST(Models, ClosedMeshesAreToldFromOpenOnes) {
   Mesh flipped = cube();
   flipped.flip();
-  Mesh doubled = cube();  // a face twice: the same edges three or four times
-  doubled.append(cube(0));
+  Mesh doubled = cube();  // every face twice: each edge run four times
+  doubled.append(cube());
   Mesh sheet = cube();
   sheet.i.resize(6);
   struct Case {
@@ -329,7 +329,7 @@ TEST(Models, ClosedMeshesAreToldFromOpenOnes) {
   };
   const Mesh whole = cube(), holed = cube(2);
   for (const Case& c : std::vector<Case>{{"cube", whole, 1}, {"flipped cube", flipped, -1}, {"cube with a hole", holed, 0},
-                                         {"one face", sheet, 0}, {"faces twice", doubled, 0}})
+                                         {"one face", sheet, 0}, {"cube twice", doubled, 0}})
     EXPECT_EQ(closed_winding(c.mesh), c.winding) << c.name;
   // The water surface is a sheet seen from both sides: it keeps every face.
   ModelLibrary lib;
