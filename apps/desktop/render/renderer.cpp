@@ -249,7 +249,7 @@ struct GlRenderer::Impl {
   DepthFormat depth;
   uint64_t still_print = 0;
   bool still_ready = false;
-  bool copy_fails = false;
+  bool copy_checked = false, copy_fails = false;
   // Each item's state in the last frame, by object: only what held still since then
   // goes into the still layer.
   std::unordered_map<uint64_t, uint64_t> last_state, state;
@@ -660,14 +660,19 @@ void GlRenderer::draw_cameras(const DrawList& list, int w, int h, TextCache& tex
       no_cull();
       if (d.still_ready && !d.copy_fails) {
         // The layer's colour and depth, pixel for pixel, under what moves: a straight
-        // copy where the formats match.
-        while (glGetError() != GL_NO_ERROR) {
-        }
+        // copy where the formats match (asked of the driver once, as asking waits).
+        if (!d.copy_checked)
+          while (glGetError() != GL_NO_ERROR) {
+          }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, d.still.fbo);
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-        d.copy_fails = glGetError() != GL_NO_ERROR;
-        if (d.copy_fails) log_line("render", "the window's depth format differs from the still layer's; drawing the layer instead");
+        if (!d.copy_checked) {
+          d.copy_checked = true;
+          d.copy_fails = glGetError() != GL_NO_ERROR;
+          if (d.copy_fails)
+            log_line("render", "the window's depth format differs from the still layer's; drawing the layer instead");
+        }
         ++stats_.draw_calls;
       }
       if (d.still_ready && d.copy_fails) {
