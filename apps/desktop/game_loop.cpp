@@ -418,16 +418,15 @@ bool Game::compare_still_layer(int* off, bool* kept) {
         }
     return n;
   };
-  // A view turned a little: the layer must be drawn anew for it, then for the real
-  // one again, and kept by the draw after that.
+  // A view turned a little: the layer must be drawn anew for it (once the view has
+  // held for a frame), then for the real one again, and kept by the draw after that.
   DrawList turned = p.list;
   turned.cameras[0].rotation = glm::angleAxis(glm::radians(3.0f), glm::vec3(0, 1, 0)) * turned.cameras[0].rotation;
   *off = 0;
   *kept = true;
   for (const DrawList* list : {&turned, &p.list}) {
     p.renderer.set_still_layer(true);
-    p.renderer.draw(*list, w, h, 1.0f, p.text);
-    p.renderer.draw(*list, w, h, 1.0f, p.text);
+    for (int k = 0; k < 3; ++k) p.renderer.draw(*list, w, h, 1.0f, p.text);
     *kept = *kept && !p.renderer.stats().still_redrawn;
     const std::vector<uint8_t> layered = grab();
     // Part by part, every face drawn: what the layer and back-face culling must match.

@@ -87,7 +87,7 @@ class Game {
   // "space". False for another name.
   bool inject_key(const std::string& name);
   // Draws the last frame's scene at scale 1.0 through a slightly turned camera and
-  // then through its own, each twice over the still layer (the second draw must keep
+  // then through its own, each three times over the still layer (the third must keep
   // the layer, as nothing moved) and once without it and with every back face
   // drawn; sets how many pixels of the
   // two pictures differ by more than 1/255 in a colour at most, and whether the

@@ -247,7 +247,7 @@ struct GlRenderer::Impl {
   Program back, sprite, layer;
   Target frame, still;
   DepthFormat depth;
-  uint64_t still_print = 0;
+  uint64_t still_print = 0, last_print = 0;
   bool still_ready = false;
   bool copy_checked = false, copy_fails = false;
   // Each item's state in the last frame, by object: only what held still since then
@@ -643,7 +643,13 @@ void GlRenderer::draw_cameras(const DrawList& list, int w, int h, TextCache& tex
           moving.push_back(p);
         }
       }
-      if (!d.still_ready || d.still_print != print.h) {
+      // A layer is only worth drawing for a view that held still since the last
+      // frame; while the camera or the scene keeps moving, every part is drawn.
+      const bool settled = print.h == d.last_print;
+      d.last_print = print.h;
+      const bool use = d.still_ready && d.still_print == print.h;
+      if (!use) d.still_ready = false;
+      if (!use && settled) {
         d.still_ready = ensure(d.still, w, h, true, d.depth);
         if (d.still_ready) {
           // Drawn anew: cleared as the frame is, the held parts, then back to the frame.

@@ -41,7 +41,8 @@ class GlRenderer {
   // Below scale 1 the scene is drawn into an offscreen target of that share of the
   // size and stretched over the window with a linear filter; the UI then draws at
   // the window's own size. Parts that do not move are kept in a still layer and
-  // drawn again only when they or the camera change.
+  // drawn again only when they or the camera change (and then only once the view
+  // has held still for a frame; a moving view draws every part).
   void draw(const DrawList& list, int w, int h, float scale, TextCache& text);
   // The still layer on (the default) or off, for comparing pictures.
   void set_still_layer(bool on) { still_layer_ = on; }
