@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,6 +31,7 @@
 #include "platform/core/world.h"
 #include "platform/store/store.h"
 #include "platform/ui/ui.h"
+#include "render/render_scale.h"
 #include "render/renderer.h"
 #include "render/scene_view.h"
 #include "services/settings.h"
@@ -49,6 +51,16 @@ std::atomic<bool> g_signal{false};
 void on_signal(int) { g_signal.store(true); }
 
 double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+// Resident memory of the process now, from /proc (0 where there is none).
+double rss_mb() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * (static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0));
+}
 }  // namespace
 
 void Game::note_process_start() { g_start = Clock::now(); }
@@ -82,6 +94,7 @@ struct Game::Parts {
   Ref<TextInput> selecting;  // the field the mouse went down in: a drag selects in it
   std::string scene;
   bool audio_tried = false;
+  RenderScale scale;
 };
 
 Game::Game() : p_(std::make_unique<Parts>()) {}
@@ -106,11 +119,24 @@ bool Game::open(const GameOptions& o, std::string* why) {
   glClear(GL_COLOR_BUFFER_BIT);
   p.window.swap();
   first_frame_ms_ = ms_since(g_start);
+  blank_rss_mb_ = rss_mb();  // a window that only clears: the floor the benchmark measures from
   p.models.build_all();
   if (!p.renderer.init(p.models, why) || !p.ui.init(why)) return false;
   p.models.release_meshes();  // the GPU has them now
   p.text.init();
   p.settings = Settings::load();
+  // The render scale: the option, else the settings file; auto fits one refresh.
+  {
+    const bool from_option = !o.render_scale.empty();
+    std::string fault;
+    auto fixed = RenderScale::parse(from_option ? o.render_scale : p.settings.get("render_scale"), &fault);
+    if (!fault.empty()) log_line("settings", fault + " (\"render_scale\" in " + p.settings.path + ")");
+    if (fixed)
+      p.scale.set_fixed(*fixed);
+    else
+      p.scale.set_auto(1000.0 / std::clamp(p.window.refresh_hz(), 30.0, 240.0));
+    p.renderer.set_still_layer(o.still_layer);
+  }
   std::error_code ec;
   std::filesystem::create_directories(o.data_dir, ec);
   std::string notice;
@@ -431,7 +457,7 @@ void Game::render() {
 void Game::paint(const std::string* capture) {
   Parts& p = *p_;
   int w = p.window.pixel_width(), h = p.window.pixel_height();
-  p.renderer.draw(p.list, w, h, p.text);
+  p.renderer.draw(p.list, w, h, p.scale.scale(), p.text);
   auto ui_start = Clock::now();
   p.ui.begin(w, h, p.list.time);
   p.ui.draw(p.list.ui, p.text);
@@ -465,8 +491,51 @@ void Game::set_scripted(bool on) {
   }
 }
 
+bool Game::compare_still_layer(int* off, bool* kept) {
+  Parts& p = *p_;
+  if (!p.app || minimised_ || p.list.cameras.size() != 1) return false;
+  const int w = p.window.pixel_width(), h = p.window.pixel_height();
+  auto grab = [&] {
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    return px;
+  };
+  auto differ = [&](const std::vector<uint8_t>& x, const std::vector<uint8_t>& y) {
+    int n = 0;
+    for (size_t i = 0; i < x.size(); i += 4)
+      for (size_t c = 0; c < 3; ++c)
+        if (std::abs(int(x[i + c]) - int(y[i + c])) > 1) {
+          ++n;
+          break;
+        }
+    return n;
+  };
+  // A view turned a little: the layer must be drawn anew for it (once the view has
+  // held for a frame), then for the real one again, and kept by the draw after that.
+  DrawList turned = p.list;
+  turned.cameras[0].rotation = glm::angleAxis(glm::radians(3.0f), glm::vec3(0, 1, 0)) * turned.cameras[0].rotation;
+  *off = 0;
+  *kept = true;
+  for (const DrawList* list : {&turned, &p.list}) {
+    p.renderer.set_still_layer(true);
+    for (int k = 0; k < 3; ++k) p.renderer.draw(*list, w, h, 1.0f, p.text);
+    *kept = *kept && !p.renderer.stats().still_redrawn;
+    const std::vector<uint8_t> layered = grab();
+    // Part by part, every face drawn: what the layer and back-face culling must match.
+    p.renderer.set_still_layer(false);
+    p.renderer.set_culling(false);
+    p.renderer.draw(*list, w, h, 1.0f, p.text);
+    p.renderer.set_culling(true);
+    *off = std::max(*off, differ(layered, grab()));
+  }
+  p.renderer.set_still_layer(p.options.still_layer);
+  return true;
+}
+
 void Game::frame(float dt) {
   Parts& p = *p_;
+  const auto start = Clock::now();
   handle_events();
   if (g_signal.load()) quit_ = true;
   last_dt_ = dt;
@@ -482,7 +551,22 @@ void Game::frame(float dt) {
   } else {
     render();
   }
-  if (!minimised_ && drawing_) p.window.swap();
+  if (!minimised_ && drawing_ && p.scale.automatic()) {
+    // The controller weighs the frame's own work: drawing finished, and the swap
+    // unless it waits for the display.
+    glFinish();
+    const auto drawn = Clock::now();
+    p.window.swap();
+    const double ms = std::chrono::duration<double, std::milli>((p.window.vsync() ? drawn : Clock::now()) - start).count();
+    const double now = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+    if (hidden_frame_)
+      p.scale.restart_window();
+    else
+      p.scale.add_frame(now, ms);
+  } else if (!minimised_ && drawing_) {
+    p.window.swap();
+  }
+  hidden_frame_ = minimised_;
   ++frames_;
   // The frame's game time has passed: a held clock moves now, as the system's would have.
   clock_.advance(dt);
@@ -548,6 +632,20 @@ void Game::bench(int n, bool blank) {
   };
   double game_cpu = 0, blank_cpu = 0;
   total.reserve(static_cast<size_t>(n));
+  // An automatic scale first settles: until it has held for five seconds (at most 40).
+  if (p_->scale.automatic()) {
+    const auto t0 = Clock::now();
+    auto held = Clock::now();
+    float last = p_->scale.scale();
+    while (!quit_ && ms_since(held) < 5000 && ms_since(t0) < 40000) {
+      frame(1.0f / 60.0f);
+      if (p_->scale.scale() != last) {
+        last = p_->scale.scale();
+        held = Clock::now();
+      }
+    }
+  }
+  int still_redraws = 0;
   // In turns of a few frames each, so a change in the machine's load falls on both
   // kinds. One extra frame in each turn times its passes: waiting for the GPU between
   // passes slows a frame, so those frames stay out of the totals.
@@ -560,6 +658,7 @@ void Game::bench(int n, bool blank) {
       frame(1.0f / 60.0f);
       glFinish();
       total.push_back(ms_since(start));
+      if (p_->renderer.stats().still_redrawn) ++still_redraws;
     }
     game_cpu += cpu_ms() - c0;
     timing_ = true;
@@ -603,6 +702,11 @@ void Game::bench(int n, bool blank) {
     std::printf("blank_median_ms %.2f ratio %.2f\n", b, b > 0 ? at(0.5) / b : 0.0);
     const double gc = game_cpu / std::max<size_t>(1, total.size()), bc = blank_cpu / std::max<size_t>(1, floor.size());
     std::printf("cpu_ms_per_frame aquarium %.2f blank %.2f cpu_ratio %.2f\n", gc, bc, bc > 0 ? gc / bc : 0.0);
+    std::printf("render_scale %.2f %s budget_ms %.2f still_redraws %d\n", p_->scale.scale(),
+                p_->scale.automatic() ? "auto" : "fixed", p_->scale.budget_ms(), still_redraws);
+    const double rss = rss_mb();
+    std::printf("memory_mb blank %.1f now %.1f own %.1f first_frame_ms %.0f first_game_frame_ms %.0f\n", blank_rss_mb_,
+                rss, rss - blank_rss_mb_, first_frame_ms_, first_game_frame_ms_);
   }
   std::fflush(stdout);
 }

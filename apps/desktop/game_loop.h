@@ -27,6 +27,8 @@ struct GameOptions {
   std::string data_dir;     // the save is data_dir/save.sqlite3
   std::string language;     // empty: from the locale
   std::string content_dir;  // empty: the build's content folder
+  std::string render_scale; // "auto" or 0.5..1.0; empty: from the settings
+  bool still_layer = true;
 };
 
 // The wall clock: the system's, moved by whatever a script shifted it by. While a
@@ -128,6 +130,13 @@ class Game {
   // A key press through the real event queue: "esc", "tab", "shift-tab", "enter" or
   // "space". False for another name.
   bool inject_key(const std::string& name);
+  // Draws the last frame's scene at scale 1.0 through a slightly turned camera and
+  // then through its own, each three times over the still layer (the third must keep
+  // the layer, as nothing moved) and once without it and with every back face
+  // drawn; sets how many pixels of the
+  // two pictures differ by more than 1/255 in a colour at most, and whether the
+  // layer was kept. False when there is no scene on screen to compare.
+  bool compare_still_layer(int* off, bool* kept);
   // The object serial of the camera the last frame was drawn through (0: none).
   uint64_t drawn_camera() const;
   bool paused() const { return paused_; }
@@ -158,8 +167,10 @@ class Game {
   bool paused_ = false;
   bool minimised_ = false, focused_ = true;
   double first_frame_ms_ = -1, first_game_frame_ms_ = -1;
+  double blank_rss_mb_ = 0;
   float last_dt_ = 0;
   double ui_ms_ = 0;  // the last frame's UI pass, while the benchmark times passes
+  bool hidden_frame_ = true;  // the last frame was not drawn: the next one is not timed
   bool timing_ = false;
   bool scripted_ = false, draw_next_ = false, drawing_ = true, typing_ = false;
   uint64_t frames_ = 0;

@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include "game_loop.h"
+#include "render/render_scale.h"
 #include "platform/store/save_lock.h"
 #include "platform/store/store.h"
 #include "script.h"
@@ -36,8 +37,13 @@ options:
                               clock moving with its 1/60 s frames, most frames not drawn),
                               then go on playing unless the script quits; adds the commands
                               screenshot, window, mouse, key, expect-paused, expect-card,
-                              expect-held-reminders and expect-view (listed below)
+                              expect-held-reminders, expect-view and
+                              expect-still-layer (listed below)
   --content DIR               play the scenes of another content folder
+  --render-scale auto|S       the 3D scene's share of the window's resolution, 0.5 to 1.0,
+                              or auto to fit the frame to the display's refresh rate
+                              (default: "render_scale" in settings.json, else auto; a
+                              script plays at 1.0 unless this says otherwise)
   --export-save FILE          write a copy of the save to the new FILE and exit (safe while
                               the game runs)
   --import-save FILE          take the saved game of FILE (its known values only) into a
@@ -48,7 +54,8 @@ options:
                               passes_ms opaque A water B particles C ui D draw_calls K
   --bench-blank               with --bench-frames: also N frames that only clear and
                               swap, in turns with them; prints blank_median_ms and ratio,
-                              and the CPU time per frame of each kind
+                              the CPU time per frame of each kind, and the render scale
+  --no-still-layer            draw every part every frame (to compare pictures)
   --help, --version
 
 keys: F11 full screen, F12 screenshot, Esc closes the window in front (or opens the menu),
@@ -108,7 +115,10 @@ int main(int argc, char** argv) {
                  "  expect-paused true|false          whether the app is in the background\n"
                  "  expect-card true|false            whether a house card or the share dialog is up\n"
                  "  expect-held-reminders N           the game itself holds N reminders (no service manager)\n"
-                 "  expect-view OBJECT                the last frame was drawn through that object's camera\n";
+                 "  expect-view OBJECT                the last frame was drawn through that object's camera\n"
+                 "  expect-still-layer                the scene drawn over the still layer matches it drawn\n"
+                 "                                    part by part (within 1/255 but for a few edge pixels),\n"
+                 "                                    and the layer was kept, not drawn again\n";
       return 0;
     } else if (a == "--version") {
       std::cout << "quellory " << QUELLORY_VERSION << "\n";
@@ -121,6 +131,16 @@ int main(int argc, char** argv) {
       if (!value(opt.data_dir)) return 2;
     } else if (a == "--lang") {
       if (!value(lang)) return 2;
+    } else if (a == "--render-scale") {
+      if (!value(opt.render_scale)) return 2;
+      std::string fault;
+      q::desk::RenderScale::parse(opt.render_scale, &fault);
+      if (!fault.empty()) {
+        std::cerr << "quellory: " << fault.substr(0, fault.find(';')) << " (try --help)\n";
+        return 2;
+      }
+    } else if (a == "--no-still-layer") {
+      opt.still_layer = false;
     } else if (a == "--content") {
       if (!value(opt.content_dir)) return 2;
     } else if (a == "--export-save") {
@@ -144,6 +164,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // A script's pictures must not depend on how fast the machine draws.
+  if (!script.empty() && opt.render_scale.empty()) opt.render_scale = "1";
   // Content: the installed folder beside the binary (bin/../share/quellory/content),
   // else the build's own folder.
   if (opt.content_dir.empty()) {

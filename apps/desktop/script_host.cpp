@@ -118,6 +118,24 @@ class DesktopHost final : public ScriptHost {
                                                                      : "no active object named \"" + name + "\"";
       return true;
     }
+    if (!w.empty() && w[0] == "expect-still-layer") {
+      // The scene drawn over the still layer is the scene drawn part by part. The
+      // layer is drawn offscreen, where a pixel exactly on the edge of two triangles
+      // may fall to the other one than in the window: a few such pixels may differ.
+      int off = 0;
+      bool kept = false;
+      const bool drawn = w.size() == 1 && g_.compare_still_layer(&off, &kept);
+      const glm::ivec2 px = g_.window_pixels();
+      const int edge_pixels = px.x * px.y / 10000;
+      *ok = drawn && kept && off <= edge_pixels;
+      if (!*ok)
+        *why = w.size() != 1 ? "usage: expect-still-layer"
+               : !drawn      ? "no scene on screen to compare"
+               : !kept       ? "the still layer was drawn again though nothing moved"
+                             : std::to_string(off) + " pixels differ by more than 1/255 over the still layer (at most " +
+                                   std::to_string(edge_pixels) + " may)";
+      return true;
+    }
     if (!w.empty() && w[0] == "expect-held-reminders") {
       float n = -1;
       *ok = w.size() == 2 && number(w[1], n) && g_.services().held_reminders() == static_cast<int>(n);

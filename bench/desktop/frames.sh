@@ -1,8 +1,10 @@
 #!/bin/sh
-# The desktop game's frame benchmark under Xvfb: the aquarium frame against a frame
-# that only clears and swaps, from one run (the two kinds run in turns). On the
-# software rasteriser it runs a second time with two rasteriser threads, as a
-# two-core machine would have (unless LP_NUM_THREADS is already set).
+# The desktop game's frame benchmark under Xvfb: the aquarium's and the feeding
+# scene's frame against a frame that only clears and swaps, from one run (the two
+# kinds run in turns), with the render scale chosen by the frame budget (auto) and
+# at the full 1.0, so the cost of the full look stays in view. On the software
+# rasteriser each runs with all its threads and again with two, as a two-core
+# machine would have (unless LP_NUM_THREADS is already set).
 #   frames.sh QUELLORY [FRAMES]
 set -eu
 bin=$1 frames=${2:-600}
@@ -10,12 +12,39 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 desktop_bench "desktop frames"
 trap 'rm -rf "$tmp"' EXIT
-run() {  # LABEL FRAMES
+# The feeding scene's save: past the tutorial, half full, fed a minute ago, the growth
+# clock just started (so no growth popup holds the way). The game's clock is local
+# time read as UTC; ticks are 100 ns steps from 0001-01-01.
+now=$(date -u -d "$(date '+%Y-%m-%d %H:%M:%S')" +%s)
+ticks() { echo $(( ($1 + 62135596800) * 10000000 )); }
+cat > "$tmp/feeding.sim" <<EOT
+pref int st_start01 1
+pref int tutorial 100
+pref int pool_p1 2
+pref int j_lv 0
+pref int old_j_lv 0
+pref float taicyou_h 300
+pref int tuto_lock_t4 1
+pref int manpuku_dosu 50
+pref int t_timer_on_m 1
+pref string startDateTime_m $(ticks $((now - 60)))
+pref int t_timer_on_c 1
+pref string startDateTime_c $(ticks "$now")
+EOT
+cat "$here/feeding.sim" >> "$tmp/feeding.sim"
+cp "$here/aquarium.sim" "$tmp/aquarium.sim"
+run() {  # LABEL FRAMES SCENE SCALE
+  rm -rf "$tmp/data"
   out=$(xvfb-run -a -s '-screen 0 1280x720x24' "$bin" --windowed --data-dir "$tmp/data" --lang English \
-    --script "$here/aquarium.sim" --bench-frames "$2" --bench-blank 2>&1) || { echo "$out"; exit 1; }
-  echo "$out" | grep -E '^(frames|passes_ms|blank_median_ms|cpu_ms_per_frame) ' | sed "s/^/desktop aquarium $1: /"
+    --script "$tmp/$3.sim" --render-scale "$4" --bench-frames "$2" --bench-blank 2>&1) || { echo "$out"; exit 1; }
+  echo "$out" | grep -E '^(frames|passes_ms|blank_median_ms|cpu_ms_per_frame|render_scale|memory_mb) ' |
+    sed "s/^/desktop $3 $1 scale-$4: /"
 }
-run 1280x720 "$frames"
-if [ -z "${LP_NUM_THREADS:-}" ]; then
-  LP_NUM_THREADS=2 run "1280x720 2-threads" $(( (frames + 1) / 2 ))
-fi
+for scene in aquarium feeding; do
+  for scale in auto 1; do
+    run "1280x720 all-threads" "$frames" $scene $scale
+    if [ -z "${LP_NUM_THREADS:-}" ]; then
+      LP_NUM_THREADS=2 run "1280x720 2-threads" $(( (frames + 1) / 2 )) $scene $scale
+    fi
+  done
+done

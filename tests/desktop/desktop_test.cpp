@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <set>
 #include <thread>
@@ -25,6 +26,8 @@
 #include "render/draw_list.h"
 #include "game/register.h"
 #include "render/models.h"
+#include "render/render_scale.h"
+#include "render/renderer.h"
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -471,6 +474,151 @@ TEST(Settings, RemindersOnUnlessTurnedOff) {
     s.values["reminders"] = value;
     EXPECT_EQ(s.reminders_on(), on) << '"' << value << '"';
   }
+}
+
+// A unit cube, each face with its own four corners (as seams make them), wound
+// counter-clockwise seen from outside; `skip` leaves one face out.
+Mesh cube(int skip = -1) {
+  Mesh m;
+  const glm::vec3 n[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  for (int f = 0; f < 6; ++f) {
+    if (f == skip) continue;
+    const glm::vec3 a = n[f], u = glm::vec3(a.y, a.z, a.x), v = glm::cross(a, u);
+    const uint32_t b = m.base();
+    for (glm::vec2 c : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)}) {
+      Vertex x{};
+      x.pos = a + u * c.x + v * c.y;
+      x.nrm = a;
+      m.v.push_back(x);
+    }
+    m.tri(b, b + 1, b + 2);
+    m.tri(b, b + 2, b + 3);
+  }
+  return m;
+}
+
+// Only a closed mesh may drop its back faces, and which faces are its back depends
+// on its winding.
+TEST(Models, ClosedMeshesAreToldFromOpenOnes) {
+  Mesh flipped = cube();
+  flipped.flip();
+  Mesh doubled = cube();  // every face twice: each edge run four times
+  doubled.append(cube());
+  Mesh sheet = cube();
+  sheet.i.resize(6);
+  struct Case {
+    const char* name;
+    const Mesh& mesh;
+    int winding;
+  };
+  const Mesh whole = cube(), holed = cube(2);
+  for (const Case& c : std::vector<Case>{{"cube", whole, 1}, {"flipped cube", flipped, -1}, {"cube with a hole", holed, 0},
+                                         {"one face", sheet, 0}, {"cube twice", doubled, 0}})
+    EXPECT_EQ(closed_winding(c.mesh), c.winding) << c.name;
+  // The water surface is a sheet seen from both sides: it keeps every face.
+  ModelLibrary lib;
+  lib.build_all();
+  for (const char* name : {"water_surface_above", "water_surface_below"})
+    for (const Part& p : lib.all().at(name).parts) EXPECT_EQ(closed_winding(p.mesh), 0) << name;
+}
+
+// ---- render scale ----
+
+TEST(RenderScale, AutoOrANumberFromHalfToOne) {
+  struct Case {
+    const char* text;
+    std::optional<float> fixed;
+    bool fault;
+  };
+  for (const Case& c : std::vector<Case>{{"auto", std::nullopt, false},
+                                         {"", std::nullopt, false},
+                                         {"0.75", 0.75f, false},
+                                         {"1", 1.0f, false},
+                                         {"0.5", 0.5f, false},
+                                         {"0.4", std::nullopt, true},
+                                         {"1.5", std::nullopt, true},
+                                         {"fast", std::nullopt, true},
+                                         {"0.7x", std::nullopt, true},
+                                         {"nan", std::nullopt, true}}) {
+    std::string fault;
+    EXPECT_EQ(RenderScale::parse(c.text, &fault), c.fixed) << c.text;
+    EXPECT_EQ(!fault.empty(), c.fault) << c.text;
+  }
+  // The settings file may give the scale as a number; other settings stay strings.
+  std::map<std::string, std::string> values;
+  std::vector<std::string> notes;
+  Settings::parse(R"({"render_scale": 0.75, "reminders": 0})", "settings.json", values, &notes);
+  EXPECT_EQ(RenderScale::parse(values["render_scale"], nullptr), 0.75f);
+  EXPECT_EQ(values.count("reminders"), 0u);
+  EXPECT_EQ(Settings::defaults()["render_scale"], "auto");
+}
+
+// Frames whose work is a fixed part plus a part that goes with the pixels drawn,
+// fed to the controller at 60 frames a second for `seconds`; the scale changes.
+struct Drawn {
+  std::vector<float> scales;  // after each change
+  double t = 0;
+};
+void play(RenderScale& rs, Drawn& d, double seconds, const std::function<double(double scale, double t)>& cost) {
+  for (double end = d.t + seconds; d.t < end; d.t += 1.0 / 60.0)
+    if (rs.add_frame(d.t, cost(rs.scale(), d.t))) d.scales.push_back(rs.scale());
+}
+void play(RenderScale& rs, Drawn& d, double seconds, double fixed_ms, double pixels_ms) {
+  play(rs, d, seconds, [&](double s, double) { return fixed_ms + pixels_ms * s * s; });
+}
+
+TEST(RenderScale, StepsDownWhenOverBudgetAndBackUpSlowlyWithRoom) {
+  RenderScale rs;
+  rs.set_auto(1000.0 / 60.0);
+  Drawn d;
+  // 2 ms fixed and 30 ms of pixels at full size: far over a 16.7 ms budget.
+  play(rs, d, 10, 2, 30);
+  ASSERT_FALSE(d.scales.empty());
+  EXPECT_LT(d.scales.front(), 0.9f) << "a big overrun takes a big step at once";
+  const float settled = rs.scale();
+  EXPECT_GE(settled, RenderScale::kMin);
+  EXPECT_LE(2 + 30 * settled * settled, 1000.0 / 60.0) << "the frame fits at the scale it settled on";
+  // The machine gets quiet: the scale climbs back one notch at a time, seconds apart.
+  const size_t before = d.scales.size();
+  play(rs, d, 120, 1, 8);
+  EXPECT_EQ(rs.scale(), 1.0f);
+  for (size_t i = before + 1; i < d.scales.size(); ++i)
+    EXPECT_NEAR(d.scales[i] - d.scales[i - 1], RenderScale::kStep, 1e-4) << "up by one notch";
+  EXPECT_GE(120.0 / (d.scales.size() - before), 3.0) << "no more than a notch every few seconds";
+  // However slow the machine, never below half.
+  play(rs, d, 20, 40, 200);
+  EXPECT_EQ(rs.scale(), RenderScale::kMin);
+}
+
+TEST(RenderScale, SettlesInsteadOfSwingingBetweenTwoNotches) {
+  // Above 0.8 the frame jumps (say, the picture no longer fits a cache): from 0.8 the
+  // next notch looks affordable, and is not.
+  auto cost = [](double s, double t) { return 2 + 12 * s * s + (s > 0.82 ? 10 : 0) + 0.5 * std::sin(t * 7.3); };
+  RenderScale rs;
+  rs.set_auto(1000.0 / 60.0);
+  Drawn d;
+  play(rs, d, 60, cost);
+  const size_t first_minute = d.scales.size();
+  play(rs, d, 600, cost);
+  EXPECT_LE(d.scales.size() - first_minute, 10u) << "the scale kept changing over ten minutes";
+  EXPECT_NEAR(rs.scale(), 0.8f, 1e-4);
+}
+
+TEST(RenderScale, FixedNeverMovesAndAPauseStartsTheSecondOver) {
+  RenderScale rs;
+  rs.set_fixed(0.75f);
+  Drawn d;
+  play(rs, d, 10, 30, 30);
+  EXPECT_TRUE(d.scales.empty());
+  EXPECT_EQ(rs.scale(), 0.75f);
+  // One long frame after a hidden spell is not held against the drawing.
+  rs.set_auto(1000.0 / 60.0);
+  play(rs, d, 5, 1, 5);
+  rs.restart_window();
+  rs.add_frame(d.t + 30, 900);
+  d.t += 30;
+  play(rs, d, 0.99, 1, 5);
+  EXPECT_EQ(rs.scale(), 1.0f);
 }
 
 // ---- services ----

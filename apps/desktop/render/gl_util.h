@@ -40,6 +40,8 @@ extern const char* const kBackVS;
 extern const char* const kBackFS;
 extern const char* const kSpriteVS;
 extern const char* const kSpriteFS;
+extern const char* const kLayerVS;
+extern const char* const kLayerFS;
 extern const char* const kUiVS;
 extern const char* const kUiFS;
 

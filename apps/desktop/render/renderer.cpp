@@ -2,14 +2,17 @@
 //   1. upload: every model into one vertex and index buffer
 //   2. the floor-light texture
 //   3. cameras
-//   4. drawing a camera: background, opaque parts, transparent parts back to front,
-//      particles and 3D texts
+//   4. targets: the scaled frame and the still layer
+//   5. drawing a camera: the still layer, moving opaque parts, background,
+//      transparent parts back to front, particles and 3D texts
 #include "render/renderer.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -18,6 +21,7 @@
 #include "render/gl_util.h"
 #include "render/models.h"
 #include "render/text.h"
+#include "platform/core/log.h"
 
 namespace q::desk {
 
@@ -27,6 +31,7 @@ struct GpuPart {
   const Part* part;
   uint32_t first, count;  // in the index buffer
   uint32_t base;          // the part's first vertex
+  int winding = 0;        // closed_winding of its mesh: nonzero may drop back faces
 };
 struct GpuModel {
   const Model* model;
@@ -125,10 +130,129 @@ glm::mat4 pose_matrix(const Model& m, const Pose& p) {
   return r;
 }
 
+// A vertex position as a key: seams repeat positions with other normals or colours.
+struct PosKey {
+  int32_t x, y, z;
+  bool operator==(const PosKey& o) const { return x == o.x && y == o.y && z == o.z; }
+};
+PosKey key_of(glm::vec3 p) {
+  auto q = [](float f) { return static_cast<int32_t>(std::lround(f * 1e4f)); };
+  return {q(p.x), q(p.y), q(p.z)};
+}
+
+// An offscreen framebuffer: a colour texture and a depth texture (the still layer
+// samples both) or a depth renderbuffer.
+struct Target {
+  GLuint fbo = 0, colour = 0, depth = 0;
+  bool depth_texture = false;
+  int w = 0, h = 0;
+};
+
+void release(Target& t) {
+  if (!t.fbo) return;
+  glDeleteFramebuffers(1, &t.fbo);
+  glDeleteTextures(1, &t.colour);
+  if (t.depth_texture)
+    glDeleteTextures(1, &t.depth);
+  else
+    glDeleteRenderbuffers(1, &t.depth);
+  t = Target{};
+}
+
+// Sized w x h, made or remade as needed; false when the driver refuses it.
+// The depth format of the window's framebuffer, which the targets take too: the
+// still layer is then drawn exactly as the window draws, and copied back as it is.
+struct DepthFormat {
+  GLenum internal = GL_DEPTH_COMPONENT24, format = GL_DEPTH_COMPONENT, type = GL_UNSIGNED_INT;
+  GLenum attachment = GL_DEPTH_ATTACHMENT;
+};
+
+DepthFormat window_depth_format() {
+  GLint bits = 24, stencil = 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &stencil);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  DepthFormat f;
+  if (stencil > 0)
+    f = {GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, GL_DEPTH_STENCIL_ATTACHMENT};
+  else if (bits >= 32)
+    f.internal = GL_DEPTH_COMPONENT32;
+  else if (bits <= 16)
+    f = {GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, GL_DEPTH_ATTACHMENT};
+  return f;
+}
+
+bool ensure(Target& t, int w, int h, bool depth_texture, const DepthFormat& df) {
+  if (t.fbo && t.w == w && t.h == h && t.depth_texture == depth_texture) return true;
+  release(t);
+  t.w = w;
+  t.h = h;
+  t.depth_texture = depth_texture;
+  glGenFramebuffers(1, &t.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glGenTextures(1, &t.colour);
+  glBindTexture(GL_TEXTURE_2D, t.colour);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colour, 0);
+  if (depth_texture) {
+    glGenTextures(1, &t.depth);
+    glBindTexture(GL_TEXTURE_2D, t.depth);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(df.internal), w, h, 0, df.format, df.type, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, df.attachment, GL_TEXTURE_2D, t.depth, 0);
+  } else {
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, df.internal, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, df.attachment, GL_RENDERBUFFER, t.depth);
+  }
+  const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!ok) release(t);
+  return ok;
+}
+
+// FNV-1a over raw bytes: the still layer's fingerprint of what it shows.
+struct Fingerprint {
+  uint64_t h = 1469598103934665603ull;
+  void add(const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void add(const T& v) {
+    add(&v, sizeof v);
+  }
+};
+
+uint64_t item_state(const DrawItem& it) {
+  Fingerprint f;
+  f.add(it.model.data(), it.model.size());
+  f.add(it.world);
+  f.add(it.colour);
+  f.add(it.tex_offset);
+  return f.h;
+}
+
 }  // namespace
 
 struct GlRenderer::Impl {
-  Program back, sprite;
+  Program back, sprite, layer;
+  Target frame, still;
+  DepthFormat depth;
+  uint64_t still_print = 0, last_print = 0;
+  bool still_ready = false;
+  bool copy_checked = false, copy_fails = false;
+  // Each item's state in the last frame, by object: only what held still since then
+  // goes into the still layer.
+  std::unordered_map<uint64_t, uint64_t> last_state, state;
   // The mesh shader, one variant per deformation, pattern and floor light, so a
   // software rasteriser runs only the code a part needs.
   std::map<int, std::unique_ptr<Program>> meshes;
@@ -166,13 +290,47 @@ GlRenderer::~GlRenderer() {
   glDeleteBuffers(1, &impl_->dyn_vbo);
   glDeleteVertexArrays(1, &impl_->empty_vao);
   glDeleteTextures(1, &impl_->caustics);
+  release(impl_->frame);
+  release(impl_->still);
 }
 
 // ---- 1. upload ----
 
+int closed_winding(const Mesh& m) {
+  if (m.i.size() < 12) return 0;
+  std::vector<PosKey> keys(m.v.size());
+  for (size_t k = 0; k < m.v.size(); ++k) keys[k] = key_of(m.v[k].pos);
+  // Each directed edge once; its reverse must be there exactly as often.
+  struct EdgeHash {
+    size_t operator()(const std::pair<PosKey, PosKey>& e) const {
+      auto h = [](const PosKey& p) { return (static_cast<size_t>(p.x) * 73856093u) ^ (static_cast<size_t>(p.y) * 19349663u) ^
+                                            (static_cast<size_t>(p.z) * 83492791u); };
+      return h(e.first) * 31u + h(e.second);
+    }
+  };
+  std::unordered_map<std::pair<PosKey, PosKey>, int, EdgeHash> edges;
+  double volume = 0;
+  for (size_t t = 0; t + 2 < m.i.size(); t += 3) {
+    const PosKey a = keys[m.i[t]], b = keys[m.i[t + 1]], c = keys[m.i[t + 2]];
+    if (a == b || b == c || c == a) continue;  // a sliver adds no surface
+    for (auto [p, q] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}})
+      if (++edges[{p, q}] > 1) return 0;
+    const glm::dvec3 pa = m.v[m.i[t]].pos, pb = m.v[m.i[t + 1]].pos, pc = m.v[m.i[t + 2]].pos;
+    volume += glm::dot(pa, glm::cross(pb, pc));
+  }
+  for (const auto& [e, n] : edges) {
+    auto back = edges.find({e.second, e.first});
+    if (back == edges.end() || back->second != n) return 0;
+  }
+  if (std::abs(volume) < 1e-9) return 0;
+  return volume > 0 ? 1 : -1;
+}
+
 bool GlRenderer::init(const ModelLibrary& lib, std::string* why) {
   Impl& d = *impl_;
-  if (!d.back.build(kBackVS, kBackFS, why) || !d.sprite.build(kSpriteVS, kSpriteFS, why)) return false;
+  if (!d.back.build(kBackVS, kBackFS, why) || !d.sprite.build(kSpriteVS, kSpriteFS, why) ||
+      !d.layer.build(kLayerVS, kLayerFS, why))
+    return false;
   // Variants are compiled when first drawn; one now proves the mesh shader builds here.
   if (!d.mesh_for(0, 0, false, false, why)) return false;
   // Indices count from each part's first vertex, so two bytes hold them unless a
@@ -187,7 +345,8 @@ bool GlRenderer::init(const ModelLibrary& lib, std::string* why) {
     GpuModel g{&model, {}};
     for (const Part& p : model.parts) {
       GpuPart gp{&p, static_cast<uint32_t>(d.wide ? idx32.size() : idx16.size()),
-                 static_cast<uint32_t>(p.mesh.i.size()), static_cast<uint32_t>(verts.size())};
+                 static_cast<uint32_t>(p.mesh.i.size()), static_cast<uint32_t>(verts.size()),
+                 p.transparent ? 0 : closed_winding(p.mesh)};
       for (const Vertex& v : p.mesh.v) verts.push_back(pack(v));
       if (d.wide)
         idx32.insert(idx32.end(), p.mesh.i.begin(), p.mesh.i.end());
@@ -219,6 +378,7 @@ bool GlRenderer::init(const ModelLibrary& lib, std::string* why) {
   set_attribs();
   glGenVertexArrays(1, &d.empty_vao);
   glBindVertexArray(0);
+  d.depth = window_depth_format();
 
   // ---- 2. the floor-light texture ----
   const int n = 256;
@@ -266,11 +426,48 @@ glm::mat4 GlRenderer::projection_of(const DrawCamera& c, int w, int h) {
   return glm::perspectiveLH_NO(glm::radians(std::clamp(c.fov, 1.0f, 179.0f)), aspect, n, f);
 }
 
-// ---- 4. drawing ----
+// ---- 4. targets ----
 
-void GlRenderer::draw(const DrawList& list, int w, int h, TextCache& text) {
+void GlRenderer::draw(const DrawList& list, int w, int h, float scale, TextCache& text) {
   Impl& d = *impl_;
   stats_ = {};
+  // Which items held still since the last frame.
+  d.state.clear();
+  for (const DrawItem& it : list.items)
+    if (it.id) d.state[it.id] = item_state(it);
+  // The still layer serves one camera (what the screen shows); the scaled frame
+  // below 1.0 only.
+  const bool still = still_layer_ && list.cameras.size() == 1;
+  if (!still) {
+    release(d.still);
+    d.still_ready = false;
+  }
+  const int sw = std::max(1, static_cast<int>(std::lround(w * std::clamp(scale, 0.25f, 1.0f))));
+  const int sh = std::max(1, static_cast<int>(std::lround(h * std::clamp(scale, 0.25f, 1.0f))));
+  const bool scaled = (sw != w || sh != h) && ensure(d.frame, sw, sh, false, d.depth);
+  if (!scaled) release(d.frame);
+  glDisable(GL_SCISSOR_TEST);
+  if (scaled) {
+    glBindFramebuffer(GL_FRAMEBUFFER, d.frame.fbo);
+    draw_cameras(list, sw, sh, text, still);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frame.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ++stats_.draw_calls;
+  } else {
+    draw_cameras(list, w, h, text, still);
+  }
+  std::swap(d.last_state, d.state);
+  glViewport(0, 0, w, h);
+}
+
+// ---- 5. drawing ----
+
+void GlRenderer::draw_cameras(const DrawList& list, int w, int h, TextCache& text, bool still) {
+  Impl& d = *impl_;
+  GLint target = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
   // Bench timing: finish the GPU's work at each pass boundary and charge it to the pass.
   auto mark = std::chrono::steady_clock::now();
   auto charge = [&](double& to) {
@@ -338,6 +535,15 @@ void GlRenderer::draw(const DrawList& list, int w, int h, TextCache& text) {
       float dist;
     };
     std::vector<Pending> later;
+    // Counter-clockwise model winding looks clockwise on screen through a left-handed
+    // projection, and the other way round when the model's own matrix mirrors it.
+    int cull_winding = 0;
+    const GLenum front_ccw = GL_CW, front_cw = GL_CCW;
+    auto no_cull = [&] {
+      glDisable(GL_CULL_FACE);
+      cull_winding = 0;
+    };
+    no_cull();
     auto draw_part = [&](const DrawItem& it, const GpuModel& gm, const GpuPart& gp) {
       const Part& p = *gp.part;
       Program* pr = use(*gm.model, p);
@@ -353,6 +559,19 @@ void GlRenderer::draw(const DrawList& list, int w, int h, TextCache& text) {
       pr->set("u_shine", p.shine);
       pr->set("u_emissive", p.emissive);
       pr->set("u_additive", p.additive ? 1.0f : 0.0f);
+      // A closed solid part shows only its outside: its back faces are never seen.
+      int winding = culling_ && it.colour.w >= 0.999f ? gp.winding : 0;
+      if (winding && glm::determinant(glm::mat3(it.world)) < 0) winding = -winding;
+      if (winding != cull_winding) {
+        if (winding == 0) {
+          glDisable(GL_CULL_FACE);
+        } else {
+          glEnable(GL_CULL_FACE);
+          glCullFace(GL_BACK);
+          glFrontFace(winding > 0 ? front_ccw : front_cw);
+        }
+        cull_winding = winding;
+      }
       const size_t index_bytes = d.wide ? sizeof(uint32_t) : sizeof(uint16_t);
       glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(gp.count), d.wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                                reinterpret_cast<void*>(static_cast<uintptr_t>(gp.first) * index_bytes),
@@ -385,12 +604,108 @@ void GlRenderer::draw(const DrawList& list, int w, int h, TextCache& text) {
     }
     // Near to far, so hidden pixels are dropped before they are shaded; parts that
     // lie under others go after all of them.
-    std::stable_sort(solid.begin(), solid.end(), [](const Pending& a, const Pending& b) {
-      const bool ua = a.part->part->underlay, ub = b.part->part->underlay;
-      return ua != ub ? ub : a.dist < b.dist;
-    });
+    auto order = [](std::vector<Pending>& v) {
+      std::stable_sort(v.begin(), v.end(), [](const Pending& a, const Pending& b) {
+        const bool ua = a.part->part->underlay, ub = b.part->part->underlay;
+        return ua != ub ? ub : a.dist < b.dist;
+      });
+    };
+    if (still && first) {
+      // The still layer holds parts with no motion of their own (no deformation, no
+      // floor light, no glint) on objects that held still since the last frame, up to
+      // the first part that moves in the order of the full draw: drawing the rest over
+      // the layer is then the full draw itself, ties at shared edges included.
+      order(solid);
+      std::vector<Pending> held, moving;
+      Fingerprint print;
+      print.add(cam.position);
+      print.add(cam.rotation);
+      print.add(cam.fov);
+      print.add(cam.near);
+      print.add(cam.far);
+      print.add(cam.orthographic);
+      print.add(cam.ortho_size);
+      print.add(cam.viewport);
+      print.add(w);
+      print.add(h);
+      for (const Pending& p : solid) {
+        const Part& part = *p.part->part;
+        const uint64_t id = p.item->id;
+        auto was = d.last_state.find(id);
+        const bool calm = moving.empty() && p.model->model->deform == Deform::None && !(part.caustic && list.caustics) &&
+                          part.pattern != Pattern::Sparkle && id && was != d.last_state.end() &&
+                          was->second == d.state[id];
+        if (calm) {
+          held.push_back(p);
+          print.add(d.state[id]);
+          print.add(p.part);
+        } else {
+          moving.push_back(p);
+        }
+      }
+      // A layer is only worth drawing for a view that held still since the last
+      // frame; while the camera or the scene keeps moving, every part is drawn.
+      const bool settled = print.h == d.last_print;
+      d.last_print = print.h;
+      const bool use = d.still_ready && d.still_print == print.h;
+      if (!use) d.still_ready = false;
+      if (!use && settled) {
+        d.still_ready = ensure(d.still, w, h, true, d.depth);
+        if (d.still_ready) {
+          // Drawn anew: cleared as the frame is, the held parts, then back to the frame.
+          glBindFramebuffer(GL_FRAMEBUFFER, d.still.fbo);
+          glViewport(vx, vy, vw, vh);
+          glDepthMask(GL_TRUE);
+          glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+          for (const Pending& p : held) draw_part(*p.item, *p.model, *p.part);
+          glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+          d.still_print = print.h;
+          stats_.still_redrawn = true;
+        }
+      }
+      no_cull();
+      if (d.still_ready && !d.copy_fails) {
+        // The layer's colour and depth, pixel for pixel, under what moves: a straight
+        // copy where the formats match (asked of the driver once, as asking waits).
+        if (!d.copy_checked)
+          while (glGetError() != GL_NO_ERROR) {
+          }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, d.still.fbo);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        if (!d.copy_checked) {
+          d.copy_checked = true;
+          d.copy_fails = glGetError() != GL_NO_ERROR;
+          if (d.copy_fails)
+            log_line("render", "the window's depth format differs from the still layer's; drawing the layer instead");
+        }
+        ++stats_.draw_calls;
+      }
+      if (d.still_ready && d.copy_fails) {
+        // Elsewhere drawn back, the depth through the fragment depth.
+        glDepthFunc(GL_ALWAYS);
+        d.layer.use();
+        current = nullptr;
+        d.layer.set("u_colour", 1);
+        d.layer.set("u_depth", 2);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, d.still.colour);
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, d.still.depth);
+        glActiveTexture(GL_TEXTURE0);
+        glBindVertexArray(d.empty_vao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.draw_calls;
+        glBindVertexArray(d.vao);
+        glDepthFunc(GL_LEQUAL);
+      }
+      if (d.still_ready) solid = std::move(moving);
+    } else {
+      order(solid);
+    }
     for (const Pending& p : solid) draw_part(*p.item, *p.model, *p.part);
     // The water behind everything, drawn after the solid parts so covered pixels cost nothing.
+    no_cull();
     if (first) {
       glDepthMask(GL_FALSE);
       glDisable(GL_BLEND);
@@ -461,8 +776,8 @@ void GlRenderer::draw(const DrawList& list, int w, int h, TextCache& text) {
     glDepthMask(GL_TRUE);
     charge(stats_.particles_ms);
   }
+  glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
-  glViewport(0, 0, w, h);
 }
 
 }  // namespace q::desk

@@ -4,6 +4,7 @@
 //   background: the water gradient with slow light shafts
 //   sprite:     billboard particles and 3D texts
 //   ui:         rounded translucent panels, bars and text quads
+//   layer:      the still layer's colour and depth, put back pixel for pixel
 #include "render/gl_util.h"
 
 namespace q::desk {
@@ -361,6 +362,24 @@ void main() {
     return;
   }
   o_col = vec4(v_col.rgb, v_col.a * clamp(a, 0.0, 1.0));
+}
+)";
+
+const char* const kLayerVS = R"(#version 330 core
+void main() {
+  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kLayerFS = R"(#version 330 core
+uniform sampler2D u_colour;
+uniform sampler2D u_depth;
+out vec4 o_col;
+void main() {
+  ivec2 at = ivec2(gl_FragCoord.xy);
+  o_col = texelFetch(u_colour, at, 0);
+  gl_FragDepth = texelFetch(u_depth, at, 0).r;
 }
 )";
 

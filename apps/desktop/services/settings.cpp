@@ -70,6 +70,8 @@ std::map<std::string, std::string> Settings::defaults() {
       {"reminders", "on"},
       // What a rewarded ad costs the player on a phone, and so what the house card does.
       {"reward_card_seconds", "15"},
+      // The 3D scene's share of the window's resolution: "auto" or 0.5 to 1.0.
+      {"render_scale", "auto"},
   };
 }
 
@@ -126,6 +128,8 @@ bool Settings::parse(std::string_view text, const std::string& path, std::map<st
   for (auto& [k, v] : j.items()) {
     if (v.is_string())
       values[k] = v.get<std::string>();
+    else if (k == "render_scale" && v.is_number())
+      values[k] = nlohmann::json(v.get<double>()).dump();  // the one setting that is a number
     else if (kept && values.find(k) == values.end())
       (*kept)[k] = v.dump();
     else

@@ -1,6 +1,7 @@
 #pragma once
 // Settings the build does not carry as literals: ad unit identifiers, the links the
-// game opens, the cloud backend's keys and whether reminders are sent, read from
+// game opens, the cloud backend's keys, whether reminders are sent and the render
+// scale ("auto" or a number, the one value that may be written as one), read from
 // $XDG_CONFIG_HOME/quellory/settings.json (else ~/.config/quellory/settings.json).
 // A missing file is written with the defaults. A damaged one (not a JSON object) is
 // kept aside as settings.json.damaged-<stamp>, said once, and the defaults are used.
