@@ -14,8 +14,9 @@
 #include "script.h"
 #include "script_host.h"
 
+// The version comes from the project's CMake file alone.
 #ifndef QUELLORY_VERSION
-#define QUELLORY_VERSION "0.0.0"
+#error "QUELLORY_VERSION is set by apps/desktop/CMakeLists.txt"
 #endif
 
 namespace {
