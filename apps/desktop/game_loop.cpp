@@ -79,6 +79,7 @@ struct Game::Parts {
   Ref<Button> focus;  // the keyboard focus: Tab moves it, Enter or Space presses it
   std::string scene;
   bool audio_tried = false;
+  int settings_seen = -1;  // the settings' change count last applied
 };
 
 Game::Game() : p_(std::make_unique<Parts>()) {}
@@ -93,10 +94,11 @@ Game::~Game() {
 bool Game::open(const GameOptions& o, std::string* why) {
   Parts& p = *p_;
   p.options = o;
+  p.settings = Settings::load();
   WindowOptions wo;
   wo.width = o.width;
   wo.height = o.height;
-  wo.fullscreen = o.fullscreen;
+  wo.fullscreen = o.fullscreen_given ? o.fullscreen : p.settings.fullscreen();
   if (!p.window.open(wo, why)) return false;
   // Water colour on screen at once, while the art is built and the save is opened.
   glClearColor(0.043f, 0.239f, 0.431f, 1);
@@ -107,7 +109,6 @@ bool Game::open(const GameOptions& o, std::string* why) {
   if (!p.renderer.init(p.models, why) || !p.ui.init(why)) return false;
   p.models.release_meshes();  // the GPU has them now
   p.text.init();
-  p.settings = Settings::load();
   std::error_code ec;
   std::filesystem::create_directories(o.data_dir, ec);
   std::string notice;
@@ -272,6 +273,7 @@ void Game::handle_events() {
       case InputEvent::Type::Key:
         if (e.key == Key::F11) {
           p.window.toggle_fullscreen();
+          p.services->put_setting("fullscreen", p.window.fullscreen() ? "true" : "false");
         } else if (e.key == Key::F12 && w && w->find("cap_b") && w->find("cap_b")->get<Button>()) {
           // The game's own capture path: its photo button.
           w->find("cap_b")->get<Button>()->click();
@@ -372,8 +374,23 @@ void Game::render() {
   }
 }
 
+void Game::apply_settings() {
+  Parts& p = *p_;
+  const int changes = p.services->settings_changes();
+  if (changes == p.settings_seen) return;
+  const bool first = p.settings_seen < 0;
+  p.settings_seen = changes;
+  const Settings& s = p.services->settings();
+  p.view.set_text_scale(static_cast<float>(s.text_size()) / 100.0f);
+  p.view.set_calm(s.reduce_motion());
+  p.audio.set_volumes(static_cast<float>(s.music_volume()) / 100.0f, static_cast<float>(s.effects_volume()) / 100.0f);
+  // At start the window already opened as the options or the settings said.
+  if (!first && s.fullscreen() != p.window.fullscreen()) p.window.toggle_fullscreen();
+}
+
 void Game::frame(float dt) {
   Parts& p = *p_;
+  apply_settings();
   handle_events();
   if (g_signal.load()) quit_ = true;
   last_dt_ = dt;

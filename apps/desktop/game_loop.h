@@ -22,6 +22,7 @@ namespace q::desk {
 struct GameOptions {
   int width = 1280, height = 720;
   bool fullscreen = false;
+  bool fullscreen_given = false;  // else the settings' "fullscreen" decides
   std::string data_dir;     // the save is data_dir/save.sqlite3
   std::string language;     // empty: from the locale
   std::string content_dir;  // empty: the build's content folder
@@ -61,6 +62,8 @@ class Game {
   // One frame: events, services, the world, drawing, sound. `dt` is the frame's
   // game time (the real frame time clamped, or a script's fixed step).
   void frame(float dt);
+  // The settings page's choices, applied when they changed (and on the first frame).
+  void apply_settings();
   // Runs frames at the display's pace until the player quits; returns the exit status.
   int run_interactive();
   // Runs n frames as fast as they go and prints the timing line, with the time of

@@ -105,8 +105,10 @@ int main(int argc, char** argv) {
       return 0;
     } else if (a == "--fullscreen") {
       opt.fullscreen = true;
+      opt.fullscreen_given = true;
     } else if (a == "--windowed") {
       opt.fullscreen = false;
+      opt.fullscreen_given = true;
     } else if (a == "--data-dir") {
       if (!value(opt.data_dir)) return 2;
     } else if (a == "--lang") {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <set>
 #include <thread>
@@ -286,6 +287,58 @@ TEST(Settings, RemindersOnUnlessTurnedOff) {
     Settings s;
     s.values["reminders"] = value;
     EXPECT_EQ(s.reminders_on(), on) << '"' << value << '"';
+  }
+}
+
+// Each choice of the settings page: changed in the game it holds at once and after a
+// restart; a value that is not one of its choices reads as the default, with one line;
+// a key the game does not know stays in the file.
+TEST(Settings, ChoicesApplyAtOnceSurviveARestartAndFallBackWhenBad) {
+  struct Row {
+    const char* key;
+    const char* chosen;
+    const char* bad;
+    std::function<std::string(const Settings&)> read;
+  };
+  const auto num = [](int v) { return std::to_string(v); };
+  const auto yes = [](bool v) { return std::string(v ? "true" : "false"); };
+  const std::vector<Row> rows = {
+      {"text_size", "150", "140", [&](const Settings& s) { return num(s.text_size()); }},
+      {"reduce_motion", "true", "maybe", [&](const Settings& s) { return yes(s.reduce_motion()); }},
+      {"show_numbers", "true", "1", [&](const Settings& s) { return yes(s.show_numbers()); }},
+      {"language", "Japanese", "Klingon", [](const Settings& s) { return s.language(); }},
+      {"music_volume", "25", "101", [&](const Settings& s) { return num(s.music_volume()); }},
+      {"effects_volume", "0", "-5", [&](const Settings& s) { return num(s.effects_volume()); }},
+      {"fullscreen", "true", "", [&](const Settings& s) { return yes(s.fullscreen()); }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.key);
+    ScratchDir dir("settings_choices");
+    ScopedEnv config("XDG_CONFIG_HOME", dir.path().string());
+    test::LogCapture log;
+    fs::create_directories(dir / "quellory");
+    std::ofstream(dir / "quellory/settings.json") << R"({"my_own_note": "keep me"})";
+    const std::string fallback = Settings::defaults().at(r.key);
+    {
+      DesktopServices ds(Settings::load(), dir.path().string(), "English");
+      EXPECT_EQ(r.read(ds.settings()), fallback);
+      const int before = ds.settings_changes();
+      ds.services().settings->put(r.key, r.chosen);
+      EXPECT_EQ(r.read(ds.settings()), r.chosen);
+      EXPECT_GT(ds.settings_changes(), before) << "the window would not apply the change";
+      if (std::string(r.key) == "language") EXPECT_TRUE(ds.services().language->is_japanese());
+    }
+    Settings again = Settings::load();
+    EXPECT_EQ(r.read(again), r.chosen) << "lost across a restart";
+    EXPECT_EQ(again.get("my_own_note"), "keep me");
+
+    std::ofstream(dir / "quellory/settings.json") << "{\"" << r.key << "\": \"" << r.bad << "\"}";
+    log.lines.clear();
+    Settings bad = Settings::load();
+    EXPECT_EQ(r.read(bad), fallback);
+    EXPECT_EQ(bad.get(r.key), fallback);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find(r.key), std::string::npos) << log.lines[0];
   }
 }
 
