@@ -280,7 +280,8 @@ void UiPainter::draw(const UiRect& r, TextCache& text) {
       int wrap = static_cast<int>(2 * half.x);
       for (int tries = 0; tries < 3 && half.y > 4; ++tries) {
         const TextTexture& t = text.get(r.text, px, true, wrap, col == 0 ? -1 : col == 2 ? 1 : 0);
-        if (t.h <= 2 * half.y + px * 0.3f || px <= 10) break;
+        // A word too long to wrap (a number) counts as spilling too.
+        if ((t.h <= 2 * half.y + px * 0.3f && t.w <= 2 * half.x + 2) || px <= 10) break;
         px = std::max(10, static_cast<int>(px * 0.85f));
       }
       text_at(r.text, anchor, px, r.colour, r.align, text, wrap);
