@@ -24,6 +24,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/media/camera.h"
+#include "platform/media/particles.h"
 #include "platform/media/render.h"
 #include "platform/ui/ui.h"
 #include "pointer_router.h"
@@ -500,6 +501,53 @@ TEST(SceneView, AnimatorStatesPoseTheShark) {
     return list.items[0].pose.phase - p0;
   };
   EXPECT_GT(phase_gain(1.0f), phase_gain(0.0f) * 1.5f);
+}
+
+// The settings page's less motion and text size, as the view draws them: fewer
+// particles, no startled shake while the shark still swims, and larger text.
+TEST(SceneView, LessMotionAndTextSize) {
+  register_all_components();
+  World world;
+  Object& shark = world.create("shark");
+  shark.add<q::Renderer>()->model = "whale_shark_grown";
+  auto* a = shark.add<Animator>();
+  a->states = {"swim", "yoro"};
+  Object& fx = world.create("bubbles");
+  auto* ps = fx.add<ParticleSystem>();
+  ps->effect = "bubbles";
+  ps->looping = true;
+  Object& canvas = world.create("Canvas");
+  canvas.add<Canvas>();
+  world.create("caption", &canvas).add<Label>()->text = "Fullness";
+  world.frame(0.02f);
+
+  struct Seen {
+    size_t particles;
+    float wobble, phase, font_px;
+  };
+  auto look = [&](bool calm, float text) {
+    SceneView view;
+    view.set_calm(calm);
+    view.set_text_scale(text);
+    DrawList list;
+    a->play("swim");
+    world.frame(1.0f);
+    view.build(world, 0.02f, {0, 0}, list);
+    a->play("yoro");
+    world.frame(0.02f);
+    for (int i = 0; i < 30; ++i) view.build(world, 0.02f, {0, 0}, list);
+    float font = 0;
+    for (const UiRect& r : list.ui)
+      if (r.kind == UiRect::Kind::Text) font = r.font_px;
+    return Seen{list.particles.size(), list.items.at(0).pose.wobble, list.items.at(0).pose.phase, font};
+  };
+  const Seen lively = look(false, 1.0f), calm = look(true, 1.5f);
+  EXPECT_GT(lively.wobble, 0.3f);
+  EXPECT_LT(calm.wobble, 0.01f) << "the shark still shakes";
+  EXPECT_GT(calm.phase, 0.1f) << "the shark stopped swimming";
+  EXPECT_GT(calm.particles, 0u);
+  EXPECT_LT(calm.particles, lively.particles);
+  EXPECT_FLOAT_EQ(calm.font_px, lively.font_px * 1.5f);
 }
 
 TEST(SceneView, DrawsThroughTheTopCamera) {

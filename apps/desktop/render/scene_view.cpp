@@ -142,7 +142,8 @@ void SceneView::build(World& world, float dt, glm::vec2 pointer, DrawList& out) 
     p.amplitude = ease(p.amplitude, dead ? 0.005f : (0.035f + 0.03f * std::min(t.speed, 1.5f) + 0.02f * lively) * (1 - 0.4f * droop), 2.0f, dt);
     p.bend = ease(p.bend, dead ? 0.0f : t.turn * 0.8f, 3.0f, dt);
     p.droop = ease(p.droop, droop, 1.5f, dt);
-    p.wobble = ease(p.wobble, now < t.wobble_until ? 1.0f : 0.0f, 6.0f, dt);
+    // Less motion: a startled shark does not shake; it still swims.
+    p.wobble = ease(p.wobble, now < t.wobble_until && !calm_ ? 1.0f : 0.0f, 6.0f, dt);
     p.roll = ease(p.roll, dead ? 1.0f : 0.0f, 0.8f, dt);
     p.mouth = ease(p.mouth, now < t.mouth_until ? 1.0f : 0.0f, 8.0f, dt);
     p.pulse = std::sin(now * 1.7f * std::clamp(anim_speed, 0.2f, 3.0f) + static_cast<float>(o.serial()));
