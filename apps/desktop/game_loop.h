@@ -81,6 +81,9 @@ class Game {
   // A left-button mouse event through the real event queue: "down", "up" or "move"
   // at pixel px (origin bottom-left). False for another name.
   bool inject_mouse(const std::string& name, glm::vec2 px);
+  // A game controller's button or axis through the real event queue (SDL's names).
+  bool inject_pad_button(const std::string& name);
+  bool inject_pad_axis(const std::string& name, float value);
   // Asks the window for w x h points (scripts); the drawable size in pixels.
   void request_window_size(int w, int h);
   glm::ivec2 window_pixels() const;
@@ -89,6 +92,8 @@ class Game {
   bool inject_key(const std::string& name);
   // The object serial of the camera the last frame was drawn through (0: none).
   uint64_t drawn_camera() const;
+  // The name of the object whose button has the focus ring; empty when none has.
+  std::string focus_name() const;
   bool paused() const { return paused_; }
   void emit_ad2(const std::string& event);
 
@@ -103,6 +108,11 @@ class Game {
   void handle_events();
   void pointer(bool down, glm::vec2 px, int touch = -1);  // touch: the finger, or -1 for the mouse
   void pointer_move(glm::vec2 px, int touch = -1);
+  // Esc, and the pad's B: closes the overlay or window in front, or opens the menu.
+  void escape_key();
+  // The game controller: its buttons as they arrive, its sticks once a frame.
+  void pad_button(const std::string& name);
+  void pad_sticks(float dt);
   void render();
   void blank_frame();
   void set_paused(bool p);

@@ -32,7 +32,7 @@ options:
   --script FILE               play a script of the runner's commands in the window, then go
                               on playing unless the script quits; adds the commands
                               screenshot, window, mouse, key, expect-paused,
-                              expect-held-reminders and expect-view (listed below)
+                              expect-held-reminders, expect-view, pad and expect-focus (listed below)
   --content DIR               play the scenes of another content folder
   --export-save FILE          write a copy of the save to the new FILE and exit (safe while
                               the game runs)
@@ -48,6 +48,10 @@ options:
 
 keys: F11 full screen, F12 screenshot, Esc closes the window in front (or opens the menu),
       Tab and Shift+Tab move between buttons, Enter or Space presses the focused one.
+pad:  any game controller SDL knows, plugged in at any time: the D-pad and left stick move
+      the focus ring, A presses, B is Esc, Start opens the menu; over the aquarium the left
+      stick moves a pointer that A taps with and the right stick turns the view; in the
+      feeding scene the left stick steers the shark.
 
 Closing the window sends the game to the background, then quits: the reminders after one
 day and after two and a half days are handed to the desktop's user service manager
@@ -96,9 +100,12 @@ int main(int argc, char** argv) {
                  "  window size W H                   a resize to W x H points (the window manager decides)\n"
                  "  mouse down|move|up X Y            a left-button mouse event at pixel (X, Y), as the desktop sends it\n"
                  "  key esc|tab|shift-tab|enter|space a key press, as the desktop sends it\n"
+                 "  pad button NAME                   a game controller's button (SDL's names: a, b, start, dpup ...)\n"
+                 "  pad axis NAME VALUE               a stick's axis (leftx, lefty, rightx, righty) at -1..1, +y down\n"
                  "  expect-paused true|false          whether the app is in the background\n"
                  "  expect-held-reminders N           the game itself holds N reminders (no service manager)\n"
-                 "  expect-view OBJECT                the last frame was drawn through that object's camera\n";
+                 "  expect-view OBJECT                the last frame was drawn through that object's camera\n"
+                 "  expect-focus OBJECT|none          the focus ring (Tab, the D-pad) is on that object's button\n";
       return 0;
     } else if (a == "--version") {
       std::cout << "quellory " << QUELLORY_VERSION << "\n";

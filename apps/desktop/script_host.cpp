@@ -86,6 +86,25 @@ class DesktopHost final : public ScriptHost {
       g_.frame(1.0f / 60.0f);
       return true;
     }
+    if (!w.empty() && w[0] == "pad") {
+      // A game controller's button or axis through the real event queue, then one frame.
+      bool sent = false;
+      if (g_.app() && w.size() == 3 && w[1] == "button") sent = g_.inject_pad_button(w[2]);
+      if (g_.app() && w.size() == 4 && w[1] == "axis") {
+        char* end = nullptr;
+        const float v = std::strtof(w[3].c_str(), &end);
+        sent = end && !*end && g_.inject_pad_axis(w[2], v);
+      }
+      *ok = sent;
+      if (!*ok) {
+        *why = g_.app() ? "usage: pad button a|b|x|y|start|back|dpup|dpdown|dpleft|dpright|... or "
+                          "pad axis leftx|lefty|rightx|righty VALUE (-1..1, +y down)"
+                        : "the app is not running";
+        return true;
+      }
+      g_.frame(1.0f / 60.0f);
+      return true;
+    }
     if (!w.empty() && w[0] == "mouse") {
       // The mouse event goes through the real event queue, then one frame runs.
       float x = 0, y = 0;
@@ -106,6 +125,15 @@ class DesktopHost final : public ScriptHost {
       *ok = o && o->serial() == g_.drawn_camera();
       if (!*ok) *why = name.empty() ? "usage: expect-view OBJECT" : o ? "the frame was drawn through another camera"
                                                                      : "no active object named \"" + name + "\"";
+      return true;
+    }
+    if (!w.empty() && w[0] == "expect-focus") {
+      // The focus ring (Tab, the D-pad) is on the button of that object; "none": on none.
+      std::string name;
+      for (size_t i = 1; i < w.size(); ++i) name += (i > 1 ? " " : "") + w[i];
+      const std::string has = g_.focus_name();
+      *ok = !name.empty() && (name == "none" ? has.empty() : has == name);
+      if (!*ok) *why = name.empty() ? "usage: expect-focus OBJECT|none" : "the focus is on \"" + has + "\"";
       return true;
     }
     if (!w.empty() && w[0] == "expect-held-reminders") {

@@ -1,6 +1,7 @@
 #pragma once
 // The SDL2 window with its GL 3.3 core context, and its events turned into plain
 // input events in framebuffer pixels with the origin at the bottom-left.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,8 @@ struct InputEvent {
     Wheel,
     Key, Text, TextEdit,                  // keys, committed text, IME composition
     FocusLost, FocusGained, Minimised, Restored,
-    Close, Resized
+    Close, Resized,
+    PadButton, PadAxis                    // a game controller: text names it as SDL does, pos.x the axis -1..1
   } type = Type::Close;
   glm::vec2 pos{0, 0};  // pixels, origin bottom-left
   int id = 0;           // touch finger
@@ -66,10 +68,18 @@ class Window {
   void request_size(int w, int h);
   // A key press through the real event queue: Escape, Tab, BackTab, Enter or Space.
   void inject_key(Key key);
+  // A game controller's button press ("a", "b", "start", "dpup" ...) or axis ("leftx",
+  // "lefty", "rightx", "righty"; -1..1, +y down as SDL has it) through the real event
+  // queue, as a pad would send it. False for a name SDL does not know.
+  bool inject_pad_button(const std::string& name);
+  bool inject_pad_axis(const std::string& name, float value);
   double refresh_hz() const;
 
  private:
   void update_size();
+  void pad_added(int device);
+  void pad_removed(int instance);
+  std::map<int, void*> pads_;  // joystick instance id, SDL_GameController*
   void* window_ = nullptr;   // SDL_Window*
   void* context_ = nullptr;  // SDL_GLContext
   bool fullscreen_ = false;
