@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "aquarium/UISpriteLocalize.h"
 #include "platform/services/services.h"
 
 namespace q {
@@ -32,8 +31,11 @@ void setting_choice::on_click() {
   s->put(key, next);
   if (key == "language") {
     // Every sign and every choice of the page, in the new language now.
-    for (UISpriteLocalize* u : world().find_components<UISpriteLocalize>())
-      if (u->live() && u->object().active()) u->on_activate();
+    // (Signs answer "relocalize"; the layer below them reaches them by that name.)
+    for (Object* o : world().objects())
+      if (o->active() && !o->doomed())
+        for (const auto& c : o->components())
+          if (!c->doomed()) c->call("relocalize");
     for (setting_choice* c : world().find_components<setting_choice>()) c->show();
   }
   show();

@@ -28,9 +28,9 @@ struct Visit {
 };
 
 const Visit kVisits[] = {
-    {"aquarium", "k_02(Clone)", 0xb222793699b44eeb},
-    {"feeding", "esa_k_01(Clone)", 0xeb824011d1ab763d},
-    {"shop", "k_02(Clone)", 0x09deb6fa6ba2393c},
+    {"aquarium", "k_02(Clone)", 0x2bde6006e24a60db},
+    {"feeding", "esa_k_01(Clone)", 0x740c30a0f8e72d0d},
+    {"shop", "k_02(Clone)", 0xedf3cf3006937c67},
 };
 
 void PrintTo(const Visit& v, std::ostream* os) { *os << v.name; }
