@@ -80,6 +80,7 @@ struct Game::Parts {
   std::string scene;
   bool audio_tried = false;
   int settings_seen = -1;  // the settings' change count last applied
+  bool fullscreen_applied = false;
   // The game controller. The left stick moves the focus ring while a window is open
   // (or on a screen without water), a pointer over the aquarium, and a finger in the
   // feeding scene; the right stick drags the aquarium's view.
@@ -517,8 +518,11 @@ void Game::apply_settings() {
   p.view.set_text_scale(static_cast<float>(s.text_size()) / 100.0f);
   p.view.set_calm(s.reduce_motion());
   p.audio.set_volumes(static_cast<float>(s.music_volume()) / 100.0f, static_cast<float>(s.effects_volume()) / 100.0f);
-  // At start the window already opened as the options or the settings said.
-  if (!first && s.fullscreen() != p.window.fullscreen()) p.window.toggle_fullscreen();
+  // At start the window already opened as the options or the settings said; later
+  // only a change of this setting moves it, not a change of another one.
+  if (!first && s.fullscreen() != p.fullscreen_applied && s.fullscreen() != p.window.fullscreen())
+    p.window.toggle_fullscreen();
+  p.fullscreen_applied = s.fullscreen();
 }
 
 void Game::frame(float dt) {
