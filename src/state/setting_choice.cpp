@@ -52,6 +52,7 @@ void setting_choice::describe(TypeBuilder<setting_choice>& t) {
       .field("label", &setting_choice::label)
       .field("open_se", &setting_choice::open_se);
   t.readonly("value", [](const setting_choice& c) { return c.current(); });
+  t.readonly("shown", [](const setting_choice& c) { return c.label ? c.label->text : std::string(); });
 }
 
 }  // namespace q
