@@ -241,6 +241,12 @@ void UiPainter::draw(const UiRect& r, TextCache& text) {
         glm::vec2 fc(c.x - half.x + inset + fh.x, c.y);
         box(fc, fh, fh.y, lighten(r.colour, 0.25f), r.colour, r.colour, 0, 1);
       }
+      // Quarter marks across the bar, so its level reads without telling colours apart.
+      for (int q = 1; q < 4; ++q) {
+        const glm::vec4 tick(0.95f, 0.97f, 1.0f, 0.45f * a);
+        const float x = c.x - half.x + inset + (2 * half.x - 2 * inset) * (q / 4.0f);
+        box({x, c.y}, {std::max(0.75f, 0.75f * k), half.y - inset}, 0, tick, tick, tick, 0, 1);
+      }
       break;
     }
     case UiRect::Kind::Image: {
