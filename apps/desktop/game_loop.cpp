@@ -235,6 +235,8 @@ std::string Game::focus_name() const {
 }
 
 bool Game::inject_pad_button(const std::string& name) { return p_->window.inject_pad_button(name); }
+bool Game::connect_virtual_pad(bool in) { return in ? p_->window.attach_virtual_pad() : p_->window.detach_virtual_pad(); }
+int Game::pads() const { return p_->window.pads(); }
 bool Game::inject_pad_axis(const std::string& name, float value) { return p_->window.inject_pad_axis(name, value); }
 
 void Game::request_window_size(int w, int h) { p_->window.request_size(w, h); }

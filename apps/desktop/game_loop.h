@@ -84,6 +84,9 @@ class Game {
   // A game controller's button or axis through the real event queue (SDL's names).
   bool inject_pad_button(const std::string& name);
   bool inject_pad_axis(const std::string& name, float value);
+  // A virtual game controller plugged in or pulled out; the number of pads the window has open.
+  bool connect_virtual_pad(bool in);
+  int pads() const;
   // Asks the window for w x h points (scripts); the drawable size in pixels.
   void request_window_size(int w, int h);
   glm::ivec2 window_pixels() const;

@@ -32,7 +32,8 @@ options:
   --script FILE               play a script of the runner's commands in the window, then go
                               on playing unless the script quits; adds the commands
                               screenshot, window, mouse, key, expect-paused,
-                              expect-held-reminders, expect-view, pad and expect-focus (listed below)
+                              expect-held-reminders, expect-view, pad, expect-focus and
+                              expect-pads (listed below)
   --content DIR               play the scenes of another content folder
   --export-save FILE          write a copy of the save to the new FILE and exit (safe while
                               the game runs)
@@ -100,12 +101,15 @@ int main(int argc, char** argv) {
                  "  window size W H                   a resize to W x H points (the window manager decides)\n"
                  "  mouse down|move|up X Y            a left-button mouse event at pixel (X, Y), as the desktop sends it\n"
                  "  key esc|tab|shift-tab|enter|space a key press, as the desktop sends it\n"
+                 "  pad connect | pad disconnect      plug a virtual game controller in or out; while it is in, the\n"
+                 "                                    pad's buttons and axes are played through it as a device's\n"
                  "  pad button NAME                   a game controller's button (SDL's names: a, b, start, dpup ...)\n"
                  "  pad axis NAME VALUE               a stick's axis (leftx, lefty, rightx, righty) at -1..1, +y down\n"
                  "  expect-paused true|false          whether the app is in the background\n"
                  "  expect-held-reminders N           the game itself holds N reminders (no service manager)\n"
                  "  expect-view OBJECT                the last frame was drawn through that object's camera\n"
-                 "  expect-focus OBJECT|none          the focus ring (Tab, the D-pad) is on that object's button\n";
+                 "  expect-focus OBJECT|none          the focus ring (Tab, the D-pad) is on that object's button\n"
+                 "  expect-pads N                     the window has N game controllers open\n";
       return 0;
     } else if (a == "--version") {
       std::cout << "quellory " << QUELLORY_VERSION << "\n";

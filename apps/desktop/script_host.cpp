@@ -89,6 +89,8 @@ class DesktopHost final : public ScriptHost {
     if (!w.empty() && w[0] == "pad") {
       // A game controller's button or axis through the real event queue, then one frame.
       bool sent = false;
+      if (g_.app() && w.size() == 2 && (w[1] == "connect" || w[1] == "disconnect"))
+        sent = g_.connect_virtual_pad(w[1] == "connect");
       if (g_.app() && w.size() == 3 && w[1] == "button") sent = g_.inject_pad_button(w[2]);
       if (g_.app() && w.size() == 4 && w[1] == "axis") {
         char* end = nullptr;
@@ -97,7 +99,7 @@ class DesktopHost final : public ScriptHost {
       }
       *ok = sent;
       if (!*ok) {
-        *why = g_.app() ? "usage: pad button a|b|x|y|start|back|dpup|dpdown|dpleft|dpright|... or "
+        *why = g_.app() ? "usage: pad connect|disconnect, pad button a|b|x|y|start|back|dpup|dpdown|dpleft|dpright|... or "
                           "pad axis leftx|lefty|rightx|righty VALUE (-1..1, +y down)"
                         : "the app is not running";
         return true;
@@ -125,6 +127,12 @@ class DesktopHost final : public ScriptHost {
       *ok = o && o->serial() == g_.drawn_camera();
       if (!*ok) *why = name.empty() ? "usage: expect-view OBJECT" : o ? "the frame was drawn through another camera"
                                                                      : "no active object named \"" + name + "\"";
+      return true;
+    }
+    if (!w.empty() && w[0] == "expect-pads") {
+      // The window has N game controllers open.
+      *ok = w.size() == 2 && w[1] == std::to_string(g_.pads());
+      if (!*ok) *why = w.size() == 2 ? "the window has " + std::to_string(g_.pads()) + " pads open" : "usage: expect-pads N";
       return true;
     }
     if (!w.empty() && w[0] == "expect-focus") {

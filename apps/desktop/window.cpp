@@ -203,6 +203,7 @@ void Window::pad_added(int device) {
     return;
   }
   pads_[id] = pad;
+  if (SDL_JoystickIsVirtual(device)) virtual_instance_ = id;
   const char* name = SDL_GameControllerName(pad);
   log_line("pad", std::string("game controller connected: ") + (name ? name : "unnamed"));
 }
@@ -215,9 +216,42 @@ void Window::pad_removed(int instance) {
   log_line("pad", "game controller disconnected");
 }
 
+bool Window::attach_virtual_pad() {
+  if (virtual_index_ >= 0 || !SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return false;
+  SDL_VirtualJoystickDesc d{};
+  d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  d.naxes = SDL_CONTROLLER_AXIS_MAX;
+  d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  d.name = "Virtual pad";
+  virtual_index_ = SDL_JoystickAttachVirtualEx(&d);
+  return virtual_index_ >= 0;
+}
+
+bool Window::detach_virtual_pad() {
+  if (virtual_index_ < 0) return false;
+  const bool ok = SDL_JoystickDetachVirtual(virtual_index_) == 0;
+  virtual_index_ = -1;
+  return ok;
+}
+
+void* Window::virtual_pad() const {
+  auto it = virtual_index_ < 0 ? pads_.end() : pads_.find(virtual_instance_);
+  return it == pads_.end() ? nullptr : SDL_GameControllerGetJoystick(static_cast<SDL_GameController*>(it->second));
+}
+
 bool Window::inject_pad_button(const std::string& name) {
   const SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(name.c_str());
   if (b == SDL_CONTROLLER_BUTTON_INVALID) return false;
+  // A virtual pad that is plugged in plays it as a device would.
+  // Each state is read by its own update, so the press and the release both arrive.
+  if (auto* j = static_cast<SDL_Joystick*>(virtual_pad())) {
+    SDL_JoystickSetVirtualButton(j, b, SDL_PRESSED);
+    SDL_JoystickUpdate();
+    SDL_JoystickSetVirtualButton(j, b, SDL_RELEASED);
+    SDL_JoystickUpdate();
+    return true;
+  }
   SDL_Event e{};
   e.type = SDL_CONTROLLERBUTTONDOWN;
   e.cbutton.button = static_cast<Uint8>(b);
@@ -232,6 +266,11 @@ bool Window::inject_pad_button(const std::string& name) {
 bool Window::inject_pad_axis(const std::string& name, float value) {
   const SDL_GameControllerAxis a = SDL_GameControllerGetAxisFromString(name.c_str());
   if (a == SDL_CONTROLLER_AXIS_INVALID || value < -1 || value > 1) return false;
+  if (auto* j = static_cast<SDL_Joystick*>(virtual_pad())) {
+    SDL_JoystickSetVirtualAxis(j, a, static_cast<Sint16>(std::lround(value * 32767.0f)));
+    SDL_JoystickUpdate();
+    return true;
+  }
   SDL_Event e{};
   e.type = SDL_CONTROLLERAXISMOTION;
   e.caxis.axis = static_cast<Uint8>(a);

@@ -73,13 +73,21 @@ class Window {
   // queue, as a pad would send it. False for a name SDL does not know.
   bool inject_pad_button(const std::string& name);
   bool inject_pad_axis(const std::string& name, float value);
+  // Plugs in (or pulls out) a virtual game controller, which arrives and leaves as a
+  // real one does; while it is in, pad buttons and axes are played through it.
+  bool attach_virtual_pad();
+  bool detach_virtual_pad();
+  int pads() const { return static_cast<int>(pads_.size()); }
   double refresh_hz() const;
 
  private:
   void update_size();
   void pad_added(int device);
   void pad_removed(int instance);
+  void* virtual_pad() const;  // SDL_Joystick* of the virtual pad once it is open
   std::map<int, void*> pads_;  // joystick instance id, SDL_GameController*
+  int virtual_index_ = -1;     // device index of the virtual pad, -1 when none
+  int virtual_instance_ = -1;  // its instance id once it is open
   void* window_ = nullptr;   // SDL_Window*
   void* context_ = nullptr;  // SDL_GLContext
   bool fullscreen_ = false;
