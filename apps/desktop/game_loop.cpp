@@ -95,7 +95,30 @@ struct Game::Parts {
   std::string scene;
   bool audio_tried = false;
   RenderScale scale;
+  int settings_seen = -1;  // the settings' change count last applied
+  bool fullscreen_applied = false;
+  // The game controller. The left stick moves the focus ring while a window is open
+  // (or on a screen without water), a pointer over the aquarium, and a finger in the
+  // feeding scene; the right stick drags the aquarium's view.
+  struct Pad {
+    glm::vec2 left{0}, right{0};  // -1..1, +y up
+    bool left_rest = true;        // the stick came back since it last moved the focus
+    bool pointer_on = false;      // the aquarium's pad pointer is shown
+    glm::vec2 pointer{0};
+    float tap_left = -1;          // seconds until the A tap's finger lifts
+    bool steering = false;        // the feeding scene's finger is down
+    bool dragging = false;        // the view's drag finger is down
+    float drag_held = 0;
+    glm::vec2 drag{0};
+  } pad;
 };
+
+namespace {
+// Fingers of our own for the pad, far from the window's finger ids.
+constexpr int kPadTap = 0x3ffffff0, kPadSteer = 0x3ffffff1, kPadDrag = 0x3ffffff2;
+constexpr float kDeadZone = 0.25f;
+float dead(float v) { return std::abs(v) < kDeadZone ? 0.0f : v; }
+}  // namespace
 
 Game::Game() : p_(std::make_unique<Parts>()) {}
 
@@ -109,10 +132,11 @@ Game::~Game() {
 bool Game::open(const GameOptions& o, std::string* why) {
   Parts& p = *p_;
   p.options = o;
+  p.settings = Settings::load();
   WindowOptions wo;
   wo.width = o.width;
   wo.height = o.height;
-  wo.fullscreen = o.fullscreen;
+  wo.fullscreen = o.fullscreen_given ? o.fullscreen : p.settings.fullscreen();
   if (!p.window.open(wo, why)) return false;
   // Water colour on screen at once, while the art is built and the save is opened.
   glClearColor(0.043f, 0.239f, 0.431f, 1);
@@ -124,7 +148,6 @@ bool Game::open(const GameOptions& o, std::string* why) {
   if (!p.renderer.init(p.models, why) || !p.ui.init(why)) return false;
   p.models.release_meshes();  // the GPU has them now
   p.text.init();
-  p.settings = Settings::load();
   // The render scale: the option, else the settings file; auto fits one refresh.
   {
     const bool from_option = !o.render_scale.empty();
@@ -261,6 +284,15 @@ bool Game::inject_mouse(const std::string& name, glm::vec2 px) {
   return true;
 }
 
+std::string Game::focus_name() const {
+  return p_->focus && p_->focus->live() ? p_->focus->object().name() : std::string();
+}
+
+bool Game::inject_pad_button(const std::string& name) { return p_->window.inject_pad_button(name); }
+bool Game::connect_virtual_pad(bool in) { return in ? p_->window.attach_virtual_pad() : p_->window.detach_virtual_pad(); }
+int Game::pads() const { return p_->window.pads(); }
+bool Game::inject_pad_axis(const std::string& name, float value) { return p_->window.inject_pad_axis(name, value); }
+
 void Game::request_window_size(int w, int h) { p_->window.request_size(w, h); }
 
 glm::ivec2 Game::window_pixels() const { return {p_->window.pixel_width(), p_->window.pixel_height()}; }
@@ -356,6 +388,7 @@ void Game::handle_events() {
       case InputEvent::Type::Key:
         if (e.key == Key::F11) {
           p.window.toggle_fullscreen();
+          p.services->put_setting("fullscreen", p.window.fullscreen() ? "true" : "false");
         } else if (e.key == Key::F12 && w && w->find("cap_b") && w->find("cap_b")->get<Button>()) {
           // The game's own capture path: its photo button.
           w->find("cap_b")->get<Button>()->click();
@@ -364,18 +397,7 @@ void Game::handle_events() {
           screenshot_next(p.services->data_dir() + "/" + name);
           p.services->notice(p.services->say("screenshot_saved") + name, 4);
         } else if (e.key == Key::Escape) {
-          // Esc closes an overlay; it never quits. The game's menu takes it once it exists.
-          if (!p.services->escape() && w) {
-            bool field = false;
-            for (TextInput* t : w->find_components<TextInput>())
-              if (t->focused) field = true, t->focused = false;
-            // The window in front closes through its own close button; with none
-            // open, Esc leaves viewing mode or opens the menu.
-            if (!field && !menu_keys::escape(*w)) {
-              p.services->notice(p.services->say("quit_hint"), 3);
-            }
-            p.window.text_input(false);
-          }
+          escape_key();
         } else if (w && !typing && (e.key == Key::Tab || e.key == Key::BackTab)) {
           p.focus = ref_to(menu_keys::next_focus(*w, p.focus.get(), e.key == Key::BackTab));
         } else if (w && !typing && (e.key == Key::Enter || e.key == Key::Space) && p.focus && p.focus->live()) {
@@ -412,6 +434,13 @@ void Game::handle_events() {
               t->insert(e.text);
             }
         break;
+      case InputEvent::Type::PadButton: pad_button(e.text); break;
+      case InputEvent::Type::PadAxis:
+        if (e.text == "leftx") p.pad.left.x = dead(e.pos.x);
+        if (e.text == "lefty") p.pad.left.y = -dead(e.pos.x);
+        if (e.text == "rightx") p.pad.right.x = dead(e.pos.x);
+        if (e.text == "righty") p.pad.right.y = -dead(e.pos.x);
+        break;
       case InputEvent::Type::TextEdit:
         // IME composition: shown in the field until the input method commits it.
         if (w)
@@ -419,6 +448,108 @@ void Game::handle_events() {
             if (t->focused && t->live()) t->composing = e.text;
         break;
       default: break;
+    }
+  }
+}
+
+void Game::escape_key() {
+  Parts& p = *p_;
+  World* w = p.app ? &p.app->world() : nullptr;
+  // Esc closes an overlay; it never quits. The game's menu takes it once it exists.
+  if (p.services->escape() || !w) return;
+  bool field = false;
+  for (TextInput* t : w->find_components<TextInput>())
+    if (t->focused) field = true, t->focused = false;
+  // The window in front closes through its own close button; with none
+  // open, Esc leaves viewing mode or opens the menu.
+  if (!field && !menu_keys::escape(*w)) p.services->notice(p.services->say("quit_hint"), 3);
+  p.window.text_input(false);
+}
+
+void Game::pad_button(const std::string& name) {
+  Parts& p = *p_;
+  if (!p.app) return;
+  World& w = p.app->world();
+  if (name == "dpdown" || name == "dpright" || name == "dpup" || name == "dpleft") {
+    p.focus = ref_to(menu_keys::next_focus(w, p.focus.get(), name == "dpup" || name == "dpleft"));
+    p.pad.pointer_on = false;
+  } else if (name == "a") {
+    if (p.focus && p.focus->live()) {
+      Button* b = p.focus.get();
+      b->press(true);
+      b->press(false);
+      b->click();
+    } else if (p.pad.pointer_on && p.pad.tap_left < 0) {
+      // A tap where the pad pointer is: down now, up a few frames later, as a finger's.
+      pointer(true, p.pad.pointer, kPadTap);
+      p.pad.tap_left = 0.1f;
+    }
+  } else if (name == "b") {
+    escape_key();
+  } else if (name == "start") {
+    // The menu, from anywhere it can open; a window already open stays as it is.
+    if (!menu_keys::front_window(w)) escape_key();
+  }
+}
+
+void Game::pad_sticks(float dt) {
+  Parts& p = *p_;
+  Parts::Pad& pad = p.pad;
+  if (!p.app) return;
+  World& w = p.app->world();
+  const glm::vec2 size(p.window.pixel_width(), p.window.pixel_height());
+  if (pad.tap_left >= 0 && (pad.tap_left -= dt) < 0) pointer(false, pad.pointer, kPadTap);
+  const std::string& scene = w.scene_name();
+  const bool window_open = menu_keys::front_window(w) != nullptr;
+  const bool water = scene == "main_s" && !window_open;
+  const bool feeding = scene == "esa" && !window_open;
+  // The left stick.
+  if (feeding) {
+    // As a finger held on the screen: the shark swims toward it.
+    const bool on = glm::length(pad.left) > 0;
+    const glm::vec2 at = size * 0.5f + pad.left * size * 0.4f;
+    if (on && !pad.steering) pointer(true, at, kPadSteer);
+    else if (on) pointer_move(at, kPadSteer);
+    else if (pad.steering) pointer(false, at, kPadSteer);
+    pad.steering = on;
+  } else {
+    if (pad.steering) pointer(false, size * 0.5f, kPadSteer);
+    pad.steering = false;
+    if (water && glm::length(pad.left) > 0) {
+      if (!pad.pointer_on) pad.pointer = size * 0.5f;
+      pad.pointer_on = true;
+      p.focus = {};
+      pad.pointer = glm::clamp(pad.pointer + pad.left * (size.y * 0.9f) * dt, glm::vec2(0), size - 1.0f);
+    } else if (!water) {
+      pad.pointer_on = false;
+      // The focus ring, one step per push of the stick, as Tab does.
+      const float m = std::max(std::abs(pad.left.x), std::abs(pad.left.y));
+      if (m > 0.6f && pad.left_rest) {
+        const bool back = std::abs(pad.left.y) >= std::abs(pad.left.x) ? pad.left.y > 0 : pad.left.x < 0;
+        p.focus = ref_to(menu_keys::next_focus(w, p.focus.get(), back));
+        pad.left_rest = false;
+      } else if (m < 0.3f) {
+        pad.left_rest = true;
+      }
+    }
+  }
+  // The right stick drags the aquarium's view as a finger on the water would. The
+  // finger stays down a little longer than a tap lasts, so a short push is no tap.
+  const bool drag = water && glm::length(pad.right) > 0;
+  if (drag && !pad.dragging) {
+    pad.drag = size * 0.5f;
+    pad.drag_held = 0;
+    pointer(true, pad.drag, kPadDrag);
+    pad.dragging = true;
+  }
+  if (pad.dragging) {
+    pad.drag_held += dt;
+    if (drag) {
+      pad.drag = glm::clamp(pad.drag + pad.right * (size.y * 0.8f) * dt, glm::vec2(0), size - 1.0f);
+      pointer_move(pad.drag, kPadDrag);
+    } else if (pad.drag_held > 0.5f) {
+      pointer(false, pad.drag, kPadDrag);
+      pad.dragging = false;
     }
   }
 }
@@ -461,6 +592,13 @@ void Game::paint(const std::string* capture) {
   auto ui_start = Clock::now();
   p.ui.begin(w, h, p.list.time);
   p.ui.draw(p.list.ui, p.text);
+  if (p.pad.pointer_on && p.app && p.app->world().scene_name() == "main_s") {
+    // The pad pointer: a soft gold ring with a bright centre.
+    const glm::vec4 gold(1.0f, 0.835f, 0.31f, 0.0f), dot(1.0f, 0.95f, 0.8f, 0.9f);
+    const float r = std::max(14.0f, h / 40.0f);
+    p.ui.box(p.pad.pointer, glm::vec2(r), r, gold, gold, glm::vec4(glm::vec3(gold), 0.95f), 3.0f, 1);
+    p.ui.box(p.pad.pointer, glm::vec2(r * 0.2f), r * 0.2f, dot, dot, dot, 0, 1);
+  }
   p.services->draw(p.ui, p.text, w, h);
   p.ui.end();
   p.text.end_frame();
@@ -531,15 +669,35 @@ bool Game::compare_still_layer(int* off, bool* kept) {
   }
   p.renderer.set_still_layer(p.options.still_layer);
   return true;
+
+}
+
+void Game::apply_settings() {
+  Parts& p = *p_;
+  const int changes = p.services->settings_changes();
+  if (changes == p.settings_seen) return;
+  const bool first = p.settings_seen < 0;
+  p.settings_seen = changes;
+  const Settings& s = p.services->settings();
+  p.view.set_text_scale(static_cast<float>(s.text_size()) / 100.0f);
+  p.view.set_calm(s.reduce_motion());
+  p.audio.set_volumes(static_cast<float>(s.music_volume()) / 100.0f, static_cast<float>(s.effects_volume()) / 100.0f);
+  // At start the window already opened as the options or the settings said; later
+  // only a change of this setting moves it, not a change of another one.
+  if (!first && s.fullscreen() != p.fullscreen_applied && s.fullscreen() != p.window.fullscreen())
+    p.window.toggle_fullscreen();
+  p.fullscreen_applied = s.fullscreen();
 }
 
 void Game::frame(float dt) {
   Parts& p = *p_;
   const auto start = Clock::now();
+  apply_settings();
   handle_events();
   if (g_signal.load()) quit_ = true;
   last_dt_ = dt;
   drawing_ = true;  // unless render() skips it
+  pad_sticks(dt);
   p.services->update(dt);
   if (p.app) {
     World& w = p.app->world();

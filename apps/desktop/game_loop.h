@@ -24,6 +24,7 @@ namespace q::desk {
 struct GameOptions {
   int width = 1280, height = 720;
   bool fullscreen = false;
+  bool fullscreen_given = false;  // else the settings' "fullscreen" decides
   std::string data_dir;     // the save is data_dir/save.sqlite3
   std::string language;     // empty: from the locale
   std::string content_dir;  // empty: the build's content folder
@@ -95,6 +96,8 @@ class Game {
   // One frame: events, services, the world, drawing, sound. `dt` is the frame's
   // game time (the real frame time clamped, or a script's fixed step).
   void frame(float dt);
+  // The settings page's choices, applied when they changed (and on the first frame).
+  void apply_settings();
   // Runs frames at the display's pace until the player quits; returns the exit status.
   int run_interactive();
   // Runs n frames as fast as they go and prints the timing line, with the time of
@@ -124,6 +127,12 @@ class Game {
   // A left-button mouse event through the real event queue: "down", "up" or "move"
   // at pixel px (origin bottom-left). False for another name.
   bool inject_mouse(const std::string& name, glm::vec2 px);
+  // A game controller's button or axis through the real event queue (SDL's names).
+  bool inject_pad_button(const std::string& name);
+  bool inject_pad_axis(const std::string& name, float value);
+  // A virtual game controller plugged in or pulled out; the number of pads the window has open.
+  bool connect_virtual_pad(bool in);
+  int pads() const;
   // Asks the window for w x h points (scripts); the drawable size in pixels.
   void request_window_size(int w, int h);
   glm::ivec2 window_pixels() const;
@@ -139,6 +148,8 @@ class Game {
   bool compare_still_layer(int* off, bool* kept);
   // The object serial of the camera the last frame was drawn through (0: none).
   uint64_t drawn_camera() const;
+  // The name of the object whose button has the focus ring; empty when none has.
+  std::string focus_name() const;
   bool paused() const { return paused_; }
   void emit_ad2(const std::string& event);
 
@@ -154,6 +165,11 @@ class Game {
   void pointer(bool down, glm::vec2 px, int touch = -1);  // touch: the finger, or -1 for the mouse
   void pointer_move(glm::vec2 px, int touch = -1);
   size_t caret_at(const TextInput& t, float x);  // the caret under a pointer's x in a text field
+  // Esc, and the pad's B: closes the overlay or window in front, or opens the menu.
+  void escape_key();
+  // The game controller: its buttons as they arrive, its sticks once a frame.
+  void pad_button(const std::string& name);
+  void pad_sticks(float dt);
   void render();
   void paint(const std::string* capture);  // the built list onto the screen; the capture path if one is due
   void blank_frame();

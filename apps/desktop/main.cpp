@@ -19,8 +19,9 @@
 #include "services/settings.h"
 #include "state/save_keys.h"
 
+// The version comes from the project's CMake file alone.
 #ifndef QUELLORY_VERSION
-#define QUELLORY_VERSION "0.0.0"
+#error "QUELLORY_VERSION is set by apps/desktop/CMakeLists.txt"
 #endif
 
 namespace {
@@ -37,8 +38,8 @@ options:
                               clock moving with its 1/60 s frames, most frames not drawn),
                               then go on playing unless the script quits; adds the commands
                               screenshot, window, mouse, key, expect-paused, expect-card,
-                              expect-held-reminders, expect-view and
-                              expect-still-layer (listed below)
+                              expect-held-reminders, expect-view, expect-still-layer,
+                              pad, expect-focus and expect-pads (listed below)
   --content DIR               play the scenes of another content folder
   --render-scale auto|S       the 3D scene's share of the window's resolution, 0.5 to 1.0,
                               or auto to fit the frame to the display's refresh rate
@@ -60,6 +61,10 @@ options:
 
 keys: F11 full screen, F12 screenshot, Esc closes the window in front (or opens the menu),
       Tab and Shift+Tab move between buttons, Enter or Space presses the focused one.
+pad:  any game controller SDL knows, plugged in at any time: the D-pad and left stick move
+      the focus ring, A presses, B is Esc, Start opens the menu; over the aquarium the left
+      stick moves a pointer that A taps with and the right stick turns the view; in the
+      feeding scene the left stick steers the shark.
 
 Closing the window sends the game to the background, then quits: the reminders after one
 day and after two and a half days are handed to the desktop's user service manager
@@ -112,21 +117,29 @@ int main(int argc, char** argv) {
                  "  mouse down|move|up X Y            a left-button mouse event at pixel (X, Y), as the desktop sends it\n"
                  "  key esc|tab|shift-tab|enter|space a key press, as the desktop sends it; also backspace, delete,\n"
                  "                                    left, right, home, end, and ctrl-a, with ctrl- and shift- before\n"
+                 "  pad connect | pad disconnect      plug a virtual game controller in or out; while it is in, the\n"
+                 "                                    pad's buttons and axes are played through it as a device's\n"
+                 "  pad button NAME                   a game controller's button (SDL's names: a, b, start, dpup ...)\n"
+                 "  pad axis NAME VALUE               a stick's axis (leftx, lefty, rightx, righty) at -1..1, +y down\n"
                  "  expect-paused true|false          whether the app is in the background\n"
                  "  expect-card true|false            whether a house card or the share dialog is up\n"
                  "  expect-held-reminders N           the game itself holds N reminders (no service manager)\n"
                  "  expect-view OBJECT                the last frame was drawn through that object's camera\n"
                  "  expect-still-layer                the scene drawn over the still layer matches it drawn\n"
                  "                                    part by part (within 1/255 but for a few edge pixels),\n"
-                 "                                    and the layer was kept, not drawn again\n";
+                 "                                    and the layer was kept, not drawn again\n"
+                 "  expect-focus OBJECT|none          the focus ring (Tab, the D-pad) is on that object's button\n"
+                 "  expect-pads N                     the window has N game controllers open\n";
       return 0;
     } else if (a == "--version") {
       std::cout << "quellory " << QUELLORY_VERSION << "\n";
       return 0;
     } else if (a == "--fullscreen") {
       opt.fullscreen = true;
+      opt.fullscreen_given = true;
     } else if (a == "--windowed") {
       opt.fullscreen = false;
+      opt.fullscreen_given = true;
     } else if (a == "--data-dir") {
       if (!value(opt.data_dir)) return 2;
     } else if (a == "--lang") {

@@ -95,6 +95,27 @@ class DesktopHost final : public ScriptHost {
       g_.frame(1.0f / 60.0f);
       return true;
     }
+    if (!w.empty() && w[0] == "pad") {
+      // A game controller's button or axis through the real event queue, then one frame.
+      bool sent = false;
+      if (g_.app() && w.size() == 2 && (w[1] == "connect" || w[1] == "disconnect"))
+        sent = g_.connect_virtual_pad(w[1] == "connect");
+      if (g_.app() && w.size() == 3 && w[1] == "button") sent = g_.inject_pad_button(w[2]);
+      if (g_.app() && w.size() == 4 && w[1] == "axis") {
+        char* end = nullptr;
+        const float v = std::strtof(w[3].c_str(), &end);
+        sent = end && !*end && g_.inject_pad_axis(w[2], v);
+      }
+      *ok = sent;
+      if (!*ok) {
+        *why = g_.app() ? "usage: pad connect|disconnect, pad button a|b|x|y|start|back|dpup|dpdown|dpleft|dpright|... or "
+                          "pad axis leftx|lefty|rightx|righty VALUE (-1..1, +y down)"
+                        : "the app is not running";
+        return true;
+      }
+      g_.frame(1.0f / 60.0f);
+      return true;
+    }
     if (!w.empty() && w[0] == "mouse") {
       // The mouse event goes through the real event queue, then one frame runs.
       float x = 0, y = 0;
@@ -134,6 +155,21 @@ class DesktopHost final : public ScriptHost {
                : !kept       ? "the still layer was drawn again though nothing moved"
                              : std::to_string(off) + " pixels differ by more than 1/255 over the still layer (at most " +
                                    std::to_string(edge_pixels) + " may)";
+      return true;
+    }
+    if (!w.empty() && w[0] == "expect-pads") {
+      // The window has N game controllers open.
+      *ok = w.size() == 2 && w[1] == std::to_string(g_.pads());
+      if (!*ok) *why = w.size() == 2 ? "the window has " + std::to_string(g_.pads()) + " pads open" : "usage: expect-pads N";
+      return true;
+    }
+    if (!w.empty() && w[0] == "expect-focus") {
+      // The focus ring (Tab, the D-pad) is on the button of that object; "none": on none.
+      std::string name;
+      for (size_t i = 1; i < w.size(); ++i) name += (i > 1 ? " " : "") + w[i];
+      const std::string has = g_.focus_name();
+      *ok = !name.empty() && (name == "none" ? has.empty() : has == name);
+      if (!*ok) *why = name.empty() ? "usage: expect-focus OBJECT|none" : "the focus is on \"" + has + "\"";
       return true;
     }
     if (!w.empty() && w[0] == "expect-held-reminders") {

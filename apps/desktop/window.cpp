@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
+
+#include "platform/core/log.h"
 
 namespace q::desk {
 
@@ -16,6 +19,8 @@ InputEvent ev_of(InputEvent::Type t) {
 }  // namespace
 
 Window::~Window() {
+  for (auto& [id, pad] : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -34,6 +39,9 @@ bool Window::open(const WindowOptions& o, std::string* why) {
     *why = std::string("no display: ") + SDL_GetError();
     return false;
   }
+  // Game controllers, plugged in now or later (each arrives as a device-added event);
+  // without them the game plays on the mouse and keys.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) log_line("pad", std::string("no game controllers: ") + SDL_GetError());
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -154,6 +162,23 @@ std::vector<InputEvent> Window::poll() {
         if (ev.key != Key::None) out.push_back(ev);
         break;
       }
+      case SDL_CONTROLLERDEVICEADDED: pad_added(e.cdevice.which); break;
+      case SDL_CONTROLLERDEVICEREMOVED: pad_removed(e.cdevice.which); break;
+      case SDL_CONTROLLERBUTTONDOWN:
+        if (const char* n = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button))) {
+          ev.type = InputEvent::Type::PadButton;
+          ev.text = n;
+          out.push_back(ev);
+        }
+        break;
+      case SDL_CONTROLLERAXISMOTION:
+        if (const char* n = SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(e.caxis.axis))) {
+          ev.type = InputEvent::Type::PadAxis;
+          ev.text = n;
+          ev.pos.x = std::clamp(e.caxis.value / 32767.0f, -1.0f, 1.0f);
+          out.push_back(ev);
+        }
+        break;
       case SDL_TEXTINPUT:
         ev.type = InputEvent::Type::Text;
         ev.text = e.text.text;
@@ -169,6 +194,92 @@ std::vector<InputEvent> Window::poll() {
     }
   }
   return out;
+}
+
+void Window::pad_added(int device) {
+  if (!SDL_IsGameController(device)) return;
+  SDL_GameController* pad = SDL_GameControllerOpen(device);
+  if (!pad) return;
+  const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+  if (pads_.count(id)) {
+    SDL_GameControllerClose(pad);
+    return;
+  }
+  pads_[id] = pad;
+  if (SDL_JoystickIsVirtual(device)) virtual_instance_ = id;
+  const char* name = SDL_GameControllerName(pad);
+  log_line("pad", std::string("game controller connected: ") + (name ? name : "unnamed"));
+}
+
+void Window::pad_removed(int instance) {
+  auto it = pads_.find(instance);
+  if (it == pads_.end()) return;
+  SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+  pads_.erase(it);
+  log_line("pad", "game controller disconnected");
+}
+
+bool Window::attach_virtual_pad() {
+  if (virtual_index_ >= 0 || !SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return false;
+  SDL_VirtualJoystickDesc d{};
+  d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  d.naxes = SDL_CONTROLLER_AXIS_MAX;
+  d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  d.name = "Virtual pad";
+  virtual_index_ = SDL_JoystickAttachVirtualEx(&d);
+  return virtual_index_ >= 0;
+}
+
+bool Window::detach_virtual_pad() {
+  if (virtual_index_ < 0) return false;
+  const bool ok = SDL_JoystickDetachVirtual(virtual_index_) == 0;
+  virtual_index_ = -1;
+  return ok;
+}
+
+void* Window::virtual_pad() const {
+  auto it = virtual_index_ < 0 ? pads_.end() : pads_.find(virtual_instance_);
+  return it == pads_.end() ? nullptr : SDL_GameControllerGetJoystick(static_cast<SDL_GameController*>(it->second));
+}
+
+bool Window::inject_pad_button(const std::string& name) {
+  const SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(name.c_str());
+  if (b == SDL_CONTROLLER_BUTTON_INVALID) return false;
+  // A virtual pad that is plugged in plays it as a device would.
+  // Each state is read by its own update, so the press and the release both arrive.
+  if (auto* j = static_cast<SDL_Joystick*>(virtual_pad())) {
+    SDL_JoystickSetVirtualButton(j, b, SDL_PRESSED);
+    SDL_JoystickUpdate();
+    SDL_JoystickSetVirtualButton(j, b, SDL_RELEASED);
+    SDL_JoystickUpdate();
+    return true;
+  }
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERBUTTONDOWN;
+  e.cbutton.button = static_cast<Uint8>(b);
+  e.cbutton.state = SDL_PRESSED;
+  SDL_PushEvent(&e);
+  e.type = SDL_CONTROLLERBUTTONUP;
+  e.cbutton.state = SDL_RELEASED;
+  SDL_PushEvent(&e);
+  return true;
+}
+
+bool Window::inject_pad_axis(const std::string& name, float value) {
+  const SDL_GameControllerAxis a = SDL_GameControllerGetAxisFromString(name.c_str());
+  if (a == SDL_CONTROLLER_AXIS_INVALID || value < -1 || value > 1) return false;
+  if (auto* j = static_cast<SDL_Joystick*>(virtual_pad())) {
+    SDL_JoystickSetVirtualAxis(j, a, static_cast<Sint16>(std::lround(value * 32767.0f)));
+    SDL_JoystickUpdate();
+    return true;
+  }
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.axis = static_cast<Uint8>(a);
+  e.caxis.value = static_cast<Sint16>(std::lround(value * 32767.0f));
+  SDL_PushEvent(&e);
+  return true;
 }
 
 void Window::wait_event(int ms) { SDL_WaitEventTimeout(nullptr, ms > 0 ? ms : 0); }

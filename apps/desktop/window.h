@@ -1,6 +1,7 @@
 #pragma once
 // The SDL2 window with its GL 3.3 core context, and its events turned into plain
 // input events in framebuffer pixels with the origin at the bottom-left.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,8 @@ struct InputEvent {
     Wheel,
     Key, Text, TextEdit,                  // keys, committed text, IME composition
     FocusLost, FocusGained, Minimised, Restored,
-    Close, Resized
+    Close, Resized,
+    PadButton, PadAxis                    // a game controller: text names it as SDL does, pos.x the axis -1..1
   } type = Type::Close;
   glm::vec2 pos{0, 0};  // pixels, origin bottom-left
   int id = 0;           // touch finger
@@ -67,10 +69,26 @@ class Window {
   void request_size(int w, int h);
   // A key press through the real event queue: Escape, Tab, BackTab, Enter or Space.
   void inject_key(Key key, bool shift = false, bool ctrl = false);
+  // A game controller's button press ("a", "b", "start", "dpup" ...) or axis ("leftx",
+  // "lefty", "rightx", "righty"; -1..1, +y down as SDL has it) through the real event
+  // queue, as a pad would send it. False for a name SDL does not know.
+  bool inject_pad_button(const std::string& name);
+  bool inject_pad_axis(const std::string& name, float value);
+  // Plugs in (or pulls out) a virtual game controller, which arrives and leaves as a
+  // real one does; while it is in, pad buttons and axes are played through it.
+  bool attach_virtual_pad();
+  bool detach_virtual_pad();
+  int pads() const { return static_cast<int>(pads_.size()); }
   double refresh_hz() const;
 
  private:
   void update_size();
+  void pad_added(int device);
+  void pad_removed(int instance);
+  void* virtual_pad() const;  // SDL_Joystick* of the virtual pad once it is open
+  std::map<int, void*> pads_;  // joystick instance id, SDL_GameController*
+  int virtual_index_ = -1;     // device index of the virtual pad, -1 when none
+  int virtual_instance_ = -1;  // its instance id once it is open
   void* window_ = nullptr;   // SDL_Window*
   void* context_ = nullptr;  // SDL_GLContext
   bool fullscreen_ = false;

@@ -12,6 +12,7 @@ void UISpriteLocalize::on_activate() {
 
 void UISpriteLocalize::describe(TypeBuilder<UISpriteLocalize>& t) {
   t.field("objJPN", &UISpriteLocalize::objJPN).field("objENG", &UISpriteLocalize::objENG);
+  t.method("relocalize", &UISpriteLocalize::relocalize);
 }
 
 }  // namespace q

@@ -10,6 +10,8 @@ class UISpriteLocalize : public Component {
   Ref<Object> objJPN, objENG;
 
   void on_activate() override;
+  // The language changed while the sign was up: show the new one now.
+  void relocalize() { if (live()) on_activate(); }
   static void describe(TypeBuilder<UISpriteLocalize>& t);
 };
 

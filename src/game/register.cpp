@@ -62,6 +62,7 @@
 #include "state/loadseane.h"
 #include "state/notification_scheduler.h"
 #include "state/reminders_onoff.h"
+#include "state/setting_choice.h"
 #include "state/score.h"
 #include "state/score_label.h"
 #include "state/score_label3.h"
@@ -144,6 +145,7 @@ void register_all_components() {
 
   // Reminders: the switch on the music page.
   r.add<reminders_onoff>("reminders_onoff");
+  r.add<setting_choice>("setting_choice");
 
   // The tutorial's prompts.
   r.add<tuto>("tuto");

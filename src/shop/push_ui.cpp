@@ -107,6 +107,7 @@ void push_ui::link_by_name() {
   fill(c_push2, "c_push2", false);
   fill(c_push3, "c_push3", false);
   fill(c_push4, "c_push4", false);
+  fill(c_settings, "c_settings", false);
   // The shop window's lists and switches (a template of their own).
   fill(store_o, "obj_t", false);
   fill(obj_t, "obj_t", false);
@@ -175,6 +176,7 @@ void push_ui::menu_page_reset() {
   show(c_push2, false);
   show(c_push3, false);
   show(c_push4, false);
+  show(c_settings, false);
 }
 
 void push_ui::kesu() { show(rank_w, false); }
@@ -475,6 +477,13 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
          if (h && h->level_up_state() == 3) h->open_level_up();
          hide_after(k_o_pane, 0.5f);
        }},
+      // The settings page opens and closes as the music page does.
+      {is("set_retun"), [](Ctx& c) { return c.finished(); },
+       [&](Ctx&) {
+         close_s();
+         show(c_settings, false);
+         show(c_push1, true);
+       }},
       {is("k_retun1"), [](Ctx& c) { return c.finished(); },
        [&](Ctx&) {
          close_s();
@@ -616,6 +625,13 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
          c.s.b_rock = true;
          open_s();
          swap(config, kurage_dashi);
+       }},
+      {is("settings"), [](Ctx& c) { return c.finished() && !c.s.b_rock2; },
+       [&](Ctx& c) {
+         c.s.b_rock = true;
+         open_s();
+         show(c_settings, true);
+         show(c_push1, false);
        }},
       {is("ongaku"), [](Ctx& c) { return c.finished() && !c.s.b_rock2; },
        [&](Ctx& c) {
@@ -810,6 +826,7 @@ void push_ui::describe(TypeBuilder<push_ui>& t) {
       .field("c_push2", &push_ui::c_push2)
       .field("c_push3", &push_ui::c_push3)
       .field("c_push4", &push_ui::c_push4)
+      .field("c_settings", &push_ui::c_settings)
       .field("config", &push_ui::config)
       .field("ui_top", &push_ui::ui_top)
       .field("cap", &push_ui::cap)

@@ -26,6 +26,7 @@ class push_ui : public Component {
  public:
   // ---- scene references (per instance) ----
   Ref<Object> c_push1, c_push2, c_push3, c_push4;  // pages of the menu window
+  Ref<Object> c_settings;                          // the menu's settings page
   Ref<Object> config;        // the window this button opens or closes (has an Animator)
   Ref<Object> ui_top;        // the aquarium controls that viewing mode hides
   Ref<Object> cap;           // the controls that viewing mode shows

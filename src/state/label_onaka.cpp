@@ -1,5 +1,6 @@
 #include "state/label_onaka.h"
 
+#include "platform/services/services.h"
 #include "state/score.h"
 
 namespace q {
@@ -10,8 +11,15 @@ void label_onaka::on_start() {
 
 void label_onaka::on_update() {
   if (gauge_bar && score) gauge_bar->set_size(static_cast<float>(score->manpuku_dosu) * 0.01f);
+  if (number && score) {
+    const BuildSettings* s = world().services().settings;
+    const bool shown = s && s->get("show_numbers") == "true";
+    number->set_text(shown ? std::to_string(score->manpuku_dosu) + " %" : std::string());
+  }
 }
 
-void label_onaka::describe(TypeBuilder<label_onaka>& t) { t.field("gauge_bar", &label_onaka::gauge_bar); }
+void label_onaka::describe(TypeBuilder<label_onaka>& t) { 
+  t.field("gauge_bar", &label_onaka::gauge_bar).field("number", &label_onaka::number);
+}
 
 }  // namespace q

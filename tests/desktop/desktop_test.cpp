@@ -32,6 +32,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/media/camera.h"
+#include "platform/media/particles.h"
 #include "platform/media/render.h"
 #include "platform/ui/graphemes.h"
 #include "platform/ui/ui.h"
@@ -621,6 +622,58 @@ TEST(RenderScale, FixedNeverMovesAndAPauseStartsTheSecondOver) {
   EXPECT_EQ(rs.scale(), 1.0f);
 }
 
+// Each choice of the settings page: changed in the game it holds at once and after a
+// restart; a value that is not one of its choices reads as the default, with one line;
+// a key the game does not know stays in the file.
+TEST(Settings, ChoicesApplyAtOnceSurviveARestartAndFallBackWhenBad) {
+  struct Row {
+    const char* key;
+    const char* chosen;
+    const char* bad;
+    std::function<std::string(const Settings&)> read;
+  };
+  const auto num = [](int v) { return std::to_string(v); };
+  const auto yes = [](bool v) { return std::string(v ? "true" : "false"); };
+  const std::vector<Row> rows = {
+      {"text_size", "150", "140", [&](const Settings& s) { return num(s.text_size()); }},
+      {"reduce_motion", "true", "maybe", [&](const Settings& s) { return yes(s.reduce_motion()); }},
+      {"show_numbers", "true", "1", [&](const Settings& s) { return yes(s.show_numbers()); }},
+      {"language", "Japanese", "Klingon", [](const Settings& s) { return s.language(); }},
+      {"music_volume", "25", "101", [&](const Settings& s) { return num(s.music_volume()); }},
+      {"effects_volume", "0", "-5", [&](const Settings& s) { return num(s.effects_volume()); }},
+      {"fullscreen", "true", "", [&](const Settings& s) { return yes(s.fullscreen()); }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.key);
+    ScratchDir dir("settings_choices");
+    ScopedEnv config("XDG_CONFIG_HOME", dir.path().string());
+    test::LogCapture log;
+    fs::create_directories(dir / "quellory");
+    std::ofstream(dir / "quellory/settings.json") << R"({"my_own_note": "keep me"})";
+    const std::string fallback = Settings::defaults().at(r.key);
+    {
+      DesktopServices ds(Settings::load(), dir.path().string(), "English");
+      EXPECT_EQ(r.read(ds.settings()), fallback);
+      const int before = ds.settings_changes();
+      ds.services().settings->put(r.key, r.chosen);
+      EXPECT_EQ(r.read(ds.settings()), r.chosen);
+      EXPECT_GT(ds.settings_changes(), before) << "the window would not apply the change";
+      if (std::string(r.key) == "language") EXPECT_TRUE(ds.services().language->is_japanese());
+    }
+    Settings again = Settings::load();
+    EXPECT_EQ(r.read(again), r.chosen) << "lost across a restart";
+    EXPECT_EQ(again.get("my_own_note"), "keep me");
+
+    std::ofstream(dir / "quellory/settings.json") << "{\"" << r.key << "\": \"" << r.bad << "\"}";
+    log.lines.clear();
+    Settings bad = Settings::load();
+    EXPECT_EQ(r.read(bad), fallback);
+    EXPECT_EQ(bad.get(r.key), fallback);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find(r.key), std::string::npos) << log.lines[0];
+  }
+}
+
 // ---- services ----
 
 TEST(Texts, TheShippedFileHasEveryTextInBothLanguages) {
@@ -971,6 +1024,53 @@ TEST(SceneView, AnimatorStatesPoseTheShark) {
     return list.items[0].pose.phase - p0;
   };
   EXPECT_GT(phase_gain(1.0f), phase_gain(0.0f) * 1.5f);
+}
+
+// The settings page's less motion and text size, as the view draws them: fewer
+// particles, no startled shake while the shark still swims, and larger text.
+TEST(SceneView, LessMotionAndTextSize) {
+  register_all_components();
+  World world;
+  Object& shark = world.create("shark");
+  shark.add<q::Renderer>()->model = "whale_shark_grown";
+  auto* a = shark.add<Animator>();
+  a->states = {"swim", "yoro"};
+  Object& fx = world.create("bubbles");
+  auto* ps = fx.add<ParticleSystem>();
+  ps->effect = "bubbles";
+  ps->looping = true;
+  Object& canvas = world.create("Canvas");
+  canvas.add<Canvas>();
+  world.create("caption", &canvas).add<Label>()->text = "Fullness";
+  world.frame(0.02f);
+
+  struct Seen {
+    size_t particles;
+    float wobble, phase, font_px;
+  };
+  auto look = [&](bool calm, float text) {
+    SceneView view;
+    view.set_calm(calm);
+    view.set_text_scale(text);
+    DrawList list;
+    a->play("swim");
+    world.frame(1.0f);
+    view.build(world, 0.02f, {0, 0}, list);
+    a->play("yoro");
+    world.frame(0.02f);
+    for (int i = 0; i < 30; ++i) view.build(world, 0.02f, {0, 0}, list);
+    float font = 0;
+    for (const UiRect& r : list.ui)
+      if (r.kind == UiRect::Kind::Text) font = r.font_px;
+    return Seen{list.particles.size(), list.items.at(0).pose.wobble, list.items.at(0).pose.phase, font};
+  };
+  const Seen lively = look(false, 1.0f), calm = look(true, 1.5f);
+  EXPECT_GT(lively.wobble, 0.3f);
+  EXPECT_LT(calm.wobble, 0.01f) << "the shark still shakes";
+  EXPECT_GT(calm.phase, 0.1f) << "the shark stopped swimming";
+  EXPECT_GT(calm.particles, 0u);
+  EXPECT_LT(calm.particles, lively.particles);
+  EXPECT_FLOAT_EQ(calm.font_px, lively.font_px * 1.5f);
 }
 
 TEST(SceneView, DrawsThroughTheTopCamera) {

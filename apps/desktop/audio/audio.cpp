@@ -75,11 +75,11 @@ void AudioOut::sync(World& world) {
         music_owner_ = s;
       }
       p.channel = -1;
-      music_->set_volume(std::clamp(s->volume, 0.0f, 1.0f) * master);
+      music_->set_volume(std::clamp(s->volume, 0.0f, 1.0f) * master * music_volume_);
       music_seen = true;
       continue;
     }
-    int vol = static_cast<int>(std::clamp(s->volume, 0.0f, 1.0f) * master * MIX_MAX_VOLUME);
+    int vol = static_cast<int>(std::clamp(s->volume, 0.0f, 1.0f) * master * effects_volume_ * MIX_MAX_VOLUME);
     if (fresh) {
       if (p.channel >= 0 && p.loop) Mix_HaltChannel(p.channel);
       auto* c = static_cast<Mix_Chunk*>(chunk(s->clip, world));

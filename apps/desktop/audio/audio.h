@@ -32,8 +32,14 @@ class AudioOut {
   // Holds the whole output (music and sounds) while the window is hidden, and lets
   // it go on from where it was: nobody is there to hear it, and mixing costs CPU.
   void hold(bool held);
+  // The player's music and effects volumes (0..1), under the sound switch's master.
+  void set_volumes(float music, float effects) {
+    music_volume_ = music;
+    effects_volume_ = effects;
+  }
 
  private:
+  float music_volume_ = 1, effects_volume_ = 1;
   struct Playing {
     int channel = -1;   // mixer channel, or -1 for the music stream
     unsigned plays = 0;

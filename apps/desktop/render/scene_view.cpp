@@ -142,7 +142,8 @@ void SceneView::build(World& world, float dt, glm::vec2 pointer, DrawList& out) 
     p.amplitude = ease(p.amplitude, dead ? 0.005f : (0.035f + 0.03f * std::min(t.speed, 1.5f) + 0.02f * lively) * (1 - 0.4f * droop), 2.0f, dt);
     p.bend = ease(p.bend, dead ? 0.0f : t.turn * 0.8f, 3.0f, dt);
     p.droop = ease(p.droop, droop, 1.5f, dt);
-    p.wobble = ease(p.wobble, now < t.wobble_until ? 1.0f : 0.0f, 6.0f, dt);
+    // Less motion: a startled shark does not shake; it still swims.
+    p.wobble = ease(p.wobble, now < t.wobble_until && !calm_ ? 1.0f : 0.0f, 6.0f, dt);
     p.roll = ease(p.roll, dead ? 1.0f : 0.0f, 0.8f, dt);
     p.mouth = ease(p.mouth, now < t.mouth_until ? 1.0f : 0.0f, 8.0f, dt);
     p.pulse = std::sin(now * 1.7f * std::clamp(anim_speed, 0.2f, 3.0f) + static_cast<float>(o.serial()));
@@ -172,6 +173,7 @@ void SceneView::build(World& world, float dt, glm::vec2 pointer, DrawList& out) 
     else if (has(e, {"sparkle", "coin", "star"})) shape = 2, count = 12, life = 0.9f;
     else if (has(e, {"splash"})) shape = 0, count = 16, life = 0.9f;
     else if (has(e, {"spray"})) shape = 0, count = 20, life = 1.6f;
+    if (calm_) count = std::max(3, count / 2), life *= 1.6f;
     // Water effects leave in one soft burst, every drop gone before the system stops.
     const bool droplets = has(e, {"splash"}), mist = has(e, {"spray"});
     float duration = std::max(0.1f, ps->duration);
@@ -263,12 +265,12 @@ void SceneView::build(World& world, float dt, glm::vec2 pointer, DrawList& out) 
           if (has(s, {"close"})) {
             float u = std::clamp(a->state_time() / 0.3f, 0.0f, 1.0f);
             alpha *= 1 - u;
-            grow = 1 - 0.08f * u;
+            grow = self->calm_ ? 1.0f : 1 - 0.08f * u;
           } else {
             float u = std::clamp((now - tr.born) / 0.22f, 0.0f, 1.0f);
             u = 1 - (1 - u) * (1 - u);
             alpha *= u;
-            grow = 0.92f + 0.08f * u;
+            grow = self->calm_ ? 1.0f : 0.92f + 0.08f * u;
           }
           // About the box's centre, so the subtree keeps its place inside it.
           const glm::vec2 c = at.box.centre(), half = at.box.size() * 0.5f * grow;
@@ -340,14 +342,14 @@ void SceneView::build(World& world, float dt, glm::vec2 pointer, DrawList& out) 
             r.placeholder = ti->text().empty() && ti->composing.empty() ? ti->placeholder : std::string();
             r.focused = ti->focused;
             r.radius = std::min(12.0f * scale, r.size.y / 2);
-            r.font_px = std::min(28.0f, ti->size.y * 0.5f) * scale;
+            r.font_px = std::min(28.0f, ti->size.y * 0.5f) * scale * self->text_scale_;
           } else if (auto* l = dynamic_cast<Label*>(c.get())) {
             if (l->text.empty()) continue;
             r.kind = UiRect::Kind::Text;
             r.size = ui::component_size(o, at, l->size);
             r.colour = vec(l->color);
             r.text = l->text;
-            r.font_px = l->font_size * scale;
+            r.font_px = l->font_size * scale * self->text_scale_;
             r.align = static_cast<int>(l->align);
             r.size_group = l->size_group;
           } else {

@@ -39,6 +39,10 @@ class SceneView {
   void forget() { poses_.clear(); }  // after a scene load
   // The button the keyboard focus is on, drawn with a focus ring; null for none.
   void set_focus(const Button* b) { focus_ = b; }
+  // The settings page: text drawn this much larger (1, 1.25, 1.5) within its boxes;
+  // calm: fewer, slower particles and windows that fade in without growing.
+  void set_text_scale(float k) { text_scale_ = k; }
+  void set_calm(bool calm) { calm_ = calm; }
 
  private:
   struct Track {
@@ -54,6 +58,8 @@ class SceneView {
   std::unordered_map<uint64_t, Track> poses_;
   uint64_t frame_ = 0;
   const Button* focus_ = nullptr;
+  float text_scale_ = 1;
+  bool calm_ = false;
 };
 
 }  // namespace q::desk

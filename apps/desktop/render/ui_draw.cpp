@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -255,7 +256,9 @@ int UiPainter::text_px(const UiRect& r, TextCache& text) const {
   // One line more than the box holds is enough to tell whether the text fits.
   return fit_px(std::max(8, static_cast<int>(std::lround(r.font_px * k))), 2 * half.y, [&](int px) {
     const std::string shown = text.fit(r.text, px, wrap, box_lines(half.y, px, text) + 1, true);
-    return text.get(shown, px, halo_for(r.colour), wrap, col == 0 ? -1 : col == 2 ? 1 : 0).h;
+    const TextTexture& t = text.get(shown, px, halo_for(r.colour), wrap, col == 0 ? -1 : col == 2 ? 1 : 0);
+    // A word too long to wrap (a number) counts as spilling too.
+    return t.w <= 2 * half.x + 2 ? t.h : std::numeric_limits<int>::max() / 2;
   });
 }
 
@@ -303,6 +306,12 @@ void UiPainter::draw(const UiRect& r, TextCache& text) {
         glm::vec2 fh(fw * 0.5f, half.y - inset);
         glm::vec2 fc(c.x - half.x + inset + fh.x, c.y);
         box(fc, fh, fh.y, lighten(r.colour, 0.25f), r.colour, r.colour, 0, 1);
+      }
+      // Quarter marks across the bar, so its level reads without telling colours apart.
+      for (int q = 1; q < 4; ++q) {
+        const glm::vec4 tick(0.95f, 0.97f, 1.0f, 0.45f * a);
+        const float x = c.x - half.x + inset + (2 * half.x - 2 * inset) * (q / 4.0f);
+        box({x, c.y}, {std::max(0.75f, 0.75f * k), half.y - inset}, 0, tick, tick, tick, 0, 1);
       }
       break;
     }

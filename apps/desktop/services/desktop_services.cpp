@@ -398,10 +398,16 @@ struct DesktopServices::Impl {
   } cloud{*this};
 
 
+  // The language the settings page picked, else the one of --lang or the locale.
   struct Lang final : SystemLanguage {
+    Impl& d;
     std::string n;
-    std::string name() const override { return n; }
-  } lang;
+    explicit Lang(Impl& i) : d(i) {}
+    std::string name() const override {
+      const std::string l = d.settings.language();
+      return l == "system" ? n : l;
+    }
+  } lang{*this};
 
   struct Reach final : Reachability {
     Impl& d;
@@ -433,8 +439,11 @@ struct DesktopServices::Impl {
     void put(const std::string& key, const std::string& value) override {
       d.settings.values[key] = value;
       d.settings.save();
+      ++d.settings_changes;
     }
   } links{*this};
+
+  int settings_changes = 0;
 
   explicit Impl(const Settings& s) : settings(s) {}
 
@@ -533,6 +542,9 @@ std::string DesktopServices::say(const std::string& key) const {
 }
 
 Services& DesktopServices::services() { return impl_->bundle; }
+const Settings& DesktopServices::settings() const { return impl_->settings; }
+int DesktopServices::settings_changes() const { return impl_->settings_changes; }
+void DesktopServices::put_setting(const std::string& key, const std::string& value) { impl_->links.put(key, value); }
 const std::string& DesktopServices::data_dir() const { return impl_->data_dir; }
 
 void DesktopServices::update(float dt) {

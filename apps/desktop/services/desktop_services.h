@@ -45,6 +45,11 @@ class DesktopServices {
   DesktopServices& operator=(const DesktopServices&) = delete;
 
   Services& services();
+  // The player's settings as the game has them now; the count goes up with each change
+  // made in the game, so the window can apply it at once.
+  const Settings& settings() const;
+  int settings_changes() const;
+  void put_setting(const std::string& key, const std::string& value);
 
   // Once a frame, with the frame's real seconds: delivers due answers and events.
   void update(float dt);

@@ -72,8 +72,62 @@ std::map<std::string, std::string> Settings::defaults() {
       {"reward_card_seconds", "15"},
       // The 3D scene's share of the window's resolution: "auto" or 0.5 to 1.0.
       {"render_scale", "auto"},
+      // The settings page.
+      {"text_size", "100"},
+      {"reduce_motion", "false"},
+      {"show_numbers", "false"},
+      {"language", "system"},
+      {"music_volume", "100"},
+      {"effects_volume", "100"},
+      {"fullscreen", "false"},
   };
 }
+
+namespace {
+
+bool is_bool(const std::string& v) { return v == "true" || v == "false"; }
+
+bool is_percent(const std::string& v) {
+  if (v.empty() || v.size() > 3) return false;
+  for (char c : v)
+    if (c < '0' || c > '9') return false;
+  return std::stoi(v) <= 100;
+}
+
+}  // namespace
+
+bool Settings::valid(const std::string& key, const std::string& value) {
+  if (key == "text_size") return value == "100" || value == "125" || value == "150";
+  if (key == "reduce_motion" || key == "show_numbers" || key == "fullscreen") return is_bool(value);
+  if (key == "language") return value == "system" || value == "English" || value == "Japanese";
+  if (key == "music_volume" || key == "effects_volume") return is_percent(value);
+  return true;
+}
+
+void Settings::check_choices(std::vector<std::string>* notes) {
+  const auto d = defaults();
+  for (auto& [k, v] : values) {
+    if (valid(k, v)) continue;
+    const std::string& fallback = d.at(k);
+    notes->push_back("setting \"" + k + "\" in " + path + " has no valid value; using " + fallback);
+    v = fallback;
+  }
+}
+
+namespace {
+std::string choice(const Settings& s, const std::string& key) {
+  std::string v = s.get(key);
+  return Settings::valid(key, v) ? v : Settings::defaults().at(key);
+}
+}  // namespace
+
+int Settings::text_size() const { return std::stoi(choice(*this, "text_size")); }
+bool Settings::reduce_motion() const { return choice(*this, "reduce_motion") == "true"; }
+bool Settings::show_numbers() const { return choice(*this, "show_numbers") == "true"; }
+std::string Settings::language() const { return choice(*this, "language"); }
+int Settings::music_volume() const { return std::stoi(choice(*this, "music_volume")); }
+int Settings::effects_volume() const { return std::stoi(choice(*this, "effects_volume")); }
+bool Settings::fullscreen() const { return choice(*this, "fullscreen") == "true"; }
 
 std::string Settings::get(const std::string& key) const {
   auto it = values.find(key);
@@ -193,6 +247,7 @@ Settings Settings::load() {
       s.save();
     return s;
   }
+  s.check_choices(&notes);
   for (const std::string& n : notes) log_line("settings", n);
   return s;
 }

@@ -30,6 +30,20 @@ struct Settings {
   // stays before its reward, in seconds written as a string ("15", the default);
   // never under 5.
   float reward_card_seconds() const;
+  // The player's own choices from the settings page, each read through valid():
+  // a value that is not one of the key's choices reads as its default.
+  int text_size() const;  // 100, 125 or 150 (percent)
+  bool reduce_motion() const;
+  bool show_numbers() const;
+  std::string language() const;  // "system", "English" or "Japanese"
+  int music_volume() const;      // 0..100
+  int effects_volume() const;    // 0..100
+  bool fullscreen() const;
+  // Whether `value` is one of the choices of `key`. Keys with no rule (links, unit
+  // ids, unknown keys) take any string.
+  static bool valid(const std::string& key, const std::string& value);
+  // Puts each choice that is not valid back to its default, one line in *notes for each.
+  void check_choices(std::vector<std::string>* notes);
   static Settings load();
   // Reads the file's text over `values` (the defaults): each string value is taken;
   // another value of a key in `values` is left out with one line for *notes (`path`

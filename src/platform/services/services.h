@@ -140,9 +140,10 @@ class CloudQuery {
   virtual void find(const CloudQueryRequest& query, Done done) = 0;
 };
 
-// Settings of the build that the game itself reads: the links its buttons open, and
-// the player's switch for reminders ("reminders": "on" or "off"). A key with no value
-// reads as the empty string.
+// Settings of the build that the game itself reads: the links its buttons open, the
+// player's switch for reminders ("reminders": "on" or "off") and the other choices of
+// the settings page ("show_numbers", "language", ...). A key with no value reads as
+// the empty string.
 class BuildSettings {
  public:
   virtual ~BuildSettings() = default;

@@ -28,9 +28,9 @@ struct Visit {
 };
 
 const Visit kVisits[] = {
-    {"aquarium", "k_02(Clone)", 0xb222793699b44eeb},
-    {"feeding", "esa_k_01(Clone)", 0xdb3a4560cffdd1d2},
-    {"shop", "k_02(Clone)", 0xafd2f46aafd51469},
+    {"aquarium", "k_02(Clone)", 0x2bde6006e24a60db},
+    {"feeding", "esa_k_01(Clone)", 0xdcd5054222478788},
+    {"shop", "k_02(Clone)", 0x3f9cb75fec058036},
 };
 
 void PrintTo(const Visit& v, std::ostream* os) { *os << v.name; }
