@@ -25,38 +25,10 @@
 #include "state/aquarium_control.h"
 #include "state/score.h"
 #include "support/log_capture.h"
+#include "support/manager_fake.h"
 
 namespace q {
 namespace {
-
-// The manager's face as the dispatcher sees it, counting what it is asked.
-class Manager : public AquariumControl {
- public:
-  bool esa_tyu = false, start_cam = false;
-  int tezema_f = 0, level_ups = 0, sharks = 0, cam_starts = 0, shop_pointer_closed = 0;
-  void lock_taps(bool) override {}
-  bool near_view() const override { return false; }
-  bool toggle_view() override { return false; }
-  Object* water_surface() override { return nullptr; }
-  bool shark_follows_scale() const override { return false; }
-  int wake_count() const override { return 0; }
-  void build_for_visit() override {}
-  void spawn_shark() override { ++sharks; }
-  void stage_death() override {}
-  void open_level_up() override { ++level_ups; }
-  int level_up_state() const override { return tezema_f; }
-  void set_level_up_state(int s) override { tezema_f = s; }
-  void camera_start() override {
-    ++cam_starts;
-    start_cam = true;
-  }
-  void set_start_cam(bool on) override { start_cam = on; }
-  bool feeding_menu_open() const override { return esa_tyu; }
-  void close_feeding_menu() override { esa_tyu = false; }
-  void prompt_after_drag() override {}
-  void prompt_after_view_switch() override {}
-  void prompt_close_shop_pointer() override { ++shop_pointer_closed; }
-};
 
 // Stands for a component of another area that the dispatcher reaches by method name.
 struct Probe : Component {
@@ -98,7 +70,7 @@ struct Rig {
   std::unique_ptr<GameApp> app;
   std::map<std::string, Object*> w;       // windows by the field that points at them
   std::map<std::string, Probe*> probe;    // by the method they stand for
-  Manager* h = nullptr;
+  ManagerFake* h = nullptr;
   push_ui* u = nullptr;
   tes_timer3* t3 = nullptr;
   tes_timer4* t4 = nullptr;
@@ -132,7 +104,7 @@ struct Rig {
     WorldLinks p{&store, &clock, &services.services};
     app = std::make_unique<GameApp>(GameAppConfig{}, p);
     ASSERT_TRUE(app->launch());
-    h = world().create("manager").add<Manager>();
+    h = world().create("manager").add<ManagerFake>();
     Object& b = world().create(button);
     b.add<Button>();
     u = b.add<push_ui>();

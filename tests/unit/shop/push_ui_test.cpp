@@ -15,6 +15,7 @@
 #include "state/score.h"
 #include "support/game_fixture.h"
 #include "support/log_capture.h"
+#include "support/manager_fake.h"
 
 namespace q {
 namespace {
@@ -22,34 +23,6 @@ namespace {
 using test::GameFixture;
 
 // The manager's face as the dispatcher sees it, recording what it is asked.
-class FakeManager : public AquariumControl {
- public:
-  bool esa_tyu = false, start_cam = false;
-  int tezema_f = 0, level_ups = 0, sharks = 0, cam_starts = 0;
-  void lock_taps(bool) override {}
-  bool near_view() const override { return false; }
-  bool toggle_view() override { return false; }
-  Object* water_surface() override { return nullptr; }
-  bool shark_follows_scale() const override { return false; }
-  int wake_count() const override { return 0; }
-  void build_for_visit() override {}
-  void spawn_shark() override { ++sharks; }
-  void stage_death() override {}
-  void open_level_up() override { ++level_ups; }
-  int level_up_state() const override { return tezema_f; }
-  void set_level_up_state(int s) override { tezema_f = s; }
-  void camera_start() override {
-    ++cam_starts;
-    start_cam = true;
-  }
-  void set_start_cam(bool on) override { start_cam = on; }
-  bool feeding_menu_open() const override { return esa_tyu; }
-  void close_feeding_menu() override { esa_tyu = false; }
-  void prompt_after_drag() override {}
-  void prompt_after_view_switch() override {}
-  void prompt_close_shop_pointer() override {}
-};
-
 struct Menus : GameFixture {
   void SetUp() override {
     GameFixture::SetUp();
@@ -149,7 +122,7 @@ TEST_F(Menus, RefusedClicksDoNothingAtAll) {
 // With the feeding menu open the menu button works even though the lock is set, and
 // puts the feeding controls away.
 TEST_F(Menus, MenuButtonUnderTheLockOnlyFromTheFeedingMenu) {
-  FakeManager* h = world().create("manager").add<FakeManager>();
+  ManagerFake* h = world().create("manager").add<ManagerFake>();
   Object& menu = window("menu_w");
   Object& page = world().create("page", &menu);
   Object& feeding = world().create("feeding_ui");
@@ -172,7 +145,7 @@ TEST_F(Menus, MenuButtonUnderTheLockOnlyFromTheFeedingMenu) {
 }
 
 TEST_F(Menus, RewardNoticeClosedOpensTheOwedLevelUp) {
-  FakeManager* h = world().create("manager").add<FakeManager>();
+  ManagerFake* h = world().create("manager").add<ManagerFake>();
   Object& notice = window("notice_w", true);
   push_ui& ok = button("ok_poi", &notice);
   ok.k_o_pane = notice.ref();
