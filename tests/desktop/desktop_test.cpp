@@ -658,7 +658,9 @@ TEST(Settings, ChoicesApplyAtOnceSurviveARestartAndFallBackWhenBad) {
       ds.services().settings->put(r.key, r.chosen);
       EXPECT_EQ(r.read(ds.settings()), r.chosen);
       EXPECT_GT(ds.settings_changes(), before) << "the window would not apply the change";
-      if (std::string(r.key) == "language") EXPECT_TRUE(ds.services().language->is_japanese());
+      if (std::string(r.key) == "language") {
+        EXPECT_TRUE(ds.services().language->is_japanese());
+      }
     }
     Settings again = Settings::load();
     EXPECT_EQ(r.read(again), r.chosen) << "lost across a restart";
@@ -789,7 +791,9 @@ TEST(Services, TheRewardCardCountsDownBeforeTheReward) {
 // wrote into settings files read as unset; a link the release sets is kept.
 TEST(Settings, LinksAreUnsetUnlessTheReleaseSetsThem) {
   for (const auto& [key, value] : Settings::defaults())
-    if (key.rfind("link_", 0) == 0) EXPECT_EQ(Settings{}.get(key), "") << key;
+    if (key.rfind("link_", 0) == 0) {
+      EXPECT_EQ(Settings{}.get(key), "") << key;
+    }
   Settings s;
   s.values["link_privacy"] = "https://example.org/privacy";
   s.values["link_review"] = "https://quellory.example/review";

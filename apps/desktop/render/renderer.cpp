@@ -647,9 +647,9 @@ void GlRenderer::draw_cameras(const DrawList& list, int w, int h, TextCache& tex
       // frame; while the camera or the scene keeps moving, every part is drawn.
       const bool settled = print.h == d.last_print;
       d.last_print = print.h;
-      const bool use = d.still_ready && d.still_print == print.h;
-      if (!use) d.still_ready = false;
-      if (!use && settled) {
+      const bool layer_ok = d.still_ready && d.still_print == print.h;
+      if (!layer_ok) d.still_ready = false;
+      if (!layer_ok && settled) {
         d.still_ready = ensure(d.still, w, h, true, d.depth);
         if (d.still_ready) {
           // Drawn anew: cleared as the frame is, the held parts, then back to the frame.

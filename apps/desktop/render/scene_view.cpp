@@ -329,11 +329,11 @@ void SceneView::build(World& world, float dt, glm::vec2 pointer, DrawList& out) 
             r.colour = vec(ti->color);
             // What an input method is still composing shows at the caret.
             const std::string& typed = ti->text();
-            const size_t at = std::min(ti->caret(), typed.size());
+            const size_t caret = std::min(ti->caret(), typed.size());
             const std::string composing = ti->focused ? ti->composing : std::string();
-            r.text = ti->label ? std::string() : typed.substr(0, at) + composing + typed.substr(at);
+            r.text = ti->label ? std::string() : typed.substr(0, caret) + composing + typed.substr(caret);
             if (!ti->label && ti->focused) {
-              r.caret = static_cast<int>(at + composing.size());
+              r.caret = static_cast<int>(caret + composing.size());
               if (composing.empty() && ti->has_selection()) {
                 r.sel_from = static_cast<int>(std::min(ti->caret(), ti->anchor()));
                 r.sel_to = static_cast<int>(std::max(ti->caret(), ti->anchor()));

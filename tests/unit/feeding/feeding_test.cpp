@@ -229,7 +229,9 @@ TEST_F(Feeding, EveryMealShowsBesideTheGaugeOrAtTheSharkWhatItDid) {
     Ref<Object> popup = shown == "+10%" ? food->manpuku_t_i : cam->score_t_i;
     if (!shown.empty() && popup) {
       EXPECT_EQ(popup->get<Label>()->text, shown) << why;
-      if (shown == "+10%") EXPECT_EQ(popup->parent(), beside) << why;
+      if (shown == "+10%") {
+        EXPECT_EQ(popup->parent(), beside) << why;
+      }
     }
   }
 }

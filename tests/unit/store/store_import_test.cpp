@@ -40,7 +40,9 @@ std::string source(const TempDir& dir, const std::string& sql = "") {
     s->set_float("taicyou_h", 1234.5f);
     s->set_int("pool_p3", 2);
   }
-  if (!sql.empty()) EXPECT_EQ(run_sql(p, sql), "") << sql;
+  if (!sql.empty()) {
+    EXPECT_EQ(run_sql(p, sql), "") << sql;
+  }
   return p;
 }
 
