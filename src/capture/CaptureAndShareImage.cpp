@@ -4,6 +4,7 @@
 #include "platform/core/log.h"
 #include "platform/services/services.h"
 #include "state/aquarium_control.h"
+#include "state/journal.h"
 
 namespace q {
 
@@ -58,6 +59,7 @@ Task CaptureAndShareImage::CaptureImageWriteWaiting() {
     }
     co_await end_of_frame();
   }
+  journal::note(world(), journal::kPhoto, 0.0, path);
   if (s && s->share) s->share->open("Quellory", s->settings ? s->settings->get("link_web_page") : std::string(), path);
   finish();
 }
