@@ -4,6 +4,8 @@
 #include "platform/core/world.h"
 #include "platform/store/store.h"
 
+#include <charconv>
+#include <cmath>
 #include <vector>
 
 namespace q::journal {
@@ -45,6 +47,42 @@ void sample(World& world, double length, int fullness, std::int64_t& last) {
   WriteGroup group(world.store());
   note(world, kLength, length);
   note(world, kFullness, fullness);
+}
+
+namespace {
+
+std::string cell(std::string_view text) {
+  std::string s(text);
+  if (!s.empty() && std::string_view("=+-@\t\r").find(s[0]) != std::string_view::npos) s.insert(0, 1, '\'');
+  if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
+  std::string q = "\"";
+  for (char c : s) {
+    if (c == '"') q += '"';
+    q += c;
+  }
+  return q + '"';
+}
+
+std::string number(double v) {
+  if (!std::isfinite(v)) return {};
+  char buf[32];
+  // A length kept as a float reads as the float it was (2514.885, not 2514.885009765625).
+  const float f = static_cast<float>(v);
+  const auto r = static_cast<double>(f) == v ? std::to_chars(buf, buf + sizeof buf, f)
+                                             : std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+}  // namespace
+
+std::string to_csv(const std::vector<JournalRow>& rows) {
+  std::string out = "date,kind,value,detail\r\n";
+  for (const JournalRow& r : rows) {
+    const std::string date =
+        r.at >= 0 && r.at <= DateTime::kMaxTicks ? format_iso(DateTime::from_ticks(r.at)) : std::string();
+    out += date + ',' + cell(r.kind) + ',' + number(r.value) + ',' + cell(r.detail) + "\r\n";
+  }
+  return out;
 }
 
 }  // namespace q::journal

@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace q {
 class World;
+struct JournalRow;
 }
 
 namespace q::journal {
@@ -36,5 +38,10 @@ bool used_before(World& world, std::string_view item);
 // At most once an hour of play: the body length and the fullness. `last` keeps the
 // time of the latest length row (start it at -1; it is read from the save then).
 void sample(World& world, double length, int fullness, std::int64_t& last);
+
+// The history as CSV for spreadsheets: a header line, then one line a row, oldest
+// first, dates as ISO local time. A text that a spreadsheet would take for a formula
+// is written with a leading apostrophe, so a shark's name never runs as one.
+std::string to_csv(const std::vector<JournalRow>& rows);
 
 }  // namespace q::journal
