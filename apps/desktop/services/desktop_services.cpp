@@ -271,6 +271,8 @@ struct DesktopServices::Impl {
   } share_sheet{*this};
 
   struct Browse final : Browser {
+    Impl& d;
+    explicit Browse(Impl& i) : d(i) {}
     void open(const std::string& url) override {
       if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
         log_line("browser", "only http and https links are opened");
@@ -278,7 +280,20 @@ struct DesktopServices::Impl {
       }
       spawn_open(url);
     }
-  } browser;
+    // Only a PNG that is a regular file directly in the data folder, by its full path,
+    // so a name from the save can never open anything else or pass as an option.
+    void open_file(const std::string& path) override {
+      namespace fs = std::filesystem;
+      std::error_code ec;
+      const fs::path p = fs::weakly_canonical(fs::path(d.resolve(path)), ec);
+      const fs::path folder = fs::weakly_canonical(fs::path(d.data_dir), ec);
+      if (ec || p.extension() != ".png" || p.parent_path() != folder || !fs::is_regular_file(fs::symlink_status(p, ec))) {
+        log_line("browser", "only the game's own photos are opened; " + path + " is not one");
+        return;
+      }
+      spawn_open(p.string());
+    }
+  } browser{*this};
 
   struct Fade final : SceneFade {
     Impl& d;

@@ -108,6 +108,9 @@ class Browser {
  public:
   virtual ~Browser() = default;
   virtual void open(const std::string& url) = 0;
+  // Shows one of the game's own photos (a PNG in the capture folder) in the
+  // desktop's picture viewer; anything else is refused.
+  virtual void open_file(const std::string& path) { (void)path; }
 };
 
 // Fades the screen out, then loads a scene through the loader the world sets.

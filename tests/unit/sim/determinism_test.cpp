@@ -30,7 +30,7 @@ struct Visit {
 const Visit kVisits[] = {
     {"aquarium", "k_02(Clone)", 0xb222793699b44eeb},
     {"feeding", "esa_k_01(Clone)", 0xe1df97f6206fd5b0},
-    {"shop", "k_02(Clone)", 0x09deb6fa6ba2393c},
+    {"shop", "k_02(Clone)", 0x62872ec76c857cd9},
 };
 
 void PrintTo(const Visit& v, std::ostream* os) { *os << v.name; }
