@@ -524,7 +524,11 @@ bool SqliteStore::Impl::fold() {
   if (db == nullptr || depth > 0 || !unsaved.empty() || journal_saved != cache.journal_size()) return false;
   std::vector<JournalRow> rows = cache.journal();
   if (rows.empty()) return true;
-  std::vector<JournalRow> folded = fold_journal(rows, rows.back().at);
+  // Folded against today, not the newest row: a row from a clock once set far ahead
+  // must not fold this year's history.
+  const SystemClock system;
+  const std::int64_t now = (clock != nullptr ? clock->now() : system.now()).ticks();
+  std::vector<JournalRow> folded = fold_journal(rows, std::min(now, rows.back().at));
   if (folded.size() == rows.size()) return true;
   if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
   bool ok = sqlite3_exec(db, "DELETE FROM journal", nullptr, nullptr, nullptr) == SQLITE_OK;
