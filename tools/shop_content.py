@@ -513,7 +513,44 @@ def shop_bg():
     return scene_base("背景のお店", "Backdrop shop", out)
 
 
+def journal_window():
+    """The journal window; it names the shop's items in its timeline, so it is made here."""
+    w = "w_journal"
+    card = [0.11, 0.37, 0.56, 0.9]
+    stats = []
+    for n, x, ja, en in (("j_days", -435, "いっしょにすごした日", "Days together"),
+                         ("j_meals", -145, "ごはんの回数", "Meals"),
+                         ("j_longest", 145, "いちばん長いとき", "Longest"),
+                         ("j_items", 435, "もっているもの", "Items owned")):
+        stats.append(loc(n + "_c", f"{w}/stats", ja, en, 22, (270, 30), WHITE, (x, 22)))
+        stats.append(node(n, (x, -14), [label("", 30, (270, 40), SAND)]))
+    comps = [panel((1160, 640), [0.043, 0.239, 0.431, 0.94], 20), animator(), {
+        "type": "nikki",
+        "len_plot": f"{w}/len_plot", "full_plot": f"{w}/full_plot", "strip": f"{w}/photos",
+        "moments": f"{w}/moments", "days": f"{w}/stats/j_days", "meals": f"{w}/stats/j_meals",
+        "longest": f"{w}/stats/j_longest", "items": f"{w}/stats/j_items",
+        "kurage_ja": [j[0] for j in JELLY], "kurage_en": [j[1] for j in JELLY],
+        "pool_ja": [p[0] for p in POOLS], "pool_en": [p[1] for p in POOLS]}]
+    # Drawn a little high, so the banner at the bottom of the screen never covers its close button.
+    return {"object": node(w, (0, 10), comps, [
+        loc("j_title", w, "にっき", "Journal", 32, (560, 48), GOLD, (0, 282)),
+        node("stats", (0, 218), None, stats),
+        node("len_plot", (-290, 30), [panel((540, 300), card, 12)], [
+            loc("caption", f"{w}/len_plot", "体長のうつりかわり", "Body length over the days", 22, (500, 30), WHITE,
+                (0, 130))]),
+        node("full_plot", (290, 30), [panel((540, 300), card, 12)], [
+            loc("caption", f"{w}/full_plot", "この3日のおなか（●はごはん）", "Fullness, last three days (dots: meals)",
+                22, (500, 30), WHITE, (0, 130))]),
+        node("moments", (-290, -193), [label("", 22, (540, 120), WHITE, "top_left")]),
+        node("photos", (290, -193), [panel((540, 120), card, 12)]),
+        node("journal_close", (0, -282), [{"type": "Button", "size": [220, 56], "color": SAND},
+                                          {"type": "nikki_b", "close": True, "open_se": "close_se"}],
+             [loc("text", f"{w}/journal_close", "とじる", "Close", 24, (220, 56), "#0b3d6e")]),
+    ], active=True)}
+
+
 def main():
+    write("templates/w_journal.json", journal_window())
     write("templates/w_shop.json", shop_window())
     write("templates/kounyu_se.json", {"object": node("kounyu_se", None, [
         {"type": "AudioSource", "clip": "coin", "play_on_create": True}])})

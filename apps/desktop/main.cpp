@@ -1,5 +1,9 @@
 // quellory: the desktop game. Parses the command line, opens the window and plays.
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +21,7 @@
 #include "script.h"
 #include "script_host.h"
 #include "services/settings.h"
+#include "state/journal.h"
 #include "state/save_keys.h"
 
 // The version comes from the project's CMake file alone.
@@ -47,6 +52,9 @@ options:
                               script plays at 1.0 unless this says otherwise)
   --export-save FILE          write a copy of the save to the new FILE and exit (safe while
                               the game runs)
+  --export-journal FILE.csv   write the shark's history to the new FILE as CSV (a header
+                              line, dates in local time) for spreadsheets, and exit (safe
+                              while the game runs)
   --import-save FILE          take the saved game of FILE (its known values only) into a
                               fresh save, keep the current save beside it as a backup, and
                               exit (the game must not be running)
@@ -87,6 +95,40 @@ std::string language_name(std::string s) {
   return s;
 }
 
+// Reads the history from a copy of the save, so a running game's file is never
+// touched, and writes it to a new file; an existing file is never replaced.
+bool export_journal(const std::string& save, const std::string& to, std::string* why) {
+  std::error_code ec;
+  const std::string copy =
+      (std::filesystem::temp_directory_path(ec) / ("quellory-journal-" + std::to_string(::getpid()) + ".sqlite3")).string();
+  auto remove_copy = [&] {
+    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((copy + suffix).c_str());
+  };
+  remove_copy();
+  if (!q::export_save(save, copy, why)) return false;
+  std::vector<q::JournalRow> rows;
+  {
+    std::string notice;
+    auto s = q::SqliteStore::open(copy, &notice);
+    rows = s->journal();
+  }
+  remove_copy();
+  const std::string csv = q::journal::to_csv(rows);
+  std::FILE* f = std::fopen(to.c_str(), "wx");
+  if (!f) {
+    *why = errno == EEXIST ? to + " already exists; choose a new file name"
+                           : "cannot write " + to + ": " + std::strerror(errno);
+    return false;
+  }
+  const bool written = std::fwrite(csv.data(), 1, csv.size(), f) == csv.size();
+  if (std::fclose(f) != 0 || !written) {
+    *why = "could not write all of " + to + ": " + std::strerror(errno);
+    std::remove(to.c_str());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,7 +137,7 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   q::desk::Game::note_process_start();
   q::desk::GameOptions opt;
-  std::string script, lang, export_to, import_from;
+  std::string script, lang, export_to, import_from, journal_to;
   long bench = 0;
   bool bench_blank = false;
   for (int i = 1; i < argc; ++i) {
@@ -158,6 +200,8 @@ int main(int argc, char** argv) {
       if (!value(opt.content_dir)) return 2;
     } else if (a == "--export-save") {
       if (!value(export_to)) return 2;
+    } else if (a == "--export-journal") {
+      if (!value(journal_to)) return 2;
     } else if (a == "--import-save") {
       if (!value(import_from)) return 2;
     } else if (a == "--script") {
@@ -210,6 +254,14 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::cout << "quellory: the save was copied to " << export_to << "\n";
+    return 0;
+  }
+  if (!journal_to.empty()) {
+    if (!export_journal(save_path, journal_to, &why)) {
+      std::cerr << "quellory: " << why << "\n";
+      return 1;
+    }
+    std::cout << "quellory: the shark's history was written to " << journal_to << "\n";
     return 0;
   }
   if (!import_from.empty()) {

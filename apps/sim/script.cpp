@@ -54,6 +54,8 @@ const char* const kScriptCommandsHelp = R"(commands, one a line; '#' starts a co
                                     with their world poses, running sequences, calls
 
 paths: score.FIELD  pref.KEY  scene  time  clock  active.NAME  count.NAME  count.tag:TAG
+       journal.count.KIND  journal.value.KIND  journal.detail.KIND (rows of the save's
+       history of that kind, or "all": how many; the latest one's value and detail)
        view (the object whose camera the screen shows)
        OBJECT.COMPONENT.FIELD (OBJECT a name or tag:TAG)  service.OPERATION
        OBJECT.position.x|y|z  OBJECT.rotation.x|y|z (world, Euler degrees)
@@ -394,6 +396,25 @@ Value Player::read(const std::string& path) {
       if (e.type == PrefEntry::Type::Float) return Value::of(float_for_display(e.f));
       return Value::of(e.s);
     }
+    return {};
+  }
+  if (path.rfind("journal.", 0) == 0) {
+    const std::size_t dot = path.find('.', 8);
+    if (dot == std::string::npos) return {};
+    const std::string what = path.substr(8, dot - 8);
+    const std::string kind = path.substr(dot + 1);
+    const std::vector<JournalRow> rows = host_.store().journal();
+    int n = 0;
+    const JournalRow* latest = nullptr;
+    for (const JournalRow& r : rows)
+      if (kind == "all" || r.kind == kind) {
+        ++n;
+        latest = &r;
+      }
+    if (what == "count") return Value::number_of(n);
+    if (!latest) return {};
+    if (what == "value") return Value::number_of(latest->value);
+    if (what == "detail") return Value::of(latest->detail);
     return {};
   }
   if (path.rfind("service.", 0) == 0) {

@@ -24,6 +24,7 @@
 #include "state/save_keys.h"
 #include "state/score.h"
 #include "state/score_label3.h"
+#include "capture/CaptureAndShareImage.h"
 
 namespace q {
 
@@ -107,7 +108,12 @@ void haichi::on_update() {
       log_line("haichi", "tezema_f+");
       s->b_rock2 = true;
       s->b_rock = true;
-      open_tezema3();
+      // Every level reached is remembered with a photo of the new place, taken before
+      // its window opens; the window follows two frames later.
+      if (CaptureAndShareImage* c = object().get<CaptureAndShareImage>())
+        c->level_photo([this] { open_tezema3(); });
+      else
+        open_tezema3();
     }
   }
   handle_input();

@@ -4,6 +4,7 @@
 #include "platform/core/log.h"
 #include "platform/services/services.h"
 #include "state/aquarium_control.h"
+#include "state/journal.h"
 
 namespace q {
 
@@ -58,8 +59,35 @@ Task CaptureAndShareImage::CaptureImageWriteWaiting() {
     }
     co_await end_of_frame();
   }
+  journal::note(world(), journal::kPhoto, 0.0, path);
   if (s && s->share) s->share->open("Quellory", s->settings ? s->settings->get("link_web_page") : std::string(), path);
   finish();
+}
+
+void CaptureAndShareImage::level_photo(std::function<void()> then) { start_sequence(LevelPhoto(std::move(then))); }
+
+// The frame is asked for now; `then` (the level-up window) comes only after the next
+// frame has been drawn, so the window is never in the picture.
+Task CaptureAndShareImage::LevelPhoto(std::function<void()> then) {
+  Services* s = world().links().services;
+  if (!s || !s->capture) {
+    if (then) then();
+    co_return;
+  }
+  const std::string path = GetImgPath() + CreateScreenshotsFileName();
+  s->capture->capture(path);
+  co_await end_of_frame();
+  co_await end_of_frame();
+  if (then) then();
+  const double asked = world().time_precise();
+  while (!s->capture->exists(path)) {
+    if (world().time_precise() - asked >= wait_limit) {
+      log_line("capture", "the level-up photo " + path + " was not written; check that the data folder is writable and has room");
+      co_return;
+    }
+    co_await end_of_frame();
+  }
+  journal::note(world(), journal::kPhoto, 0.0, path);
 }
 
 void CaptureAndShareImage::finish() {

@@ -5,6 +5,7 @@
 //
 // A shot that has not landed 5 s after it was asked for is given up: the photo
 // button comes back, the player is told in one line, and the reason is logged.
+#include <functional>
 #include <string>
 
 #include "platform/core/world.h"
@@ -23,6 +24,9 @@ class CaptureAndShareImage : public Component {
 
   void on_start() override;
   void Shoot();
+  // A photo of the aquarium just after a level-up, before its window opens: kept with
+  // the other photos and in the journal, never shared.
+  void level_photo(std::function<void()> then);
   // The data folder followed by "/".
   std::string GetImgPath() const;
   std::string CreateScreenshotsFileName() const;
@@ -32,6 +36,7 @@ class CaptureAndShareImage : public Component {
 
  private:
   Task CaptureImageWriteWaiting();
+  Task LevelPhoto(std::function<void()> then);
   void finish();
   Ref<AquariumControl> haichi;
 };

@@ -7,6 +7,7 @@
 #include "platform/store/store.h"
 #include "state/save_keys.h"
 #include "state/score.h"
+#include "state/journal.h"
 
 namespace q {
 
@@ -95,6 +96,7 @@ void tes_timer3::on_update() {
   AquariumControl* h = haichi.get();
   if (s->manpuku_dosu <= 0 && s->tutorial == 100) {
     shibou = true;
+    if (!journal::dead_already(world())) journal::note(world(), journal::kDeath);
     umiok = true;
     s->b_rock = true;
     s->taicyo_hyouji = true;

@@ -16,6 +16,7 @@
 #include "state/save_keys.h"
 #include "state/score.h"
 #include "state/score_label3.h"
+#include "state/journal.h"
 
 namespace q {
 
@@ -202,12 +203,14 @@ void tes_timer4::on_update() {
       grow_for_level(s, t);
       show_length(5);
       s.save_body_length();
+      journal::sample(world(), s.taicyou_h, s.manpuku_dosu, last_sample);
     } else if (s.taicyou_h >= s.taicyou_h_max && s.taicyo_hyouji) {
       if (s.j_lv >= 0 && s.j_lv <= 2) grow_for_level(s, t);
       s.taicyou_s = s.taicyou_saidai;
       s.taicyou_h = s.taicyou_h >= s.taicyou_h_max2 ? s.taicyou_h_max2 : growth::Lx(s, t);
       show_length(4);
       s.save_body_length();
+      journal::sample(world(), s.taicyou_h, s.manpuku_dosu, last_sample);
     }
 
     if (ones == 0) {

@@ -61,6 +61,7 @@ class tes_timer4 : public Component {
   Ref<q::score> score;
   double ti = 0;
   double ti2 = 0;
+  std::int64_t last_sample = -1;  // the latest hourly row in the history; -1 not read yet
   Ref<Object> score_t_i;
   float tai = 0, tai2 = 0;
 };

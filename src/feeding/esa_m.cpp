@@ -9,6 +9,7 @@
 #include "state/score.h"
 #include "state/score_label3.h"
 #include "state/save_keys.h"
+#include "state/journal.h"
 
 namespace q {
 
@@ -122,6 +123,7 @@ void esa_m::esa4_umidashi(int syurui, int tensu) {
       world().store().set_int(key::manpuku_dosu, s->manpuku_dosu);
       if (sanpo_camera) sanpo_camera->pteff();
     }
+    journal::note(world(), journal::kMeal, s->manpuku_dosu);
   }
   start_sequence("esa3_umidashi_l", esa3_umidashi_l(syurui));
 }
@@ -138,6 +140,7 @@ void esa_m::saiumidashi(const std::string& name_o, int s_score, const std::strin
       world().store().set_int(key::manpuku_dosu, s->manpuku_dosu);
       if (sanpo_camera) sanpo_camera->pteff();
     }
+    journal::note(world(), journal::kMeal, s->manpuku_dosu);
   }
   if (corout == "saiumidashi_c")
     start_sequence(corout, saiumidashi_c(name_o));

@@ -52,6 +52,7 @@
 #include "shop/pane_off.h"
 #include "shop/push_ui.h"
 #include "shop/push_ui2.h"
+#include "naming/nikki.h"
 #include "shop/store_c.h"
 #include "shop/store_mc.h"
 #include "shop/store_o.h"
@@ -128,6 +129,9 @@ void register_all_components() {
 
   // Menus and windows.
   r.add<push_ui2>("push_ui2");
+  r.add<nikki>("nikki");
+  r.add<nikki_b>("nikki_b");
+  r.add<nikki_photo>("nikki_photo");
   r.add<VideoAdPlacement>("VideoAdPlacement");
   r.add<kansyou_modori>("kansyou_modori");
 

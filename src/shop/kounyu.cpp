@@ -3,6 +3,7 @@
 #include "platform/store/store.h"
 #include "state/save_keys.h"
 #include "state/score.h"
+#include "state/journal.h"
 
 namespace q::kounyu {
 
@@ -44,6 +45,7 @@ Result buy(World& world, score& s, Kind kind, int n, int price) {
   WriteGroup group(world.store());
   set_state(world, s, kind, n, 1);
   s.add_points(-price);
+  journal::note(world, journal::kPurchase, price, key_of(kind, n));
   return Result::bought;
 }
 
@@ -67,6 +69,8 @@ bool put_into_use(World& world, score& s, Kind kind, int n) {
   WriteGroup group(world.store());  // the old holder's 1 and the new 2 together
   take_all_out_of_use(world, s, kind);
   set_state(world, s, kind, n, 2);
+  if (const std::string item = key_of(kind, n); !journal::used_before(world, item))
+    journal::note(world, journal::kFirstUse, 0.0, item);
   return true;
 }
 

@@ -20,6 +20,7 @@
 #include "shop/VideoAdPlacement.h"
 #include "state/save_keys.h"
 #include "state/score.h"
+#include "state/journal.h"
 
 namespace q {
 
@@ -733,6 +734,7 @@ void push_ui::revive() {
     s->save_level(0);
     s->save_built_level();
   }
+  journal::note(world(), journal::kRevival);
   if (h) h->spawn_shark();
   close_animate(config);
   close_s();
@@ -764,7 +766,11 @@ void push_ui::shift_fullness_clock() {
 
 void push_ui::name_keisan2() {
   std::string text = name_input ? name_input->text() : std::string();
-  world().store().set_string(key::k_name1_1, text);
+  {
+    WriteGroup group(world().store());  // the name and its row in the history together
+    if (text != world().store().get_string(key::k_name1_1)) journal::note(world(), journal::kName, 0.0, text);
+    world().store().set_string(key::k_name1_1, text);
+  }
   call_on(k_name, "name_henkou");
   show(c_push2, false);
   show(c_push1, true);

@@ -16,6 +16,7 @@
 #include "state/save_keys.h"
 #include "platform/store/store.h"
 #include "state/notification_scheduler.h"
+#include "state/journal.h"
 
 namespace q {
 
@@ -150,6 +151,7 @@ void score::on_create() {
     store.set_int(key::sound_sw, sound_sw);
     k_startDateTime = world().clock().now();
     store.set_string(key::k_startDateTime, to_tick_string(k_startDateTime));
+    journal::note(world(), journal::kArrival);
   }
 
   // 8. One record only: a later copy removes itself (its object stays, empty).
@@ -176,6 +178,8 @@ void score::add_points(int n) {
 
 void score::save_level(int n) {
   j_lv = n;
+  WriteGroup group(world().store());  // the level and its row in the history together
+  if (n > world().store().get_int(key::j_lv)) journal::note(world(), journal::kLevel, n);
   world().store().set_int(key::j_lv, j_lv);
 }
 

@@ -1,6 +1,9 @@
 #include "render/ui_draw.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -12,6 +15,7 @@
 #include "render/pictures.h"
 #include "render/text.h"
 #include "render/wrap.h"
+#include "stb.h"
 
 namespace q::desk {
 
@@ -19,11 +23,40 @@ struct UiPainter::Impl {
   Program prog;
   Program pictures;  // the shop's painted pictures
   GLuint vao = 0, vbo = 0;
+  // Photos shown as pictures ("photo:" and the file), read once each; 0 when unreadable.
+  struct Photo {
+    GLuint tex = 0;
+    int w = 0, h = 0;
+  };
+  std::map<std::string, Photo> photos;
+
+  const Photo& photo(const std::string& path) {
+    auto it = photos.find(path);
+    if (it != photos.end()) return it->second;
+    Photo p;
+    // Only a plain file of a sane size: a name from a save must never block on a FIFO.
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size < (64 << 20)) {
+      int n = 0;
+      if (unsigned char* px = stbi_load(path.c_str(), &p.w, &p.h, &n, 4)) {
+        glGenTextures(1, &p.tex);
+        glBindTexture(GL_TEXTURE_2D, p.tex);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.w, p.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        stbi_image_free(px);
+      }
+    }
+    return photos.emplace(path, p).first->second;
+  }
 };
 
 UiPainter::UiPainter() : impl_(std::make_unique<Impl>()) {}
 
 UiPainter::~UiPainter() {
+  for (auto& [path, p] : impl_->photos)
+    if (p.tex) glDeleteTextures(1, &p.tex);
   if (impl_->vao) {
     glDeleteVertexArrays(1, &impl_->vao);
     glDeleteBuffers(1, &impl_->vbo);
@@ -319,6 +352,17 @@ void UiPainter::draw(const UiRect& r, TextCache& text) {
       // Pictures are drawn: the shop's painted pictures (render/pictures.h), else a
       // soft rounded tile in the image's tint.
       glm::vec4 col = r.colour;
+      if (r.image.rfind("photo:", 0) == 0) {
+        const Impl::Photo& p = impl_->photo(r.image.substr(6));
+        if (p.tex != 0 && p.h > 0) {
+          // The whole picture, as large as fits, on the tile.
+          const float aspect = static_cast<float>(p.w) / static_cast<float>(p.h);
+          glm::vec2 h2 = half;
+          if (h2.x / h2.y > aspect) h2.x = h2.y * aspect; else h2.y = h2.x / aspect;
+          image(p.tex, c, h2, a);
+          break;
+        }
+      }
       if (picture(r.image, c, half, col, k)) break;
       float rad = std::min(half.x, half.y) * (r.image == "circle" || r.image == "coin" ? 1.0f : 0.3f);
       box(c, half, rad, lighten(col, 0.1f), col, lighten(col, 0.4f), 1.0f * k, 1);

@@ -323,6 +323,19 @@ struct DesktopServices::Impl {
       else if (d.tell)
         d.tell("no_browser");
     }
+    // Only a PNG that is a regular file directly in the data folder, by its full path,
+    // so a name from the save can never open anything else or pass as an option.
+    void open_file(const std::string& path) override {
+      namespace fs = std::filesystem;
+      std::error_code ec;
+      const fs::path p = fs::weakly_canonical(fs::path(d.resolve(path)), ec);
+      const fs::path folder = fs::weakly_canonical(fs::path(d.data_dir), ec);
+      if (ec || p.extension() != ".png" || p.parent_path() != folder || !fs::is_regular_file(fs::symlink_status(p, ec))) {
+        log_line("browser", "only the game's own photos are opened; " + path + " is not one");
+        return;
+      }
+      spawn_open(p.string());
+    }
   } browser{*this};
 
   void reap_children() {

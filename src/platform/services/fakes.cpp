@@ -154,6 +154,10 @@ void FakeBrowser::open(const std::string& url) {
   log_.record("browser.open", {call_arg("url", url)});
 }
 
+void FakeBrowser::open_file(const std::string& path) {
+  log_.record("browser.open_file", {call_arg("path", path)});
+}
+
 // --- scene fade ---
 
 void FakeSceneFade::fade_and_load(const std::string& scene, float fade_seconds) {

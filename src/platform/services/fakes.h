@@ -133,6 +133,7 @@ class FakeBrowser final : public Browser {
  public:
   explicit FakeBrowser(ServiceLog& log) : log_(log) {}
   void open(const std::string& url) override;
+  void open_file(const std::string& path) override;
 
  private:
   ServiceLog& log_;

@@ -109,6 +109,9 @@ class Browser {
   virtual ~Browser() = default;
   // An empty url is a button with no page set: the desktop tells the player so.
   virtual void open(const std::string& url) = 0;
+  // Shows one of the game's own photos (a PNG in the capture folder) in the
+  // desktop's picture viewer; anything else is refused.
+  virtual void open_file(const std::string& path) { (void)path; }
 };
 
 // Fades the screen out, then loads a scene through the loader the world sets.

@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <map>
+#include <utility>
 
 #include "platform/store/store.h"
 
@@ -86,6 +89,35 @@ void MemoryStore::set_string(std::string_view key, std::string_view value) {
     if (s && *s == value) return;
   }
   put(key, Value(std::string(value)));
+}
+
+namespace {
+constexpr std::int64_t kTicksPerDay = 864'000'000'000LL;
+constexpr std::int64_t kTicksPerYear = 365 * kTicksPerDay;
+}  // namespace
+
+std::vector<JournalRow> fold_journal(std::vector<JournalRow> rows, std::int64_t now) {
+  const std::int64_t cutoff = now - kTicksPerYear;
+  std::vector<JournalRow> out;
+  out.reserve(rows.size());
+  // For each old day and kind, where its row sits in `out`.
+  std::map<std::pair<std::int64_t, std::string>, std::size_t> kept;
+  for (JournalRow& r : rows) {
+    if (r.at >= cutoff) {
+      out.push_back(std::move(r));
+      continue;
+    }
+    const auto key = std::make_pair(r.at / kTicksPerDay, r.kind);
+    const auto it = kept.find(key);
+    if (it == kept.end()) {
+      kept.emplace(key, out.size());
+      out.push_back(std::move(r));
+    } else {
+      out[it->second] = std::move(r);  // the day's last stands for the day
+    }
+  }
+  std::stable_sort(out.begin(), out.end(), [](const JournalRow& a, const JournalRow& b) { return a.at < b.at; });
+  return out;
 }
 
 }  // namespace q

@@ -1,10 +1,12 @@
 // The desktop save: one SQLite file.
 //
-// Schema, one table:
+// Schema, two tables:
 //   CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)
 //   type 0 = int    (value INTEGER)
 //        1 = float  (value REAL; SQLite keeps no NaN, so a NaN is stored as NULL)
 //        2 = string (value TEXT, UTF-8)
+//   CREATE TABLE journal (at INTEGER, kind TEXT, value REAL, detail TEXT)
+//   the shark's history, oldest first (by rowid); older saves gain it at open.
 //
 // Sections: file helpers - opening and checking - moving a damaged file aside -
 // the store itself - close_clean and backups - default_save_path.
@@ -154,9 +156,11 @@ struct SqliteStore::Impl {
   std::string path;
   sqlite3* db = nullptr;
   sqlite3_stmt* put = nullptr;  // the one upsert, prepared once
+  sqlite3_stmt* note = nullptr;  // the history's insert
   MemoryStore cache;
   std::int64_t writes = 0;
   std::set<std::string, std::less<>> unsaved;  // keys whose value is not in the file yet
+  std::size_t journal_saved = 0;  // the cache's history rows before this one are in the file
 
   int depth = 0;                        // open groups
   bool group_failed = false;            // a write of the open group failed: try no more
@@ -185,6 +189,8 @@ struct SqliteStore::Impl {
   void close_db() {
     sqlite3_finalize(put);
     put = nullptr;
+    sqlite3_finalize(note);
+    note = nullptr;
     if (db != nullptr) sqlite3_close_v2(db);
     db = nullptr;
   }
@@ -193,6 +199,8 @@ struct SqliteStore::Impl {
   bool read_values(std::string* why);
   void reopen_for_writing();
   bool load(std::string* why, int* rc_out);
+  bool load_journal(std::string* why, int* rc_out);
+  bool fold();
   int write(std::string_view key, int type, int i, float f, std::string_view s);
   bool write_unsaved();
   void write_changed(std::string_view key, int type, int i, float f, std::string_view s);
@@ -262,6 +270,72 @@ bool SqliteStore::Impl::load(std::string* why, int* rc_out) {
     log_line("store", std::to_string(skipped) + " value(s) in " + path +
                           " have a type the game does not know and were skipped");
   }
+  return load_journal(why, rc_out);
+}
+
+namespace {
+
+// Reads the history's rows of an open save into *rows; rows of the wrong types are
+// counted in *skipped. A save without the table has no history yet.
+int read_journal(sqlite3* db, std::vector<JournalRow>* rows, int* skipped) {
+  std::string kind;
+  int rc = query_text(db, "SELECT type FROM sqlite_master WHERE name = 'journal'", &kind);
+  if (rc != SQLITE_OK || kind != "table") return rc;
+  Stmt st;
+  rc = sqlite3_prepare_v2(db, "SELECT at, kind, value, detail FROM journal ORDER BY rowid", -1, &st.s, nullptr);
+  while (rc == SQLITE_OK && (rc = sqlite3_step(st.s)) == SQLITE_ROW) {
+    rc = SQLITE_OK;
+    const int vt = sqlite3_column_type(st.s, 2);
+    const int dt = sqlite3_column_type(st.s, 3);
+    if (sqlite3_column_type(st.s, 0) != SQLITE_INTEGER || sqlite3_column_type(st.s, 1) != SQLITE_TEXT ||
+        (vt != SQLITE_FLOAT && vt != SQLITE_INTEGER && vt != SQLITE_NULL) || (dt != SQLITE_TEXT && dt != SQLITE_NULL)) {
+      ++*skipped;
+      continue;
+    }
+    JournalRow r;
+    r.at = sqlite3_column_int64(st.s, 0);
+    r.kind.assign(reinterpret_cast<const char*>(sqlite3_column_text(st.s, 1)),
+                  static_cast<std::size_t>(sqlite3_column_bytes(st.s, 1)));
+    r.value = vt == SQLITE_NULL ? std::numeric_limits<double>::quiet_NaN() : sqlite3_column_double(st.s, 2);
+    if (dt == SQLITE_TEXT)
+      r.detail.assign(reinterpret_cast<const char*>(sqlite3_column_text(st.s, 3)),
+                      static_cast<std::size_t>(sqlite3_column_bytes(st.s, 3)));
+    rows->push_back(std::move(r));
+  }
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Binds and runs the history's insert once; SQLITE_DONE on success.
+int insert_row(sqlite3_stmt* st, const JournalRow& r) {
+  static const char kEmpty[] = "";
+  sqlite3_bind_int64(st, 1, r.at);
+  sqlite3_bind_text(st, 2, r.kind.empty() ? kEmpty : r.kind.data(), static_cast<int>(r.kind.size()), SQLITE_STATIC);
+  if (std::isnan(r.value))
+    sqlite3_bind_null(st, 3);
+  else
+    sqlite3_bind_double(st, 3, r.value);
+  sqlite3_bind_text(st, 4, r.detail.empty() ? kEmpty : r.detail.data(), static_cast<int>(r.detail.size()),
+                    SQLITE_STATIC);
+  const int rc = sqlite3_step(st);
+  sqlite3_reset(st);
+  return rc;
+}
+
+}  // namespace
+
+bool SqliteStore::Impl::load_journal(std::string* why, int* rc_out) {
+  std::vector<JournalRow> rows;
+  int skipped = 0;
+  const int rc = read_journal(db, &rows, &skipped);
+  if (rc != SQLITE_OK) {
+    *why = "reading its history: " + describe(db, rc);
+    *rc_out = rc;
+    return false;
+  }
+  if (skipped > 0)
+    log_line("store", std::to_string(skipped) + " history row(s) in " + path + " are not ours and were skipped");
+  journal_saved = rows.size();
+  cache.set_journal(std::move(rows));
   return true;
 }
 
@@ -319,6 +393,9 @@ OpenResult SqliteStore::Impl::open_db(std::string* why) {
                     "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
                     nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail("creating the table", rc);
+  rc = sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS journal (at INTEGER, kind TEXT, value REAL, detail TEXT)",
+                    nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail("creating the history", rc);
   if (!load(why, &rc)) {
     open_rc = rc;
     close_db();
@@ -330,6 +407,9 @@ OpenResult SqliteStore::Impl::open_db(std::string* why) {
       "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
       -1, SQLITE_PREPARE_PERSISTENT, &put, nullptr);
   if (rc != SQLITE_OK) return fail("preparing the write", rc);
+  rc = sqlite3_prepare_v3(db, "INSERT INTO journal (at, kind, value, detail) VALUES (?1, ?2, ?3, ?4)", -1,
+                          SQLITE_PREPARE_PERSISTENT, &note, nullptr);
+  if (rc != SQLITE_OK) return fail("preparing the history's write", rc);
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   return OpenResult::Ok;
 }
@@ -415,7 +495,8 @@ void SqliteStore::Impl::saved() {
   log_line("store", "saving to " + path + " works again; nothing was lost");
 }
 
-// Writes every unsaved value inside the open transaction; false at the first failure.
+// Writes every unsaved value and history row inside the open transaction; false at
+// the first failure. The rows count as saved only once the transaction commits.
 bool SqliteStore::Impl::write_unsaved() {
   for (const PrefEntry& e : cache.entries()) {
     if (unsaved.find(e.key) == unsaved.end()) continue;
@@ -425,6 +506,41 @@ bool SqliteStore::Impl::write_unsaved() {
       return false;
     }
   }
+  for (std::size_t i = journal_saved; i < cache.journal_size(); ++i) {
+    errno = 0;
+    const int rc = insert_row(note, cache.journal_row(i));
+    ++writes;
+    if (rc != SQLITE_DONE) {
+      failed(rc);
+      return false;
+    }
+  }
+  return true;
+}
+
+// Folds old history in the file and the cache, in one transaction; false (nothing
+// changed) when it cannot be written now.
+bool SqliteStore::Impl::fold() {
+  if (db == nullptr || depth > 0 || !unsaved.empty() || journal_saved != cache.journal_size()) return false;
+  std::vector<JournalRow> rows = cache.journal();
+  if (rows.empty()) return true;
+  // Folded against today, not the newest row: a row from a clock once set far ahead
+  // must not fold this year's history.
+  const SystemClock system;
+  const std::int64_t now = (clock != nullptr ? clock->now() : system.now()).ticks();
+  std::vector<JournalRow> folded = fold_journal(rows, std::min(now, rows.back().at));
+  if (folded.size() == rows.size()) return true;
+  if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+  bool ok = sqlite3_exec(db, "DELETE FROM journal", nullptr, nullptr, nullptr) == SQLITE_OK;
+  for (const JournalRow& r : folded) ok = ok && insert_row(note, r) == SQLITE_DONE;
+  ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!ok) {
+    if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+  }
+  ++writes;
+  journal_saved = folded.size();
+  cache.set_journal(std::move(folded));
   return true;
 }
 
@@ -514,6 +630,7 @@ void SqliteStore::Impl::end() {
     for (std::string& k : group_keys) unsaved.insert(std::move(k));
   } else {
     unsaved.clear();
+    journal_saved = cache.journal_size();
     saved();
   }
   group_keys.clear();
@@ -770,6 +887,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::str
   if (r == OpenResult::Damaged && !said.empty()) said += " (What was wrong: " + damage + ".)";
   if (impl->db == nullptr && !impl->read_only) impl->cache = MemoryStore();  // run from memory, from nothing
   impl->remember_file();
+  impl->fold();
   if (!said.empty()) log_line("store", said);
   if (notice != nullptr) *notice = said;
   return std::unique_ptr<SqliteStore>(new SqliteStore(std::move(impl)));
@@ -818,7 +936,19 @@ void SqliteStore::end_group() {
 }
 
 std::string SqliteStore::take_save_problem() { return std::exchange(impl_->problem, std::string()); }
-std::size_t SqliteStore::unsaved() const { return impl_->unsaved.size(); }
+std::size_t SqliteStore::unsaved() const {
+  return impl_->unsaved.size() + (impl_->cache.journal_size() - impl_->journal_saved);
+}
+
+// A row changes no value, so it always needs writing: as part of the open group, or
+// as a group of its own, which also brings anything unsaved along.
+void SqliteStore::journal_add(const JournalRow& row) {
+  begin_group();
+  impl_->cache.journal_add(row);
+  end_group();
+}
+
+std::vector<JournalRow> SqliteStore::journal() const { return impl_->cache.journal(); }
 
 bool SqliteStore::persistent() const { return impl_->db != nullptr; }
 std::int64_t SqliteStore::file_writes() const { return impl_->writes; }
@@ -841,6 +971,7 @@ void SqliteStore::close_clean() {
   m.check_file();
   if (m.db == nullptr) return;
   m.retry_unsaved();
+  m.fold();
   const std::string fresh = m.path + ".bak-new";
   remove_with_sidecars(fresh);  // a leftover of an interrupted quit
 
@@ -1007,6 +1138,17 @@ bool read_import(const std::string& from, const std::vector<KnownKey>& known, Me
       return false;
     }
   }
+  {
+    std::vector<JournalRow> history;
+    int skipped = 0;
+    rc = read_journal(src.db, &history, &skipped);
+    if (rc != SQLITE_OK) {
+      *why = "could not read the history of " + from + " (" + describe(src.db, rc) + ")";
+      return false;
+    }
+    count += skipped;
+    values->set_journal(std::move(history));
+  }
   int taken = 0;
   const std::vector<PrefEntry> found = rows.entries();
   for (const KnownKey& k : known) {
@@ -1046,6 +1188,7 @@ bool import_save(const std::string& save, const std::string& from, const std::ve
           case PrefEntry::Type::String: store->set_string(e.key, e.s); break;
         }
       }
+      for (const JournalRow& r : values.journal()) store->journal_add(r);
     }
     if (!store->persistent() || store->unsaved() != 0) {
       store.reset();
@@ -1117,7 +1260,7 @@ bool import_save(const std::string& save, const std::string& from, const std::ve
   fsync_path(parent_dir(save), true);
   if (left_out > 0 && notes)
     notes->push_back(std::to_string(left_out) + " value(s) of " + from +
-                     " were left out: keys this game does not know, or values of another type");
+                     " were left out: keys this game does not know, or values or history rows of another type");
   return true;
 }
 

@@ -29,6 +29,20 @@ struct PrefEntry {
   std::string s;
 };
 
+// One line of the shark's history: when (date-time ticks, local time), what
+// ("meal", "level", ...), a number and a text that go with it.
+struct JournalRow {
+  std::int64_t at = 0;
+  std::string kind;
+  double value = 0.0;
+  std::string detail;
+  bool operator==(const JournalRow&) const = default;
+};
+
+// Keeps a history bounded: rows more than a year older than `now` are folded into one
+// row a day for each kind (the day's last), so a long life stays a small file.
+std::vector<JournalRow> fold_journal(std::vector<JournalRow> rows, std::int64_t now);
+
 class PrefStore {
  public:
   virtual ~PrefStore() = default;
@@ -57,6 +71,11 @@ class PrefStore {
   // read-only) and why; "" when all is well or it was already said. Said once per
   // failing spell: after the save catches up, a new failure is said again.
   virtual std::string take_save_problem() { return {}; }
+
+  // The history beside the values. A row added inside a group is saved with the
+  // group's values, all or nothing; outside one it is its own commit. Oldest first.
+  virtual void journal_add(const JournalRow& row) = 0;
+  virtual std::vector<JournalRow> journal() const = 0;
 };
 
 // Groups the writes of its scope; they commit together when it ends.
@@ -82,6 +101,12 @@ class MemoryStore final : public PrefStore {
   bool has(std::string_view key) const override;
   std::vector<PrefEntry> entries() const override;
   void close_clean() override { ++clean_closes_; }
+  void journal_add(const JournalRow& row) override { journal_.push_back(row); }
+  std::vector<JournalRow> journal() const override { return journal_; }
+  // Replaces the whole history (a save read back, or folded).
+  void set_journal(std::vector<JournalRow> rows) { journal_ = std::move(rows); }
+  std::size_t journal_size() const { return journal_.size(); }
+  const JournalRow& journal_row(std::size_t i) const { return journal_[i]; }
 
   // How many sets changed a value, and how many clean quits: for tests of the callers
   // (and SqliteStore, whose cache this is, to see whether a set needs writing).
@@ -93,6 +118,7 @@ class MemoryStore final : public PrefStore {
   void put(std::string_view key, Value value);
 
   std::map<std::string, Value, std::less<>> values_;
+  std::vector<JournalRow> journal_;
   int changes_ = 0;
   int clean_closes_ = 0;
 };
@@ -132,12 +158,14 @@ class SqliteStore final : public PrefStore {
   bool has(std::string_view key) const override;
   std::vector<PrefEntry> entries() const override;
   void close_clean() override;
+  void journal_add(const JournalRow& row) override;
+  std::vector<JournalRow> journal() const override;
 
   // Diagnostics for tests and benchmarks.
   bool persistent() const;              // false when working from memory only
   std::int64_t file_writes() const;     // write statements run since open
   std::string integrity_check() const;  // "ok", or what PRAGMA integrity_check found
-  std::size_t unsaved() const;          // values not yet in the file
+  std::size_t unsaved() const;          // values and history rows not yet in the file
 
   void begin_group() override;
   void end_group() override;
@@ -160,7 +188,8 @@ struct KnownKey {
 //
 // import_save takes from the regular file `from`, a sound save of this game (its
 // marker "st_start01" the number 1), the values of the `known` keys stored with their
-// types, and nothing else: no other rows, tables, views or triggers. They go into a
+// types, and the history's rows (its four columns, rows of other types left out), and
+// nothing else: no other tables, views or triggers. They go into a
 // fresh save made here, which then takes the place of the one at `save`. A sound
 // current save is kept as a copy, <save>.before-import-<stamp> (*kept); a damaged one
 // is moved aside as <save>.damaged-<stamp> and the import goes on. *notes gets one

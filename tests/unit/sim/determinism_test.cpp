@@ -30,7 +30,7 @@ struct Visit {
 const Visit kVisits[] = {
     {"aquarium", "k_02(Clone)", 0x2bde6006e24a60db},
     {"feeding", "esa_k_01(Clone)", 0xdcd5054222478788},
-    {"shop", "k_02(Clone)", 0x3f9cb75fec058036},
+    {"shop", "k_02(Clone)", 0x5f9ce662a981adfc},
 };
 
 void PrintTo(const Visit& v, std::ostream* os) { *os << v.name; }

@@ -33,6 +33,9 @@ std::string shown(const PrefEntry& e) {
 State state_of(const PrefStore& store) {
   State s;
   for (const PrefEntry& e : store.entries()) s[e.key] = shown(e);
+  const std::vector<JournalRow> rows = store.journal();
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    s["journal/" + std::to_string(i)] = rows[i].kind + " " + std::to_string(rows[i].value) + " " + rows[i].detail;
   return s;
 }
 
@@ -50,6 +53,12 @@ class CommitLog final : public PrefStore {
   bool has(std::string_view k) const override { return saved_.has(k); }
   std::vector<PrefEntry> entries() const override { return saved_.entries(); }
   void close_clean() override { saved_.close_clean(); }
+  void journal_add(const JournalRow& row) override {
+    pending_.emplace("journal/" + std::to_string(saved_.journal_size()));
+    saved_.journal_add(row);
+    if (depth_ == 0) commit();
+  }
+  std::vector<JournalRow> journal() const override { return saved_.journal(); }
   void begin_group() override { ++depth_; }
   void end_group() override {
     if (depth_ > 0 && --depth_ == 0) commit();
@@ -129,19 +138,20 @@ struct Action {
   const char* what;
   std::function<void(Game&)> before;  // the game brought to the moment of the action
   std::function<void(Game&)> act;     // the action itself
+  const char* row = nullptr;          // the kind of history row it adds, if any
 };
 
 const Action kActions[] = {
     {"first run",
      [](Game&) {},
-     [](Game& g) { g.a.launch(); }},
+     [](Game& g) { g.a.launch(); }, "arrival"},
     {"buying a jellyfish",
      [](Game& g) {
        g.shop_window();
        g.a.rec().score_point = 20000;
        g.click("obj_t/scroll/o3");
      },
-     [](Game& g) { g.click("obj_t/soubi/yes_o"); }},
+     [](Game& g) { g.click("obj_t/soubi/yes_o"); }, "purchase"},
     {"putting a jellyfish into use",
      [](Game& g) {
        g.shop_window();
@@ -150,7 +160,7 @@ const Action kActions[] = {
        g.shop->child("obj_t")->get<store_o>()->open_r();
        g.click("obj_t/scroll/o5");
      },
-     [](Game& g) { g.click("obj_t/soubi/yes_o"); }},
+     [](Game& g) { g.click("obj_t/soubi/yes_o"); }, "first_use"},
     {"buying a jellyfish and putting it into use",
      [](Game& g) {
        g.shop_window();
@@ -159,7 +169,7 @@ const Action kActions[] = {
        g.shop->child("obj_t")->get<store_o>()->open_r();
        g.choose("obj_t/scroll/o3", "obj_t/soubi/yes_o");
      },
-     [](Game& g) { g.click("kounyu_o/soubi_yes"); }},
+     [](Game& g) { g.click("kounyu_o/soubi_yes"); }, "first_use"},
     {"taking the jellyfish out of use (a save with two in use)",
      [](Game& g) {
        g.shop_window();
@@ -176,7 +186,7 @@ const Action kActions[] = {
        g.click("pool_f_r");
        g.click("obj_p/scroll/p4");
      },
-     [](Game& g) { g.click("obj_p/soubi/yes_p"); }},
+     [](Game& g) { g.click("obj_p/soubi/yes_p"); }, "first_use"},
     {"buying a pool and putting it into use",
      [](Game& g) {
        g.shop_window();
@@ -184,13 +194,13 @@ const Action kActions[] = {
        g.click("pool_f_r");
        g.choose("obj_p/scroll/p4", "obj_p/soubi/yes_p");
      },
-     [](Game& g) { g.click("kounyu_p/seti_yes"); }},
+     [](Game& g) { g.click("kounyu_p/seti_yes"); }, "first_use"},
     {"revival",
      [](Game& g) {
        g.aquarium(0);
        g.named("shibou_ui")->set_active(true);
      },
-     [](Game& g) { g.click(g.named("hukatu")); }},
+     [](Game& g) { g.click(g.named("hukatu")); }, "revival"},
     {"the tutorial's end at the shop button",
      [](Game& g) {
        g.aquarium();
@@ -199,11 +209,11 @@ const Action kActions[] = {
      },
      [](Game& g) { g.click(g.named("store_w")); }},
     {"a pellet below ninety", [](Game& g) { g.feeding(50); },
-     [](Game& g) { g.food().saiumidashi("jesa_w(Clone)_esa01", 50, "saiumidashi_c"); }},
+     [](Game& g) { g.food().saiumidashi("jesa_w(Clone)_esa01", 50, "saiumidashi_c"); }, "meal"},
     {"a pellet at ninety", [](Game& g) { g.feeding(90); },
-     [](Game& g) { g.food().saiumidashi("jesa_w(Clone)_esa01", 50, "saiumidashi_c"); }},
-    {"a fish below ninety", [](Game& g) { g.feeding(50); }, [](Game& g) { g.food().esa4_umidashi(1, 500); }},
-    {"a fish at ninety", [](Game& g) { g.feeding(95); }, [](Game& g) { g.food().esa4_umidashi(1, 500); }},
+     [](Game& g) { g.food().saiumidashi("jesa_w(Clone)_esa01", 50, "saiumidashi_c"); }, "meal"},
+    {"a fish below ninety", [](Game& g) { g.feeding(50); }, [](Game& g) { g.food().esa4_umidashi(1, 500); }, "meal"},
+    {"a fish at ninety", [](Game& g) { g.feeding(95); }, [](Game& g) { g.food().esa4_umidashi(1, 500); }, "meal"},
 };
 
 TEST(BothOrNeither, AKillDuringAnyActionLeavesTheSaveBeforeOrAfterIt) {
@@ -217,6 +227,11 @@ TEST(BothOrNeither, AKillDuringAnyActionLeavesTheSaveBeforeOrAfterIt) {
     c.act(g);
     const State after = state_of(g.a.store);
     ASSERT_NE(before, after) << "the action changed nothing";
+    const std::vector<JournalRow> rows = g.a.store.journal();
+    if (c.row) {
+      ASSERT_FALSE(rows.empty()) << "no row in the history";
+      EXPECT_EQ(rows.back().kind, c.row);
+    }
     State s = before;
     for (std::size_t n = 0; n + 1 < g.log.commits.size(); ++n) {
       for (const auto& [k, v] : g.log.commits[n]) s[k] = v;

@@ -133,5 +133,68 @@ TEST(SqliteStoreCrash, KilledWriterLosesNothingReported) {
   EXPECT_GE(rounds_with_writes, 15);  // the kills must land mid-writing, not only at open
 }
 
+// Meals as the game writes them: the fullness, the moved clock start and the
+// history's row in one group, with a value row outside any group between meals.
+[[noreturn]] void child_eats(const std::string& path, int report_fd) {
+  set_log_sink([](std::string_view, std::string_view) {});
+  auto s = SqliteStore::open(path, nullptr);
+  if (!s->persistent()) ::_exit(3);
+  for (std::int32_t i = static_cast<std::int32_t>(s->journal().size());; ++i) {
+    {
+      WriteGroup meal(*s);
+      s->set_int("manpuku_dosu", i);
+      s->set_string("startDateTime_m", std::to_string(i));
+      s->journal_add({i, "meal", static_cast<double>(i), ""});
+    }
+    s->set_int("score_point", i);
+    if (::write(report_fd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) ::_exit(4);
+  }
+}
+
+TEST(SqliteStoreCrash, AKillDuringMealsLeavesEveryMealWithItsRowAndNoRowWithoutItsMeal) {
+  test::TempDir dir;
+  const std::string path = dir / "save.sqlite3";
+  std::mt19937 rng(20261226);
+  std::uniform_int_distribution<std::int32_t> meals(0, 30);
+  std::int32_t reported = -1;
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(round);
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(fds[0]);
+      child_eats(path, fds[1]);
+    }
+    ::close(fds[1]);
+    const std::int32_t want = reported + meals(rng);
+    std::int32_t last = read_until(fds[0], want, reported);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child exited early with " << WEXITSTATUS(status);
+    reported = drain(fds[0], last);
+    ::close(fds[0]);
+
+    std::string notice;
+    auto s = SqliteStore::open(path, &notice);
+    ASSERT_EQ(notice, "");
+    ASSERT_EQ(s->integrity_check(), "ok");
+    const std::vector<JournalRow> rows = s->journal();
+    if (rows.empty()) {
+      EXPECT_FALSE(s->has("manpuku_dosu")) << "a meal without its row";
+      continue;
+    }
+    ASSERT_GE(static_cast<std::int32_t>(rows.size()), reported + 1) << "a meal reported eaten has no row";
+    for (std::size_t n = 0; n < rows.size(); ++n) ASSERT_EQ(rows[n].at, static_cast<std::int64_t>(n)) << "rows lost or doubled";
+    // The latest meal in the save is the one the latest row records: neither without the other.
+    const int meal = s->get_int("manpuku_dosu");
+    EXPECT_EQ(meal, static_cast<int>(rows.size()) - 1);
+    EXPECT_EQ(s->get_string("startDateTime_m"), std::to_string(meal));
+    EXPECT_EQ(rows.back().value, meal);
+  }
+}
+
 }  // namespace
 }  // namespace q

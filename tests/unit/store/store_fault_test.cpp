@@ -165,6 +165,9 @@ TEST_P(FaultedPurchase, TheGamePlaysOnTellsOnceRetriesAndKeepsTheLastGoodSave) {
   const OnDisk after = read_back(path);
   EXPECT_EQ(after.points, 201);
   EXPECT_EQ(after.jelly2, 1);
+  int bought = 0;  // its row in the history came through with it, once
+  for (const JournalRow& r : SqliteStore::open(path, nullptr)->journal()) bought += r.kind == "purchase";
+  EXPECT_EQ(bought, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultedPurchase, ::testing::ValuesIn(kFaults), [](const auto& p) {

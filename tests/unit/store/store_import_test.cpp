@@ -39,6 +39,8 @@ std::string source(const TempDir& dir, const std::string& sql = "") {
     s->set_string("k_name1_1", "Ruri");
     s->set_float("taicyou_h", 1234.5f);
     s->set_int("pool_p3", 2);
+    s->journal_add({100, "arrival", 0.0, ""});
+    s->journal_add({200, "meal", 70.0, ""});
   }
   if (!sql.empty()) {
     EXPECT_EQ(run_sql(p, sql), "") << sql;
@@ -84,7 +86,9 @@ const Good kGood[] = {
      "  UPDATE prefs SET value = 2000000000 WHERE key = 'score_point'; END;"
      "CREATE TRIGGER stuck BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END;"
      "CREATE VIEW everything AS SELECT * FROM prefs;"
-     "CREATE TABLE photos (data BLOB); INSERT INTO photos VALUES (zeroblob(2000000));"},
+     "CREATE TABLE photos (data BLOB); INSERT INTO photos VALUES (zeroblob(2000000));"
+     "INSERT INTO journal VALUES ('soon', 'meal', 1, ''), (300, x'00', 1, ''), (400, 'meal', 'full', '');"
+     "ALTER TABLE journal ADD COLUMN secret TEXT DEFAULT 'x';"},
     {"a page size of 8192", "PRAGMA journal_mode=DELETE; PRAGMA page_size=8192; VACUUM;"},
 };
 
@@ -97,7 +101,8 @@ TEST(ImportSave, OnlyTheKnownValuesComeIntoAFreshSave) {
     std::string kept, why;
     std::vector<std::string> notes;
     ASSERT_TRUE(import_save(save, from, key::known(), &kept, &notes, &why)) << why;
-    EXPECT_EQ(schema(save), (std::vector<std::string>{"index sqlite_autoindex_prefs_1", "table prefs"}));
+    EXPECT_EQ(schema(save),
+              (std::vector<std::string>{"index sqlite_autoindex_prefs_1", "table journal", "table prefs"}));
     EXPECT_LT(std::filesystem::file_size(save), 100000u);
     EXPECT_FALSE(file_exists(save + ".import-new"));
     EXPECT_EQ(SqliteStore::open(kept, nullptr)->get_int("score_point"), 5);
@@ -109,6 +114,7 @@ TEST(ImportSave, OnlyTheKnownValuesComeIntoAFreshSave) {
       EXPECT_EQ(s->get_float("taicyou_h"), 1234.5f);
       EXPECT_EQ(s->get_int("pool_p3"), 2);
       EXPECT_EQ(s->entries().size(), 5u) << "a value the game does not know came in";
+      EXPECT_EQ(s->journal(), (std::vector<JournalRow>{{100, "arrival", 0.0, ""}, {200, "meal", 70.0, ""}}));
       s->set_int("score_point", 10);
       s->set_int("sound_sw", 1);  // a new row: nothing refuses it
     }
@@ -117,7 +123,7 @@ TEST(ImportSave, OnlyTheKnownValuesComeIntoAFreshSave) {
     EXPECT_EQ(again->get_int("sound_sw"), 1);
     again.reset();
     if (std::string(c.sql).find("future") != std::string::npos) {
-      EXPECT_THAT(notes, testing::Contains(HasSubstr("3 value(s) of " + from + " were left out")));
+      EXPECT_THAT(notes, testing::Contains(HasSubstr("6 value(s) of " + from + " were left out")));
     } else {
       EXPECT_THAT(notes, testing::IsEmpty());
     }
