@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "stb.h"
+
 namespace q::desk {
 
 Program::~Program() {
@@ -64,6 +66,21 @@ GLint Program::loc(const char* name) {
   GLint l = glGetUniformLocation(id_, name);
   locs_.emplace(name, l);
   return l;
+}
+
+GLuint png_texture(const std::string& path, int* w, int* h) {
+  int n = 0;
+  unsigned char* px = stbi_load(path.c_str(), w, h, &n, 4);
+  if (!px) return 0;
+  GLuint tex = 0;
+  glGenTextures(1, &tex);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, *w, *h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  stbi_image_free(px);
+  return tex;
 }
 
 }  // namespace q::desk

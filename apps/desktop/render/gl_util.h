@@ -33,6 +33,9 @@ class Program {
   std::unordered_map<std::string, GLint> locs_;
 };
 
+// A PNG file as an RGBA texture with linear filtering; 0 when it cannot be read.
+GLuint png_texture(const std::string& path, int* w, int* h);
+
 // The shader sources (shaders.cpp).
 extern const char* const kMeshVS;
 extern const char* const kMeshFS;

@@ -15,7 +15,6 @@
 #include "render/pictures.h"
 #include "render/text.h"
 #include "render/wrap.h"
-#include "stb.h"
 
 namespace q::desk {
 
@@ -37,16 +36,7 @@ struct UiPainter::Impl {
     // Only a plain file of a sane size: a name from a save must never block on a FIFO.
     struct stat st;
     if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size < (64 << 20)) {
-      int n = 0;
-      if (unsigned char* px = stbi_load(path.c_str(), &p.w, &p.h, &n, 4)) {
-        glGenTextures(1, &p.tex);
-        glBindTexture(GL_TEXTURE_2D, p.tex);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.w, p.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        stbi_image_free(px);
-      }
+      p.tex = png_texture(path, &p.w, &p.h);
     }
     return photos.emplace(path, p).first->second;
   }

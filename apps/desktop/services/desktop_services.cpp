@@ -30,6 +30,7 @@
 #include "platform/core/log.h"
 #include "services/cloud_file.h"
 #include "services/settings.h"
+#include "render/gl_util.h"
 #include "render/text.h"
 #include "services/texts.h"
 #include "render/ui_draw.h"
@@ -502,19 +503,8 @@ struct DesktopServices::Impl {
     share.link = link;
     share.image = resolve(image);
     share.opened = time;
-    int n = 0;
-    unsigned char* px = stbi_load(share.image.c_str(), &share.w, &share.h, &n, 4);
-    if (px) {
-      glGenTextures(1, &share.tex);
-      glBindTexture(GL_TEXTURE_2D, share.tex);
-      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, share.w, share.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-      stbi_image_free(px);
-    } else {
-      log_line("share", "the picture " + share.image + " could not be read");
-    }
+    share.tex = png_texture(share.image, &share.w, &share.h);
+    if (share.tex == 0) log_line("share", "the picture " + share.image + " could not be read");
   }
 
   void close_share() {
