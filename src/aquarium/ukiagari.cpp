@@ -28,6 +28,7 @@ void ukiagari::keep_on_screen() {
   const ui::Box screen = ui::canvas_box(world(), *canvas);
   const Vec3 ls = object().local_scale();
   Vec3 p = object().local_position();
+  bool moved = false;
   for (int i = 0; i < 2; ++i) {
     const float span = r.hi[i] - r.lo[i], room = screen.hi[i] - screen.lo[i];
     float shift = 0;
@@ -37,9 +38,13 @@ void ukiagari::keep_on_screen() {
     // Offsets are in the parent's scale: the box's size over its own size tells it.
     const float own_span = std::abs(own[i] * ls[i]);
     const float parent_scale = own_span > 0 ? span / own_span : 1.0f;
-    if (shift != 0 && parent_scale > 0) p[i] += shift / parent_scale;
+    if (shift != 0 && parent_scale > 0) {
+      p[i] += shift / parent_scale;
+      moved = true;
+    }
   }
-  object().set_local_position(p);
+  // Set only when moved: a set pose clears the cached world poses below it.
+  if (moved) object().set_local_position(p);
 }
 
 void ukiagari::describe(TypeBuilder<ukiagari>& t) {

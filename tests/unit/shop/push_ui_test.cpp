@@ -50,6 +50,21 @@ struct Menus : GameFixture {
     u->close_se = TemplateRef{"close_se"};
     return *u;
   }
+  // The ranking window with its open button and its own close button, a frame on.
+  struct Ranking {
+    Object& window;
+    push_ui& open;
+    push_ui& close;
+  };
+  Ranking ranking() {
+    Object& rank = window("rank_w_t");
+    push_ui& open = button("n_botton");
+    push_ui& close = button("ok_play", &rank);
+    open.rank_w = rank.ref();
+    close.rank_w = rank.ref();
+    run(0.05);
+    return {rank, open, close};
+  }
   void click(push_ui& u) { world().send_click(u.object()); }
   int sounds() {
     int n = 0;
@@ -365,12 +380,7 @@ TEST_F(Menus, VideoButtonWithoutAPlacementShowsNothing) {
 }
 
 TEST_F(Menus, RankingOpensOnceAndClosesASecondAfterPlay) {
-  Object& rank = window("rank_w_t");
-  push_ui& open = button("n_botton");
-  push_ui& close = button("ok_play", &rank);
-  open.rank_w = rank.ref();
-  close.rank_w = rank.ref();
-  run(0.05);
+  auto [rank, open, close] = ranking();
   click(open);
   EXPECT_TRUE(rank.active());
   EXPECT_EQ(rec().n_f, 1);
@@ -386,12 +396,7 @@ TEST_F(Menus, RankingOpensOnceAndClosesASecondAfterPlay) {
 // Opened again while it closes, the window stays open and shown, and the button keeps
 // working after that.
 TEST_F(Menus, RankingReopenedWhileClosingStaysOpen) {
-  Object& rank = window("rank_w_t");
-  push_ui& open = button("n_botton");
-  push_ui& close = button("ok_play", &rank);
-  open.rank_w = rank.ref();
-  close.rank_w = rank.ref();
-  run(0.05);
+  auto [rank, open, close] = ranking();
   click(open);
   click(close);
   run(0.3);
