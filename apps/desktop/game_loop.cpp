@@ -496,6 +496,9 @@ void Game::pad_sticks(float dt) {
   Parts& p = *p_;
   Parts::Pad& pad = p.pad;
   if (!p.app) return;
+  // Without a pad, and nothing of one still held, there is no need to look at the
+  // windows every frame.
+  if (p.window.pads() == 0 && !pad.steering && !pad.dragging && pad.tap_left < 0) return;
   World& w = p.app->world();
   const glm::vec2 size(p.window.pixel_width(), p.window.pixel_height());
   if (pad.tap_left >= 0 && (pad.tap_left -= dt) < 0) pointer(false, pad.pointer, kPadTap);
