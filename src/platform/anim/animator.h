@@ -22,7 +22,9 @@
 // In content an event must name one of the listed states and a method that a component
 // of the same object answers; anything else is a load error. A state that returns to
 // itself ({"from": "swim", "to": "swim", "after": 12}) starts over, so its events repeat.
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -59,6 +61,22 @@ struct Codec<AnimEvent> {
   static std::string set(AnimEvent& e, const Json& j, const BindContext&);
 };
 
+enum class AnimPose : uint8_t { none, dead, droop, lively, wobble, mouth };
+
+// Names (states or parameters) and the pose each asks for, in content order; in
+// content an object {"name": "pose"}.
+struct PoseTable {
+  std::vector<std::pair<std::string, AnimPose>> entries;
+  AnimPose of(std::string_view name) const;  // none for a name not listed
+};
+
+template <>
+struct Codec<PoseTable> {
+  static constexpr FieldKind kind = FieldKind::List;  // read and written whole, like a list
+  static void get(const PoseTable& t, Json& out);
+  static std::string set(PoseTable& t, const Json& j, const BindContext&);
+};
+
 class Animator : public Component {
  public:
   std::vector<std::string> states;
@@ -66,6 +84,8 @@ class Animator : public Component {
   std::vector<std::string> parameters;  // bool parameters, all false at the start
   std::vector<AnimTransition> transitions;
   std::vector<AnimEvent> events;
+  PoseTable poses;            // per state
+  PoseTable parameter_poses;  // per bool parameter, shown while it is on
 
   // An unknown state logs one line and keeps the current one.
   void play(const std::string& state);
@@ -77,6 +97,9 @@ class Animator : public Component {
   void set_bool(const std::string& name, bool on);
   bool get_bool(const std::string& name) const;
 
+  // Whether the current state asks for the pose, or a parameter that asks for it is on.
+  bool shows(AnimPose pose) const;
+
   float speed() const { return speed_; }
   void set_speed(float s) { speed_ = s; }
 
@@ -86,7 +109,8 @@ class Animator : public Component {
   // closed through "close" opens normally the next time).
   void on_activate() override;
   void on_deactivate() override { hidden_ = ready_; }
-  std::string check_events() const;  // content: every event names a listed state
+  // Content: every event and pose names a listed state, every parameter pose a listed parameter.
+  std::string check_names() const;
   static void describe(TypeBuilder<Animator>& t);
 
  private:
