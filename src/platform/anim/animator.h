@@ -1,6 +1,6 @@
 #pragma once
 // The animator: a current state out of a list of named states, bool parameters and
-// a speed. The renderer reads the state and the parameters to pose a model.
+// a speed. The renderer poses a model by the poses its state and bools declare.
 //
 // States, parameters and transitions are content:
 //   { "type": "Animator", "states": ["swim", "listless", "close", "closed"],
@@ -22,6 +22,16 @@
 // In content an event must name one of the listed states and a method that a component
 // of the same object answers; anything else is a load error. A state that returns to
 // itself ({"from": "swim", "to": "swim", "after": 12}) starts over, so its events repeat.
+//
+// Poses are content too: what a state, or a bool parameter while it is on, asks the
+// renderer to show. The engine only carries the choice, so renaming a state cannot
+// change how the model looks:
+//   "poses": {"genkinai": "droop", "yoro": "wobble"},
+//   "parameter_poses": {"genkinai": "droop", "mot1": "lively"}
+// The poses are "dead" (belly-up, nearly still), "droop" (head down, a slower wave),
+// "lively" (a quicker wave), "wobble" (a startled shake) and "mouth" (mouth open). A
+// name that is not a listed state (or parameter), or a pose not among these, is a
+// load error.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -3,8 +3,9 @@
 // plays. The looks: "bubbles" (rising with a wobble), "hearts" (floating up),
 // "sparkles" (a golden burst), "splash" (drops arcing from a ring), "spray" (a faint
 // veil over it) and "dots" (soft dots in the system's colour, the default); any other
-// look is a load error. The effect's name is only its name. A non-looping system stops by itself after its duration and its
-// fade-out, the time its last particles need to fade away.
+// look is a load error. The effect's name is only its name: it chooses nothing.
+// A non-looping system stops by itself after its duration and its fade-out, the
+// time its last particles need to fade away.
 #include <cstdint>
 #include <string>
 
