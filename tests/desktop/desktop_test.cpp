@@ -990,6 +990,7 @@ TEST(SceneView, AnimatorStatesPoseTheShark) {
   r->model = "whale_shark_grown";
   auto* a = o.add<Animator>();
   a->states = {"swim", "jin_s_fw_genkinai", "yoro", "shibou"};
+  a->poses.entries = {{"jin_s_fw_genkinai", AnimPose::droop}, {"yoro", AnimPose::wobble}, {"shibou", AnimPose::dead}};
   world.frame(0.02f);
 
   struct Case {
@@ -1030,6 +1031,58 @@ TEST(SceneView, AnimatorStatesPoseTheShark) {
   EXPECT_GT(phase_gain(1.0f), phase_gain(0.0f) * 1.5f);
 }
 
+// The picture follows the pose content declares for a state or a bool, never the
+// name: the same listless-sounding state drawn with no pose, declared "droop", then
+// declared "wobble" instead; a bool's pose only while it is on.
+TEST(SceneView, TheDeclaredPoseNotTheNameChoosesThePicture) {
+  register_all_components();
+  World world;
+  Object& o = world.create("shark");
+  o.add<q::Renderer>()->model = "whale_shark_grown";
+  auto* a = o.add<Animator>();
+  a->states = {"swim", "genkinai"};
+  a->parameters = {"gulp"};
+  world.frame(0.02f);
+  struct NoRefs : BindContext {
+    Object* find_object(std::string_view) const override { return nullptr; }
+    bool has_template(std::string_view) const override { return false; }
+  } refs;
+  const TypeInfo* type = registry().of<Animator>();
+  ASSERT_NE(type, nullptr);
+
+  struct Case {
+    const char* poses;
+    const char* parameter_poses;
+    bool gulp;
+    bool droop, wobble, mouth;  // which show
+  };
+  const Case cases[] = {
+      {"{}", "{}", true, false, false, false},
+      {R"({"genkinai": "droop"})", "{}", false, true, false, false},
+      {R"({"genkinai": "wobble"})", "{}", false, false, true, false},
+      {"{}", R"({"gulp": "mouth"})", true, false, false, true},
+      {"{}", R"({"gulp": "mouth"})", false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.poses) + " " + c.parameter_poses + (c.gulp ? " gulp" : ""));
+    ASSERT_EQ(type->field("poses")->set(*a, Json::parse(c.poses), refs), "");
+    ASSERT_EQ(type->field("parameter_poses")->set(*a, Json::parse(c.parameter_poses), refs), "");
+    SceneView view;
+    DrawList list;
+    a->play("swim");
+    a->set_bool("gulp", false);
+    for (int i = 0; i < 30; ++i) view.build(world, 0.02f, {0, 0}, list);
+    a->play("genkinai");
+    a->set_bool("gulp", c.gulp);
+    world.frame(0.02f);
+    for (int i = 0; i < 60; ++i) view.build(world, 0.02f, {0, 0}, list);
+    const Pose& p = list.items.at(0).pose;
+    EXPECT_EQ(p.droop > 0.3f, c.droop) << p.droop;
+    EXPECT_EQ(p.wobble > 0.3f, c.wobble) << p.wobble;
+    EXPECT_EQ(p.mouth > 0.3f, c.mouth) << p.mouth;
+  }
+}
+
 // The settings page's less motion and text size, as the view draws them: fewer
 // particles, no startled shake while the shark still swims, and larger text.
 TEST(SceneView, LessMotionAndTextSize) {
@@ -1039,9 +1092,11 @@ TEST(SceneView, LessMotionAndTextSize) {
   shark.add<q::Renderer>()->model = "whale_shark_grown";
   auto* a = shark.add<Animator>();
   a->states = {"swim", "yoro"};
+  a->poses.entries = {{"yoro", AnimPose::wobble}};
   Object& fx = world.create("bubbles");
   auto* ps = fx.add<ParticleSystem>();
   ps->effect = "bubbles";
+  ps->look = ParticleLook::bubbles;
   ps->looping = true;
   Object& canvas = world.create("Canvas");
   canvas.add<Canvas>();

@@ -24,12 +24,6 @@ constexpr float kPi = 3.14159265f;
 
 glm::vec4 vec(Color c) { return {c.r, c.g, c.b, c.a}; }
 
-bool has(const std::string& s, std::initializer_list<const char*> parts) {
-  for (const char* p : parts)
-    if (s.find(p) != std::string::npos) return true;
-  return false;
-}
-
 Animator* animator_for(Object* o) {
   for (; o; o = o->parent())
     if (Animator* a = o->get<Animator>(); a && a->live()) return a;
@@ -116,20 +110,14 @@ void SceneView::build(World& world, float dt, glm::vec2 pointer, DrawList& out) 
 
     Animator* a = animator_for(&o);
     float anim_speed = a ? a->speed() : 1.0f;
-    std::string state = a ? a->current_state() : std::string();
-    bool dead = has(state, {"dead", "death", "shibou", "belly"});
+    bool dead = a && a->shows(AnimPose::dead);
     if (a) {
-      auto on = [&](std::initializer_list<const char*> parts) {
-        if (has(state, parts)) return true;
-        for (const std::string& p : a->parameters)
-          if (has(p, parts) && a->get_bool(p)) return true;
-        return false;
-      };
-      // Pulses last a tenth of a second; hold their look a little longer.
-      if (on({"genkinai", "listless", "droop"})) t.droop_until = now + 2.0f;
-      else if (on({"genki", "yori", "mot1"})) t.lively_until = now + 1.5f;
-      if (on({"yoro", "wobble", "startle"})) t.wobble_until = now + 1.0f;
-      if (on({"eat", "gulp", "mouth"})) t.mouth_until = now + 0.6f;
+      // Pulses last a tenth of a second; hold their look a little longer. A droop
+      // outweighs liveliness.
+      if (a->shows(AnimPose::droop)) t.droop_until = now + 2.0f;
+      else if (a->shows(AnimPose::lively)) t.lively_until = now + 1.5f;
+      if (a->shows(AnimPose::wobble)) t.wobble_until = now + 1.0f;
+      if (a->shows(AnimPose::mouth)) t.mouth_until = now + 0.6f;
     }
     const float lively = now < t.lively_until ? 1.0f : 0.0f;
     const float droop = now < t.droop_until && !dead ? 1.0f : 0.0f;
@@ -163,19 +151,22 @@ void SceneView::build(World& world, float dt, glm::vec2 pointer, DrawList& out) 
     glm::vec3 origin = o.position();
     float scale = std::max(0.05f, o.lossy_scale().x);
     float t = ps->time();
-    const std::string& e = ps->effect;
+    const ParticleLook look = ps->look;
     glm::vec4 col = vec(ps->color);
-    // Each effect: how many live at once, how long each lives, how it moves.
+    // Each look: how many live at once, how long each lives, how it moves.
     int shape = 0, count = 14;
     float life = 1.2f;
-    if (has(e, {"bubble"})) shape = 1, count = 12, life = 2.5f;
-    else if (has(e, {"heart"})) shape = 3, count = 6, life = 1.4f;
-    else if (has(e, {"sparkle", "coin", "star"})) shape = 2, count = 12, life = 0.9f;
-    else if (has(e, {"splash"})) shape = 0, count = 16, life = 0.9f;
-    else if (has(e, {"spray"})) shape = 0, count = 20, life = 1.6f;
+    switch (look) {
+      case ParticleLook::bubbles: shape = 1, count = 12, life = 2.5f; break;
+      case ParticleLook::hearts: shape = 3, count = 6, life = 1.4f; break;
+      case ParticleLook::sparkles: shape = 2, count = 12, life = 0.9f; break;
+      case ParticleLook::splash: shape = 0, count = 16, life = 0.9f; break;
+      case ParticleLook::spray: shape = 0, count = 20, life = 1.6f; break;
+      case ParticleLook::dots: break;
+    }
     if (calm_) count = std::max(3, count / 2), life *= 1.6f;
     // Water effects leave in one soft burst, every drop gone before the system stops.
-    const bool droplets = has(e, {"splash"}), mist = has(e, {"spray"});
+    const bool droplets = look == ParticleLook::splash, mist = look == ParticleLook::spray;
     float duration = std::max(0.1f, ps->duration);
     float interval = (ps->looping ? life : duration * 0.4f) / count;
     for (int i = 0; i < count * 3; ++i) {
@@ -260,9 +251,10 @@ void SceneView::build(World& world, float dt, glm::vec2 pointer, DrawList& out) 
         tr.fresh = false;
         tr.seen_frame = self->frame_;
         if (Animator* a = o.get<Animator>(); a && a->live()) {
-          const std::string& s = a->current_state();
           float grow = 1;
-          if (has(s, {"close"})) {
+          // Every window closes through its state "close", the one state name the
+          // game and the view share.
+          if (a->current_state() == "close") {
             float u = std::clamp(a->state_time() / 0.3f, 0.0f, 1.0f);
             alpha *= 1 - u;
             grow = self->calm_ ? 1.0f : 1 - 0.08f * u;

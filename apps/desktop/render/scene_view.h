@@ -6,17 +6,18 @@
 // The screen shows one camera: the live one with the highest depth (Camera::top; the
 // main camera wins a tie), so the aquarium's near view shows through its own camera.
 //
-// How the animator poses the models (state names and bools are matched by part):
+// How the animator poses the models, by the poses content declares for its states
+// and bools (never by their names):
 //   swimmers (the shark, small fish): the wave follows the speed the object moves at;
-//     turning bends the body; a state or bool with "genkinai", "listless" or "droop"
-//     droops the head and slows the wave; "yoro", "wobble" or "startle" shakes it;
-//     "dead", "death", "shibou" or "belly" rolls it belly-up; "eat", "gulp" or "mouth"
-//     opens the mouth; "genki" or "yori" quickens the wave for a moment.
+//     turning bends the body; "droop" droops the head and slows the wave; "wobble"
+//     shakes it; "dead" rolls it belly-up; "mouth" opens the mouth; "lively"
+//     quickens the wave for a moment.
 //   jellyfish: the bell pulses at the animator's speed.
 //   ripples and splashes grow and fade over their first second.
-// Particle effects by name: "bubbles", "hearts", "sparkles", "splash" (drops arcing
-// from a ring), "spray" (a faint veil over it), "coins", "dust";
-// any other name shows soft dots in the system's colour.
+//   windows: open with a short grow-and-fade, and fade out in their state "close".
+// Particle effects by their declared look: "bubbles", "hearts", "sparkles", "splash"
+// (drops arcing from a ring), "spray" (a faint veil over it), "dots" (soft dots in
+// the system's colour).
 #include <cstdint>
 #include <unordered_map>
 

@@ -75,22 +75,77 @@ std::string Codec<AnimEvent>::set(AnimEvent& e, const Json& j, const BindContext
   return {};
 }
 
+namespace {
+
+constexpr std::pair<AnimPose, const char*> kPoseNames[] = {
+    {AnimPose::dead, "dead"}, {AnimPose::droop, "droop"},   {AnimPose::lively, "lively"},
+    {AnimPose::wobble, "wobble"}, {AnimPose::mouth, "mouth"},
+};
+
+}  // namespace
+
+AnimPose PoseTable::of(std::string_view name) const {
+  for (const auto& [n, pose] : entries)
+    if (n == name) return pose;
+  return AnimPose::none;
+}
+
+void Codec<PoseTable>::get(const PoseTable& t, Json& out) {
+  out = Json::object();
+  for (const auto& [name, pose] : t.entries)
+    for (const auto& [p, text] : kPoseNames)
+      if (p == pose) out[name] = text;
+}
+
+std::string Codec<PoseTable>::set(PoseTable& t, const Json& j, const BindContext&) {
+  if (!j.is_object()) return "expected {name: pose}";
+  PoseTable out;
+  for (const auto& [name, v] : j.items()) {
+    AnimPose pose = AnimPose::none;
+    if (v.is_string())
+      for (const auto& [p, text] : kPoseNames)
+        if (v.get<std::string>() == text) pose = p;
+    if (pose == AnimPose::none) {
+      std::string known;
+      for (const auto& [p, text] : kPoseNames) known += std::string(known.empty() ? "" : ", ") + "\"" + text + "\"";
+      return "\"" + name + "\": " + (v.is_string() ? "unknown pose \"" + v.get<std::string>() + "\"" : "expected a pose") +
+             "; the poses are " + known;
+    }
+    out.entries.emplace_back(name, pose);
+  }
+  t = std::move(out);
+  return {};
+}
+
 void Animator::describe(TypeBuilder<Animator>& t) {
   t.field("states", &Animator::states)
       .field("default_state", &Animator::default_state)
       .field("parameters", &Animator::parameters)
       .field("transitions", &Animator::transitions)
       .field("events", &Animator::events)
+      .field("poses", &Animator::poses)
+      .field("parameter_poses", &Animator::parameter_poses)
       .field("speed", &Animator::speed_);
   t.method("play", &Animator::play);
-  t.check(&Animator::check_events);
+  t.check(&Animator::check_names);
 }
 
-std::string Animator::check_events() const {
+std::string Animator::check_names() const {
   for (size_t i = 0; i < events.size(); ++i)
     if (!has_state(events[i].state))
       return "field \"events\": item " + std::to_string(i) + ": no state \"" + events[i].state + "\" in \"states\"";
+  for (const auto& [name, pose] : poses.entries)
+    if (!has_state(name)) return "field \"poses\": no state \"" + name + "\" in \"states\"";
+  for (const auto& [name, pose] : parameter_poses.entries)
+    if (parameter_index(name) < 0) return "field \"parameter_poses\": no parameter \"" + name + "\" in \"parameters\"";
   return {};
+}
+
+bool Animator::shows(AnimPose pose) const {
+  if (poses.of(current_state()) == pose) return true;
+  for (const auto& [name, p] : parameter_poses.entries)
+    if (p == pose && get_bool(name)) return true;
+  return false;
 }
 
 // ---- state ----

@@ -1,6 +1,6 @@
 #pragma once
 // The animator: a current state out of a list of named states, bool parameters and
-// a speed. The renderer reads the state and the parameters to pose a model.
+// a speed. The renderer poses a model by the poses its state and bools declare.
 //
 // States, parameters and transitions are content:
 //   { "type": "Animator", "states": ["swim", "listless", "close", "closed"],
@@ -22,7 +22,19 @@
 // In content an event must name one of the listed states and a method that a component
 // of the same object answers; anything else is a load error. A state that returns to
 // itself ({"from": "swim", "to": "swim", "after": 12}) starts over, so its events repeat.
+//
+// Poses are content too: what a state, or a bool parameter while it is on, asks the
+// renderer to show. The engine only carries the choice, so renaming a state cannot
+// change how the model looks:
+//   "poses": {"genkinai": "droop", "yoro": "wobble"},
+//   "parameter_poses": {"genkinai": "droop", "mot1": "lively"}
+// The poses are "dead" (belly-up, nearly still), "droop" (head down, a slower wave),
+// "lively" (a quicker wave), "wobble" (a startled shake) and "mouth" (mouth open). A
+// name that is not a listed state (or parameter), or a pose not among these, is a
+// load error.
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -59,6 +71,22 @@ struct Codec<AnimEvent> {
   static std::string set(AnimEvent& e, const Json& j, const BindContext&);
 };
 
+enum class AnimPose : uint8_t { none, dead, droop, lively, wobble, mouth };
+
+// Names (states or parameters) and the pose each asks for, in content order; in
+// content an object {"name": "pose"}.
+struct PoseTable {
+  std::vector<std::pair<std::string, AnimPose>> entries;
+  AnimPose of(std::string_view name) const;  // none for a name not listed
+};
+
+template <>
+struct Codec<PoseTable> {
+  static constexpr FieldKind kind = FieldKind::List;  // read and written whole, like a list
+  static void get(const PoseTable& t, Json& out);
+  static std::string set(PoseTable& t, const Json& j, const BindContext&);
+};
+
 class Animator : public Component {
  public:
   std::vector<std::string> states;
@@ -66,6 +94,8 @@ class Animator : public Component {
   std::vector<std::string> parameters;  // bool parameters, all false at the start
   std::vector<AnimTransition> transitions;
   std::vector<AnimEvent> events;
+  PoseTable poses;            // per state
+  PoseTable parameter_poses;  // per bool parameter, shown while it is on
 
   // An unknown state logs one line and keeps the current one.
   void play(const std::string& state);
@@ -77,6 +107,9 @@ class Animator : public Component {
   void set_bool(const std::string& name, bool on);
   bool get_bool(const std::string& name) const;
 
+  // Whether the current state asks for the pose, or a parameter that asks for it is on.
+  bool shows(AnimPose pose) const;
+
   float speed() const { return speed_; }
   void set_speed(float s) { speed_ = s; }
 
@@ -86,7 +119,8 @@ class Animator : public Component {
   // closed through "close" opens normally the next time).
   void on_activate() override;
   void on_deactivate() override { hidden_ = ready_; }
-  std::string check_events() const;  // content: every event names a listed state
+  // Content: every event and pose names a listed state, every parameter pose a listed parameter.
+  std::string check_names() const;
   static void describe(TypeBuilder<Animator>& t);
 
  private:

@@ -1,7 +1,12 @@
 #pragma once
-// A particle effect as data: the renderer draws the named procedural effect while
-// the system plays. A non-looping system stops by itself after its duration and its
-// fade-out, the time its last particles need to fade away.
+// A particle effect as data: the renderer draws the declared look while the system
+// plays. The looks: "bubbles" (rising with a wobble), "hearts" (floating up),
+// "sparkles" (a golden burst), "splash" (drops arcing from a ring), "spray" (a faint
+// veil over it) and "dots" (soft dots in the system's colour, the default); any other
+// look is a load error. The effect's name is only its name: it chooses nothing.
+// A non-looping system stops by itself after its duration and its fade-out, the
+// time its last particles need to fade away.
+#include <cstdint>
 #include <string>
 
 #include "platform/core/component.h"
@@ -10,9 +15,19 @@
 
 namespace q {
 
+enum class ParticleLook : uint8_t { dots, bubbles, hearts, sparkles, splash, spray };
+
+template <>
+struct Codec<ParticleLook> {
+  static constexpr FieldKind kind = FieldKind::String;
+  static void get(const ParticleLook& l, Json& out);
+  static std::string set(ParticleLook& l, const Json& j, const BindContext&);
+};
+
 class ParticleSystem : public Component {
  public:
-  std::string effect;  // which procedural effect: "bubbles", "hearts", "sparkles", ...
+  std::string effect;  // its name: "bubbles", "hearts", "sparkles", ...
+  ParticleLook look = ParticleLook::dots;
   Color color{1, 1, 1, 1};
   bool looping = false;
   float duration = 1;           // seconds of one run

@@ -188,3 +188,41 @@ TEST(AnimatorEvents, AnEventNamingNoMethodOfItsObjectOrNoStateIsALoadError) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pose names a listed state or parameter and is one the renderer knows; a misspelt
+// one would otherwise draw the plain swim without a word.
+TEST(AnimatorPoses, ADeclaredPoseNamingNoStateOrNoKnownPoseIsALoadError) {
+  q::register_platform_components();
+  struct Case {
+    const char* fields;
+    const char* error;  // null: loads
+  };
+  const Case cases[] = {
+      {R"("poses": {"dead": "dead", "swim": "lively"}, "parameter_poses": {"eat": "mouth"})", nullptr},
+      {R"("poses": {"dead": "belly_up"})", "field \"poses\": \"dead\": unknown pose \"belly_up\"; the poses are \"dead\""},
+      {R"("poses": {"dead": 1})", "field \"poses\": \"dead\": expected a pose"},
+      {R"("poses": ["dead"])", "field \"poses\": expected {name: pose}"},
+      {R"("poses": {"daed": "dead"})", "field \"poses\": no state \"daed\" in \"states\""},
+      {R"("parameter_poses": {"gulp": "mouth"})", "field \"parameter_poses\": no parameter \"gulp\" in \"parameters\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fields);
+    q::test::TempContent dir;
+    dir.write("templates/shark.json", std::string(R"({"object": {"components": [{"type": "Animator",
+        "states": ["swim", "dead"], "parameters": ["eat"], )") + c.fields + "}]}}");
+    q::ContentLibrary lib(dir.path());
+    const std::vector<std::string> errors = lib.check_all();
+    if (!c.error) {
+      EXPECT_THAT(errors, ::testing::IsEmpty());
+      continue;
+    }
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], ::testing::HasSubstr("templates/shark.json"));
+    EXPECT_THAT(errors[0], ::testing::HasSubstr("component \"Animator\""));
+    EXPECT_THAT(errors[0], ::testing::HasSubstr(c.error));
+  }
+}
+
+}  // namespace

@@ -160,3 +160,22 @@ TEST(ParticleSystem, OneShotGoesOnShowingThroughItsFadeOut) {
 }
 
 }  // namespace
+
+TEST(ParticleSystem, AnUnknownLookIsALoadError) {
+  q::register_platform_components();
+  for (const char* look : {"\"sparkles\"", "\"glitter\""}) {
+    SCOPED_TRACE(look);
+    q::test::TempContent dir;
+    dir.write("templates/fx.json", std::string(R"({"object": {"components": [
+        {"type": "ParticleSystem", "effect": "coins", "look": )") + look + "}]}}");
+    q::ContentLibrary lib(dir.path());
+    const std::vector<std::string> errors = lib.check_all();
+    if (std::string(look) == "\"sparkles\"") {
+      EXPECT_THAT(errors, ::testing::IsEmpty());
+      continue;
+    }
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], ::testing::HasSubstr("templates/fx.json"));
+    EXPECT_THAT(errors[0], ::testing::HasSubstr("field \"look\": unknown look \"glitter\"; the looks are \"dots\""));
+  }
+}
