@@ -51,6 +51,23 @@ fuzz: deps
 contact-sheet: build
 	@./tools/contact-sheet $(BUILD)
 
+# The layout in .clang-format, over every tracked C++ file: format-check names the files
+# it would change (and fails if there are any), format rewrites them. The layout is
+# that of Debian 12's clang-format (14); another version may break a few lines otherwise.
+.PHONY: format format-check
+CLANG_FORMAT ?= clang-format
+CXX_FILES = git ls-files -z '*.cpp' '*.h'
+format: deps
+	@$(CXX_FILES) | xargs -0 $(CLANG_FORMAT) -i
+
+format-check: deps
+	@off=$$($(CXX_FILES) | xargs -0 -n 1 -P $(JOBS) sh -c '$(CLANG_FORMAT) --dry-run --Werror "$$0" 2>/dev/null || echo "$$0"' | sort); \
+	if [ -n "$$off" ]; then \
+	  echo "$$off"; \
+	  echo "format-check: $$(echo "$$off" | wc -l) file(s) not laid out as .clang-format says; 'make format' fixes them, '$(CLANG_FORMAT) --dry-run FILE' shows where" >&2; \
+	  exit 1; \
+	fi
+
 install: build
 	@cmake --install $(BUILD)
 
