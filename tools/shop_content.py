@@ -3,12 +3,16 @@
 w_shop.json) and the four shop scenes. The files are long and regular, so they are
 made here; edit this script and run it again rather than the JSON.
 
-  python3 tools/shop_content.py
+  python3 tools/shop_content.py [CONTENT_DIR]
+
+CONTENT_DIR (default: the repository's content/) must hold scenes/ and templates/;
+`make test` writes into a scratch one and checks the committed files against it.
 """
 import json
 import os
+import sys
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
 WHITE = "#f4f1ea"
 GOLD = "#ffd54f"
@@ -176,6 +180,98 @@ def write(rel, data):
     with open(os.path.join(ROOT, rel), "w", encoding="utf-8") as f:
         json.dump(data, f, ensure_ascii=False, indent=1)
         f.write("\n")
+
+
+# ---- variants: one template, and each copy as its differences ----------------------
+#
+# A part that repeats with other numbers and texts (a jellyfish's card and panels) is
+# built in full for each copy as before; the first copy becomes a template with its
+# paths written from its own root ("./..."), and every copy is written as an instance
+# of it with an override of what differs. The loader builds exactly the full form.
+
+OBJECT_KEYS = ("tag", "active", "anchor", "position", "rotation", "scale")
+OBJECT_DEFAULTS = {"tag": "", "active": True, "position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1]}
+
+
+def walk_fields(n, fn):
+    """fn(component, key) for every field of every component under n."""
+    for c in n.get("components") or []:
+        for k in list(c):
+            if k != "type":
+                fn(c, k)
+    for ch in n.get("children") or []:
+        walk_fields(ch, fn)
+
+
+def relative(n, path, outside=None):
+    """A copy of n (at `path`) with paths inside it written from its root; paths that
+    start with one of `outside` are left out (the copies set them)."""
+    n = json.loads(json.dumps(n))
+    def fix(c, k):
+        v = c[k]
+        if not isinstance(v, str):
+            return
+        if v == path:
+            c[k] = "."
+        elif v.startswith(path + "/"):
+            c[k] = "./" + v[len(path) + 1:]
+        elif outside and v.startswith(outside):
+            del c[k]
+    walk_fields(n, fix)
+    return n
+
+
+def template_of(full, path, outside):
+    mark_windows(full)
+    t = relative(full, path, outside)
+    del t["name"]
+    return {"object": t}
+
+
+def instance_of(tname, base_full, base_path, full, path):
+    """The instance of `tname` (made from base_full at base_path) that builds `full`."""
+    mark_windows(base_full)
+    mark_windows(full)
+    base = relative(base_full, base_path, outside=("Canvas/", "w_shop/"))
+    mine = relative(full, path)
+    override = {}
+
+    def object_keys(b, f, spec):
+        for k in OBJECT_KEYS:
+            bv, fv = b.get(k, OBJECT_DEFAULTS.get(k)), f.get(k, OBJECT_DEFAULTS.get(k))
+            assert fv is not None or bv is None, (path, k)
+            if bv != fv:
+                spec[k] = fv
+
+    def walk(b, m, f, key):
+        spec = {}
+        if key != ".":
+            if b["name"] != f["name"]:
+                spec["name"] = f["name"]
+            object_keys(b, f, spec)
+        bc, mc, fc = b.get("components") or [], m.get("components") or [], f.get("components") or []
+        assert [c["type"] for c in bc] == [c["type"] for c in fc], (path, key)
+        types = [c["type"] for c in fc]
+        for i, (cb, cm, cf) in enumerate(zip(bc, mc, fc)):
+            t = cf["type"]
+            which = t if types.count(t) == 1 else f"{t}#{types[:i + 1].count(t)}"
+            assert all(k in cm for k in cb), (path, key, t)  # an override cannot take a field away
+            fields = {k: cf[k] for k in cf if k != "type" and cm[k] != cb.get(k)}
+            if fields:
+                spec[which] = fields
+        if spec:
+            override[key] = spec
+        bk, mk, fk = b.get("children") or [], m.get("children") or [], f.get("children") or []
+        assert len(bk) == len(fk), (path, key)
+        for cb, cm, cf in zip(bk, mk, fk):
+            walk(cb, cm, cf, cb["name"] if key == "." else f"{key}/{cb['name']}")
+
+    walk(base, mine, full, ".")
+    out = {"instance": tname, "name": full["name"]}
+    object_keys(base, full, out)
+    if override:
+        out["override"] = override
+    return out
 
 
 # ---- the shop window ---------------------------------------------------------------
@@ -427,26 +523,45 @@ def jelly_panels(c, n):
     return [item, short, done, ask, end, name_in]
 
 
+def kura_card(c, i, n):
+    ja, en, tint, lj, le = JELLY[n - 1]
+    bp = f"{c}/row/kura{n}n"
+    return node(f"kura{n}n", (-450 + i * 300, 20),
+                [{"type": "Button", "size": [260, 360], "color": CARD},
+                 sound({"type": "push_ui", "k1_panel": f"{c}/k_panel{n}"}),
+                 {"type": "sumi", "nedan": f"{bp}/price", "sumi_g": f"{bp}/kura{n}_sumi"}], [
+        node("pic", (0, 60), [{"type": "Image", "size": [170, 170], "color": tint, "sprite": f"jellyfish_{n}"}]),
+        loc("name", bp, ja, en, 24, (250, 40), WHITE, (0, -60), ja_group="jelly_names"),
+        node("price", (0, -120), None, [
+            node("coin", (-50, 0), [{"type": "Image", "size": [26, 26], "color": GOLD, "sprite": "coin"}]),
+            node(f"kakaku{n}n", (16, 0), [label("0", 28, (120, 40), GOLD), {"type": "label_m"}]),
+        ]),
+        pill(f"kura{n}_sumi", bp, (0, -120), "購入済み", "Owned", TURQ, "#0b3d6e", active=False),
+    ])
+
+
+# A jellyfish shop's card and panels are templates, made from the first jellyfish's.
+KURA_CARD = "kura_card"
+KURA_PANELS = ["kura_panel", "kura_tarinai", "kura_kounyu", "kura_name_ask", "kura_end", "kura_name_in"]
+
+
+def kurage_templates():
+    c = "Canvas"
+    out = {KURA_CARD: template_of(kura_card(c, 0, 1), f"{c}/row/kura1n", f"{c}/")}
+    for tname, p in zip(KURA_PANELS, jelly_panels(c, 1)):
+        out[tname] = template_of(p, f"{c}/{p['name']}", f"{c}/")
+    return out
+
+
 def shop_kurage(first, title_ja, title_en):
     c = "Canvas"
     row = []
     panels = []
     for i, n in enumerate(range(first, first + 4)):
-        ja, en, tint, lj, le = JELLY[n - 1]
-        bp = f"{c}/row/kura{n}n"
-        row.append(node(f"kura{n}n", (-450 + i * 300, 20),
-                        [{"type": "Button", "size": [260, 360], "color": CARD},
-                         sound({"type": "push_ui", "k1_panel": f"{c}/k_panel{n}"}),
-                         {"type": "sumi", "nedan": f"{bp}/price", "sumi_g": f"{bp}/kura{n}_sumi"}], [
-            node("pic", (0, 60), [{"type": "Image", "size": [170, 170], "color": tint, "sprite": f"jellyfish_{n}"}]),
-            loc("name", bp, ja, en, 24, (250, 40), WHITE, (0, -60), ja_group="jelly_names"),
-            node("price", (0, -120), None, [
-                node("coin", (-50, 0), [{"type": "Image", "size": [26, 26], "color": GOLD, "sprite": "coin"}]),
-                node(f"kakaku{n}n", (16, 0), [label("0", 28, (120, 40), GOLD), {"type": "label_m"}]),
-            ]),
-            pill(f"kura{n}_sumi", bp, (0, -120), "購入済み", "Owned", TURQ, "#0b3d6e", active=False),
-        ]))
-        panels += jelly_panels(c, n)
+        row.append(instance_of(KURA_CARD, kura_card(c, 0, 1), f"{c}/row/kura1n", kura_card(c, i, n),
+                               f"{c}/row/kura{n}n"))
+        for tname, base, p in zip(KURA_PANELS, jelly_panels(c, 1), jelly_panels(c, n)):
+            panels.append(instance_of(tname, base, f"{c}/{base['name']}", p, f"{c}/{p['name']}"))
     kids = [node("row", None, None, row),
             hint_next("hint", c, "クラゲをえらんでね", "Choose a jellyfish", "jelly", JELLY[first - 1:first + 3], first,
                       (1000, 66), (0, 236), font=24),
@@ -555,6 +670,8 @@ def main():
     write("templates/kounyu_se.json", {"object": node("kounyu_se", None, [
         {"type": "AudioSource", "clip": "coin", "play_on_create": True}])})
     write("scenes/shop_main.json", shop_main())
+    for name, doc in kurage_templates().items():
+        write(f"templates/{name}.json", doc)
     write("scenes/shop_kurage.json", shop_kurage(1, "クラゲのお店 1", "Jellyfish shop 1"))
     write("scenes/shop_kurage2.json", shop_kurage(5, "クラゲのお店 2", "Jellyfish shop 2"))
     write("scenes/shop_bg.json", shop_bg())
