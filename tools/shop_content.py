@@ -280,6 +280,52 @@ def instance_of(tname, base_full, base_path, full, path):
 DETAIL_AT = (0, -4)
 DETAIL_SIZE = (760, 440)
 
+SHOP_CARD = "shop_card"
+SHOP_PICTURE = "shop_picture"
+
+
+def shop_card(root, kind, i):
+    """Entry i of a list: picture, marks, name and price."""
+    jelly = kind == "jelly"
+    ja, en, tint, _lj, _le = (JELLY if jelly else POOLS)[i]
+    letter = "o" if jelly else "p"
+    lp = f"{root}/{'obj_t' if jelly else 'obj_p'}"
+    dp = f"{lp}/soubi"
+    n = i + 1
+    x = -425 + (i % 6) * 170
+    y = 81 if i < 6 else -129
+    cp = f"{lp}/scroll/{letter}{n}"
+    entry = {"type": "store_c", "store_o": lp, "kou": f"{dp}/kou", "sou": f"{dp}/sou", "sou2": f"{dp}/sou2",
+             "open_se": "open_se"}
+    for k in range(1, 13):
+        entry[f"oo{k}"] = f"{dp}/oo{k}"
+    return node(f"{letter}{n}", (x, y), [{"type": "Button", "size": [156, 196], "color": CARD}, entry], [
+        node("pic", (0, 16), [{"type": "Image", "size": [94, 94], "color": tint,
+                              "sprite": ("jellyfish_" if jelly else "pool_") + str(n)}]),
+        pill(f"mikou{n}", cp, (0, 80), "販売中", "For sale", SAND, "#0b3d6e"),
+        pill(f"kou{n}", cp, (0, 80), "購入済み", "Owned", TURQ, "#0b3d6e", active=False),
+        pill(f"soubi{n}", cp, (0, 80), "使用中", "In use", CORAL, active=False),
+        loc("name", cp, ja, en, 22, (152, 30), WHITE, (0, -42), ja_group=f"{kind}_names"),
+        coin_price(f"kakaku{n}", (0, -72), f"o_nedan{n}", 22),
+    ])
+
+
+def shop_picture(root, kind, i):
+    """Item i's picture and words in the detail window."""
+    jelly = kind == "jelly"
+    ja, en, tint, lj, le = (JELLY if jelly else POOLS)[i]
+    n = i + 1
+    pp = f"{root}/{'obj_t' if jelly else 'obj_p'}/soubi/oo{n}"
+    return node(f"oo{n}", None, None, [
+        node("card", (-180, 20), [panel((260, 260), CARD, 20)], [
+            node("pic", None, [{"type": "Image", "size": [220, 220], "color": tint,
+                                "sprite": ("jellyfish_" if jelly else "pool_") + str(n)}])]),
+        loc("name", pp, ja, en, 32, (360, 48), GOLD, (150, 150)),
+        loc("line", pp, lj, le, 22, (360, 64), WHITE, (150, 96)),
+        coin_price(f"kakaku{n}_2", (150, 40), f"o_nedan{n}_2", 32),
+    ], active=False)
+
+
 def shop_list(root, lname, kind, active):
     """One list: the entries, and the detail window with pictures and confirm buttons."""
     jelly = kind == "jelly"
@@ -287,37 +333,13 @@ def shop_list(root, lname, kind, active):
     letter = "o" if jelly else "p"
     lp = f"{root}/{lname}"
     dp = f"{lp}/soubi"
-    cards = []
-    for i, (ja, en, tint, _lj, _le) in enumerate(items):
-        n = i + 1
-        x = -425 + (i % 6) * 170
-        y = 81 if i < 6 else -129
-        cp = f"{lp}/scroll/{letter}{n}"
-        entry = {"type": "store_c", "store_o": lp, "kou": f"{dp}/kou", "sou": f"{dp}/sou", "sou2": f"{dp}/sou2",
-                 "open_se": "open_se"}
-        for k in range(1, 13):
-            entry[f"oo{k}"] = f"{dp}/oo{k}"
-        cards.append(node(f"{letter}{n}", (x, y), [{"type": "Button", "size": [156, 196], "color": CARD}, entry], [
-            node("pic", (0, 16), [{"type": "Image", "size": [94, 94], "color": tint,
-                                  "sprite": ("jellyfish_" if jelly else "pool_") + str(n)}]),
-            pill(f"mikou{n}", cp, (0, 80), "販売中", "For sale", SAND, "#0b3d6e"),
-            pill(f"kou{n}", cp, (0, 80), "購入済み", "Owned", TURQ, "#0b3d6e", active=False),
-            pill(f"soubi{n}", cp, (0, 80), "使用中", "In use", CORAL, active=False),
-            loc("name", cp, ja, en, 22, (152, 30), WHITE, (0, -42), ja_group=f"{kind}_names"),
-            coin_price(f"kakaku{n}", (0, -72), f"o_nedan{n}", 22),
-        ]))
-    pictures = []
-    for i, (ja, en, tint, lj, le) in enumerate(items):
-        n = i + 1
-        pp = f"{dp}/oo{n}"
-        pictures.append(node(f"oo{n}", None, None, [
-            node("card", (-180, 20), [panel((260, 260), CARD, 20)], [
-                node("pic", None, [{"type": "Image", "size": [220, 220], "color": tint,
-                                    "sprite": ("jellyfish_" if jelly else "pool_") + str(n)}])]),
-            loc("name", pp, ja, en, 32, (360, 48), GOLD, (150, 150)),
-            loc("line", pp, lj, le, 22, (360, 64), WHITE, (150, 96)),
-            coin_price(f"kakaku{n}_2", (150, 40), f"o_nedan{n}_2", 32),
-        ], active=False))
+    # Every entry and picture is an instance of the first jellyfish's.
+    card_base, picture_base = shop_card(root, "jelly", 0), shop_picture(root, "jelly", 0)
+    card_path, picture_path = f"{root}/obj_t/scroll/o1", f"{root}/obj_t/soubi/oo1"
+    cards = [instance_of(SHOP_CARD, card_base, card_path, shop_card(root, kind, i), f"{lp}/scroll/{letter}{i + 1}")
+             for i in range(len(items))]
+    pictures = [instance_of(SHOP_PICTURE, picture_base, picture_path, shop_picture(root, kind, i), f"{dp}/oo{i + 1}")
+                for i in range(len(items))]
     what = "クラゲ" if jelly else "プール"
     ask = [
         loc("kou", dp, f"この{what}を買いますか？", "Buy this jellyfish?" if jelly else "Buy this pool?",
@@ -666,6 +688,9 @@ def journal_window():
 
 def main():
     write("templates/w_journal.json", journal_window())
+    write(f"templates/{SHOP_CARD}.json", template_of(shop_card("w_shop", "jelly", 0), "w_shop/obj_t/scroll/o1", "w_shop/"))
+    write(f"templates/{SHOP_PICTURE}.json",
+          template_of(shop_picture("w_shop", "jelly", 0), "w_shop/obj_t/soubi/oo1", "w_shop/"))
     write("templates/w_shop.json", shop_window())
     write("templates/kounyu_se.json", {"object": node("kounyu_se", None, [
         {"type": "AudioSource", "clip": "coin", "play_on_create": True}])})
