@@ -591,53 +591,90 @@ def shop_kurage(first, title_ja, title_en):
     return scene_base(title_ja, title_en, kids)
 
 
+BG_CARD, BG_PANEL, BG_KOUNYU = "backdrop_card", "backdrop_panel", "backdrop_bought"
+BG_BOX = [0.07, 0.31, 0.53, 1.0]
+
+
+def bg_card(c, i):
+    """Backdrop i's card on the shop's wall."""
+    ja, en, tint, price = BACKGROUNDS[i]
+    n = i + 1
+    x = -360 + (i % 3) * 360
+    y = 180 - (i // 3) * 165
+    bp = f"{c}/cards/bgkou_{n}"
+    pn = f"{c}/bg_panel{n}"
+    return node(f"bgkou_{n}", (x, y), [
+        {"type": "Button", "size": [330, 150], "color": CARD},
+        sound({"type": "push_ui", "k1_panel": pn, "kakaku": f"{bp}/bg{n}_kakaku", "kakaku_n": f"{bp}/bg{n}_sumi"})], [
+        node("pic", (-100, 0), [{"type": "Image", "size": [116, 112], "color": tint, "sprite": f"backdrop_{n}"}]),
+        loc("name", bp, ja, en, 24, (200, 40), WHITE, (55, 30), ja_group="bg_names"),
+        node(f"bg{n}_kakaku", (55, -25), None, [
+            node("coin", (-64, 0), [{"type": "Image", "size": [24, 24], "color": GOLD, "sprite": "coin"}]),
+            node("value", (16, 0), [label(str(price), 26, (130, 36), GOLD)]),
+        ]),
+        pill(f"bg{n}_sumi", bp, (55, -25), "購入済み", "Owned", TURQ, "#0b3d6e", active=False),
+    ])
+
+
+def bg_panel(c, i):
+    """Backdrop i's panel: its picture, price and the buy button."""
+    ja, en, tint, price = BACKGROUNDS[i]
+    n = i + 1
+    bp = f"{c}/cards/bgkou_{n}"
+    pn = f"{c}/bg_panel{n}"
+    tn = f"{c}/bg_tarinai"
+    dn = f"{c}/bg_kounyu{n}"
+    return node(f"bg_panel{n}", (0, -10), [panel((640, 380), BG_BOX, 20)] + closing_panel(), [
+        node("pic", (-170, 30), [{"type": "Image", "size": [240, 200], "color": tint, "sprite": f"backdrop_{n}"}]),
+        loc("name", pn, ja, en, 30, (340, 48), GOLD, (130, 110)),
+        loc("line", pn, "飾って楽しむ絵はがきです。水そうの見た目は変わりません。",
+            "A picture card to keep. It does not change your aquarium.", 22, (340, 80), WHITE, (130, 40)),
+        node("price", (130, -30), None, [
+            node("coin", (-70, 0), [{"type": "Image", "size": [28, 28], "color": GOLD, "sprite": "coin"}]),
+            node("value", (16, 0), [label(str(price), 30, (140, 40), GOLD)]),
+        ]),
+        button(f"bg_yes{n}", pn, (-120, -140), (220, 64), "買う", "Buy",
+               [sound({"type": "push_ui", "k_o_pane": pn, "k_o_pane2": bp, "kura_tarinai": tn,
+                       "kura_kounyu": dn}), {"type": "bg_kounyu_b", "kakaku": price, "syurui": n}]),
+        button("retun3", pn, (120, -140), (220, 64), "やめる", "Cancel",
+               [sound({"type": "push_ui", "k_o_pane": pn})], color=MUTED),
+    ], active=False)
+
+
+def bg_kounyu(c, i):
+    """The notice that backdrop i is bought."""
+    n = i + 1
+    dn = f"{c}/bg_kounyu{n}"
+    return node(f"bg_kounyu{n}", (0, -10), [panel((600, 320), BG_BOX, 20)] + closing_panel(), [
+        loc("title", dn, "買いました！", "It's yours!", 32, (560, 48), GOLD, (0, 90)),
+        loc("body", dn, "絵はがきのコレクションに入りました。", "It is in your card collection now.", 22,
+            (540, 60), WHITE, (0, 20)),
+        button("retun3", dn, (0, -100), (220, 64), "OK", "OK", [sound({"type": "push_ui", "k_o_pane": dn})]),
+    ], active=False)
+
+
+# A backdrop's card, panel and notice are templates, made from the first backdrop's.
+BG_PARTS = [(BG_CARD, bg_card, lambda c, n: f"{c}/cards/bgkou_{n}"),
+            (BG_PANEL, bg_panel, lambda c, n: f"{c}/bg_panel{n}"),
+            (BG_KOUNYU, bg_kounyu, lambda c, n: f"{c}/bg_kounyu{n}")]
+
+
+def bg_templates():
+    c = "Canvas"
+    return {name: template_of(make(c, 0), path(c, 1), f"{c}/") for name, make, path in BG_PARTS}
+
+
 def shop_bg():
     c = "Canvas"
-    box = [0.07, 0.31, 0.53, 1.0]
-    kids = []
+    def part(k, i):
+        name, make, path = BG_PARTS[k]
+        return instance_of(name, make(c, 0), path(c, 1), make(c, i), path(c, i + 1))
+    kids = [part(0, i) for i in range(len(BACKGROUNDS))]
     panels = []
-    for i, (ja, en, tint, price) in enumerate(BACKGROUNDS):
-        n = i + 1
-        x = -360 + (i % 3) * 360
-        y = 180 - (i // 3) * 165
-        bp = f"{c}/cards/bgkou_{n}"
-        pn = f"{c}/bg_panel{n}"
-        kids.append(node(f"bgkou_{n}", (x, y), [
-            {"type": "Button", "size": [330, 150], "color": CARD},
-            sound({"type": "push_ui", "k1_panel": pn, "kakaku": f"{bp}/bg{n}_kakaku", "kakaku_n": f"{bp}/bg{n}_sumi"})], [
-            node("pic", (-100, 0), [{"type": "Image", "size": [116, 112], "color": tint, "sprite": f"backdrop_{n}"}]),
-            loc("name", bp, ja, en, 24, (200, 40), WHITE, (55, 30), ja_group="bg_names"),
-            node(f"bg{n}_kakaku", (55, -25), None, [
-                node("coin", (-64, 0), [{"type": "Image", "size": [24, 24], "color": GOLD, "sprite": "coin"}]),
-                node("value", (16, 0), [label(str(price), 26, (130, 36), GOLD)]),
-            ]),
-            pill(f"bg{n}_sumi", bp, (55, -25), "購入済み", "Owned", TURQ, "#0b3d6e", active=False),
-        ]))
-        tn = f"{c}/bg_tarinai"
-        dn = f"{c}/bg_kounyu{n}"
-        panels.append(node(f"bg_panel{n}", (0, -10), [panel((640, 380), box, 20)] + closing_panel(), [
-            node("pic", (-170, 30), [{"type": "Image", "size": [240, 200], "color": tint, "sprite": f"backdrop_{n}"}]),
-            loc("name", pn, ja, en, 30, (340, 48), GOLD, (130, 110)),
-            loc("line", pn, "飾って楽しむ絵はがきです。水そうの見た目は変わりません。",
-                "A picture card to keep. It does not change your aquarium.", 22, (340, 80), WHITE, (130, 40)),
-            node("price", (130, -30), None, [
-                node("coin", (-70, 0), [{"type": "Image", "size": [28, 28], "color": GOLD, "sprite": "coin"}]),
-                node("value", (16, 0), [label(str(price), 30, (140, 40), GOLD)]),
-            ]),
-            button(f"bg_yes{n}", pn, (-120, -140), (220, 64), "買う", "Buy",
-                   [sound({"type": "push_ui", "k_o_pane": pn, "k_o_pane2": bp, "kura_tarinai": tn,
-                           "kura_kounyu": dn}), {"type": "bg_kounyu_b", "kakaku": price, "syurui": n}]),
-            button("retun3", pn, (120, -140), (220, 64), "やめる", "Cancel",
-                   [sound({"type": "push_ui", "k_o_pane": pn})], color=MUTED),
-        ], active=False))
-        panels.append(node(f"bg_kounyu{n}", (0, -10), [panel((600, 320), box, 20)] + closing_panel(), [
-            loc("title", dn, "買いました！", "It's yours!", 32, (560, 48), GOLD, (0, 90)),
-            loc("body", dn, "絵はがきのコレクションに入りました。", "It is in your card collection now.", 22,
-                (540, 60), WHITE, (0, 20)),
-            button("retun3", dn, (0, -100), (220, 64), "OK", "OK", [sound({"type": "push_ui", "k_o_pane": dn})]),
-        ], active=False))
+    for i in range(len(BACKGROUNDS)):
+        panels += [part(1, i), part(2, i)]
     tn = f"{c}/bg_tarinai"
-    panels.append(node("bg_tarinai", (0, -10), [panel((600, 320), box, 20)] + closing_panel(), [
+    panels.append(node("bg_tarinai", (0, -10), [panel((600, 320), BG_BOX, 20)] + closing_panel(), [
         loc("title", tn, "ポイントが足りません", "Not enough points", 32, (560, 48), GOLD, (0, 90)),
         loc("body", tn, "ジンベイザメと遊んでポイントを貯めよう。", "Play with your shark to earn more points.", 22,
             (540, 60), WHITE, (0, 20)),
@@ -699,6 +736,8 @@ def main():
         write(f"templates/{name}.json", doc)
     write("scenes/shop_kurage.json", shop_kurage(1, "クラゲのお店 1", "Jellyfish shop 1"))
     write("scenes/shop_kurage2.json", shop_kurage(5, "クラゲのお店 2", "Jellyfish shop 2"))
+    for name, doc in bg_templates().items():
+        write(f"templates/{name}.json", doc)
     write("scenes/shop_bg.json", shop_bg())
 
 
