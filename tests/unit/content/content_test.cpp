@@ -48,7 +48,12 @@ TEST(ContentFolder, NoTextBelowTheSmallestSize) {
     if (j.is_object()) {
       if (j.contains("type") && j["type"] == "Label" && j.value("font_size", 24.0) < 22)
         small.push_back(file + ": " + j.value("text", std::string()) + " at " + j["font_size"].dump());
-      for (const auto& [k, v] : j.items()) walk(v, file);
+      for (const auto& [k, v] : j.items()) {
+        // A variant's override of a label: {"Label": {"font_size": ...}}
+        if ((k == "Label" || k.rfind("Label#", 0) == 0) && v.is_object() && v.value("font_size", 24.0) < 22)
+          small.push_back(file + ": an override at " + v["font_size"].dump());
+        walk(v, file);
+      }
     } else if (j.is_array()) {
       for (const auto& v : j) walk(v, file);
     }
@@ -158,6 +163,10 @@ TEST_F(ContentTest, BadFilesStopTheLoadWithOneLineAndBuildNothing) {
        {{"scenes/s.json", R"({"objects": [{"instance": "t", "override": {"in": {"test_probe": {"count": "two"}}}}]})"},
         {"templates/t.json", R"({"object": {"children": [{"name": "in", "components": [{"type": "test_probe"}]}]}})"}},
        {"scenes/s.json: object \"t/in\", component \"test_probe\", field \"count\": expected a whole number"}},
+      {"an override that renames the instance itself",
+       {{"scenes/s.json", R"({"objects": [{"instance": "t", "override": {".": {"name": "u"}}}]})"},
+        {"templates/t.json", R"({"object": {}})"}},
+       {"object \"t\", override key \"name\": name the instance by its own \"name\""}},
       {"a content call that no component answers",
        {{"scenes/s.json", R"({"objects": [{"name": "A", "components": [{"type": "test_probe", "call": "pnig"}]}]})"}},
        {"object \"A\", component \"test_probe\", field \"call\": no component type has a method \"pnig\""}},
