@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the shop's content files: the shop window template (content/templates/
-w_shop.json) and the four shop scenes. The files are long and regular, so they are
-made here; edit this script and run it again rather than the JSON.
+w_shop.json), the four shop scenes, and the templates that their repeated parts (an
+entry, a jellyfish's panels, a backdrop's card) are instances of. The item tables
+below feed all of them, so they are made here; edit this script and run it again
+rather than the JSON (`make test` fails when the JSON is not what it writes).
 
   python3 tools/shop_content.py [CONTENT_DIR]
 

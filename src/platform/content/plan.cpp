@@ -207,14 +207,14 @@ struct Reader {
         continue;
       }
       // A component by its type, and by its place among those of that type ("Label#2") when it repeats.
-      std::string type = key;
-      size_t which = 0;
-      if (size_t hash = key.rfind('#'); hash != std::string::npos) {
-        type = key.substr(0, hash);
+      const size_t hash = key.rfind('#');
+      const bool numbered = hash != std::string::npos;
+      const std::string type = numbered ? key.substr(0, hash) : key;
+      size_t which = 1;
+      if (numbered) {
         const std::string num = key.substr(hash + 1);
-        which = num.empty() || num.size() > 3 || num.find_first_not_of("0123456789") != std::string::npos
-                    ? std::string::npos
-                    : std::stoul(num);
+        const bool digits = !num.empty() && num.size() <= 3 && num.find_first_not_of("0123456789") == std::string::npos;
+        which = digits ? std::stoul(num) : 0;
       }
       const std::string where = at(t.shown) + ", component \"" + key + "\"";
       std::vector<PlanComponent*> found;
@@ -222,12 +222,12 @@ struct Reader {
         if (c.type->name == type) found.push_back(&c);
       if (found.empty()) return fail(where + ": the object has no such component");
       const std::string count = std::to_string(found.size());
-      if (which == 0 && key.find('#') == std::string::npos && found.size() > 1)
+      if (!numbered && found.size() > 1)
         return fail(where + ": the object has " + count + " of them; say which, \"" + type + "#1\" to \"" + type +
                     "#" + count + "\"");
-      if (key.find('#') != std::string::npos && (which < 1 || which > found.size()))
+      if (which < 1 || which > found.size())
         return fail(where + ": the object has " + count + " \"" + type + "\", numbered from #1");
-      PlanComponent& c = *found[which ? which - 1 : 0];
+      PlanComponent& c = *found[which - 1];
       if (!v.is_object()) return fail(where + ": expected {<field>: <value>, ...}");
       for (const auto& [field, value] : v.items()) {
         if (!c.type->field(field)) return fail(where + ", field \"" + field + "\": unknown field");
