@@ -194,7 +194,8 @@ struct Reader {
   bool apply_override(const Json& spec, const Target& t, bool is_root) {
     PlanNode& n = *t.node;
     if (!spec.is_object())
-      return fail(at(t.shown) + ", override: expected {\"<component type>\": {<field>: <value>}, <object key>: <value>}");
+      return fail(at(t.shown) +
+                  ", override: expected {\"<component type>\": {<field>: <value>}, <object key>: <value>}");
     for (const auto& [key, v] : spec.items()) {
       if (key == "tag" || key == "active" || key == "anchor" || key == "position" || key == "rotation" ||
           key == "scale")

@@ -289,7 +289,8 @@ TEST_F(ContentTest, VariantsOverrideTheirTemplateAndPathsResolveWhereTheyAreWrit
   dir.write("templates/rig.json", R"({"object": {
     "components": [{"type": "test_probe", "id": "rig", "count": 1, "target": "./surface"}],
     "children": [{"name": "surface", "components": [{"type": "test_probe", "id": "s", "target": "rig"}]},
-                 {"name": "lamp", "components": [{"type": "test_probe", "id": "l1"}, {"type": "test_probe", "id": "l2"}]}]}})");
+                 {"name": "lamp", "components": [{"type": "test_probe", "id": "l1"},
+                                                 {"type": "test_probe", "id": "l2"}]}]}})");
   dir.write("templates/deep_rig.json", R"({"object": {"instance": "rig", "override": {
     ".": {"test_probe": {"count": 7}},
     "surface": {"position": [0, 2, 0], "test_probe": {"target": "deep_rig/light"}},
