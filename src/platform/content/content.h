@@ -25,7 +25,7 @@
 // that name), or by "." ("./tank/col1"). Paths resolve once every object of the file exists.
 //
 // A node may instead be an instance of a template, built in place, with the same
-// optional overrides and nothing else:
+// optional keys and, below, an override, nothing else:
 //   { "instance": "water_rig", "name": "Water", "tag": "pool", "active": true, "anchor": "top_left",
 //     "position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1] }
 // It is named after the template unless "name" says otherwise; fields inside it
@@ -43,7 +43,7 @@
 // template whose root is an instance is a variant of that template: {"object":
 // {"instance": "bg_pool", "override": {...}}}. An override of an object, component or
 // field the template does not have is a load error. A renamed object is known by its
-// new name everywhere, so the template's own paths must not name it.
+// new name everywhere, so a path of the template that names it must be overridden too.
 //
 // Loading builds the whole tree with no hooks, binds every field, sets names, tags,
 // active flags and transforms, makes every object of the file active, and then lets the
@@ -51,8 +51,8 @@
 // is named "<template>(Clone)". Any error in a file (unknown component type or field,
 // a value of the wrong kind, a dangling reference, malformed JSON, a missing file, a
 // cycle of instances, a method to call that no component type has) stops its load
-// before anything is built, with one log line
-// naming the file, the object path and the field:
+// before anything is built, with one log line naming the file, the object path and
+// the field:
 //   content/scenes/main_s.json: object "Canvas/slider", component "Bar", field "size": expected a number
 // Each file is read and checked once; later loads build from the cached result.
 #include <filesystem>
