@@ -6,7 +6,7 @@ pkgs="build-essential cmake ninja-build pkg-config
 libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev libbullet-dev libglm-dev
 libsqlite3-dev nlohmann-json3-dev libstb-dev libnotify-dev libfontconfig-dev libicu-dev
 libgtest-dev libgmock-dev libbenchmark-dev fonts-vlgothic fonts-symbola xvfb xauth desktop-file-utils libnotify-bin
-xdg-utils libgl1-mesa-dri openbox dpkg-dev appstream clang libclang-rt-14-dev clang-format"
+xdg-utils libgl1-mesa-dri openbox dpkg-dev appstream clang libclang-rt-14-dev clang-format python3"
 missing=""
 for p in $pkgs; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

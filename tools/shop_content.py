@@ -1,14 +1,20 @@
 #!/usr/bin/env python3
 """Writes the shop's content files: the shop window template (content/templates/
-w_shop.json) and the four shop scenes. The files are long and regular, so they are
-made here; edit this script and run it again rather than the JSON.
+w_shop.json), the four shop scenes, and the templates that their repeated parts (an
+entry, a jellyfish's panels, a backdrop's card) are instances of. The item tables
+below feed all of them, so they are made here; edit this script and run it again
+rather than the JSON (`make test` fails when the JSON is not what it writes).
 
-  python3 tools/shop_content.py
+  python3 tools/shop_content.py [CONTENT_DIR]
+
+CONTENT_DIR (default: the repository's content/) must hold scenes/ and templates/;
+`make test` writes into a scratch one and checks the committed files against it.
 """
 import json
 import os
+import sys
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
 WHITE = "#f4f1ea"
 GOLD = "#ffd54f"
@@ -178,11 +184,149 @@ def write(rel, data):
         f.write("\n")
 
 
+# ---- variants: one template, and each copy as its differences ----------------------
+#
+# A part that repeats with other numbers and texts (a jellyfish's card and panels) is
+# built in full for each copy as before; the first copy becomes a template with its
+# paths written from its own root ("./..."), and every copy is written as an instance
+# of it with an override of what differs. The loader builds exactly the full form.
+
+OBJECT_KEYS = ("tag", "active", "anchor", "position", "rotation", "scale")
+OBJECT_DEFAULTS = {"tag": "", "active": True, "position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1]}
+
+
+def walk_fields(n, fn):
+    """fn(component, key) for every field of every component under n."""
+    for c in n.get("components") or []:
+        for k in list(c):
+            if k != "type":
+                fn(c, k)
+    for ch in n.get("children") or []:
+        walk_fields(ch, fn)
+
+
+def relative(n, path, outside=None):
+    """A copy of n (at `path`) with paths inside it written from its root; paths that
+    start with one of `outside` are left out (the copies set them)."""
+    n = json.loads(json.dumps(n))
+    def fix(c, k):
+        v = c[k]
+        if not isinstance(v, str):
+            return
+        if v == path:
+            c[k] = "."
+        elif v.startswith(path + "/"):
+            c[k] = "./" + v[len(path) + 1:]
+        elif outside and v.startswith(outside):
+            del c[k]
+    walk_fields(n, fix)
+    return n
+
+
+def template_of(full, path, outside):
+    mark_windows(full)
+    t = relative(full, path, outside)
+    del t["name"]
+    return {"object": t}
+
+
+def instance_of(tname, base_full, base_path, full, path):
+    """The instance of `tname` (made from base_full at base_path) that builds `full`."""
+    mark_windows(base_full)
+    mark_windows(full)
+    base = relative(base_full, base_path, outside=("Canvas/", "w_shop/"))
+    mine = relative(full, path)
+    override = {}
+
+    def object_keys(b, f, spec):
+        for k in OBJECT_KEYS:
+            bv, fv = b.get(k, OBJECT_DEFAULTS.get(k)), f.get(k, OBJECT_DEFAULTS.get(k))
+            assert fv is not None or bv is None, (path, k)
+            if bv != fv:
+                spec[k] = fv
+
+    def walk(b, m, f, key):
+        spec = {}
+        if key != ".":
+            if b["name"] != f["name"]:
+                spec["name"] = f["name"]
+            object_keys(b, f, spec)
+        bc, mc, fc = b.get("components") or [], m.get("components") or [], f.get("components") or []
+        assert [c["type"] for c in bc] == [c["type"] for c in fc], (path, key)
+        types = [c["type"] for c in fc]
+        for i, (cb, cm, cf) in enumerate(zip(bc, mc, fc)):
+            t = cf["type"]
+            which = t if types.count(t) == 1 else f"{t}#{types[:i + 1].count(t)}"
+            assert all(k in cm for k in cb), (path, key, t)  # an override cannot take a field away
+            fields = {k: cf[k] for k in cf if k != "type" and cm[k] != cb.get(k)}
+            if fields:
+                spec[which] = fields
+        if spec:
+            override[key] = spec
+        bk, mk, fk = b.get("children") or [], m.get("children") or [], f.get("children") or []
+        assert len(bk) == len(fk), (path, key)
+        for cb, cm, cf in zip(bk, mk, fk):
+            walk(cb, cm, cf, cb["name"] if key == "." else f"{key}/{cb['name']}")
+
+    walk(base, mine, full, ".")
+    out = {"instance": tname, "name": full["name"]}
+    object_keys(base, full, out)
+    if override:
+        out["override"] = override
+    return out
+
+
 # ---- the shop window ---------------------------------------------------------------
 
 # An item's detail window, between the title row and the buttons at the bottom.
 DETAIL_AT = (0, -4)
 DETAIL_SIZE = (760, 440)
+
+SHOP_CARD = "shop_card"
+SHOP_PICTURE = "shop_picture"
+
+
+def shop_card(root, kind, i):
+    """Entry i of a list: picture, marks, name and price."""
+    jelly = kind == "jelly"
+    ja, en, tint, _lj, _le = (JELLY if jelly else POOLS)[i]
+    letter = "o" if jelly else "p"
+    lp = f"{root}/{'obj_t' if jelly else 'obj_p'}"
+    dp = f"{lp}/soubi"
+    n = i + 1
+    x = -425 + (i % 6) * 170
+    y = 81 if i < 6 else -129
+    cp = f"{lp}/scroll/{letter}{n}"
+    entry = {"type": "store_c", "store_o": lp, "kou": f"{dp}/kou", "sou": f"{dp}/sou", "sou2": f"{dp}/sou2",
+             "open_se": "open_se"}
+    for k in range(1, 13):
+        entry[f"oo{k}"] = f"{dp}/oo{k}"
+    return node(f"{letter}{n}", (x, y), [{"type": "Button", "size": [156, 196], "color": CARD}, entry], [
+        node("pic", (0, 16), [{"type": "Image", "size": [94, 94], "color": tint,
+                              "sprite": ("jellyfish_" if jelly else "pool_") + str(n)}]),
+        pill(f"mikou{n}", cp, (0, 80), "販売中", "For sale", SAND, "#0b3d6e"),
+        pill(f"kou{n}", cp, (0, 80), "購入済み", "Owned", TURQ, "#0b3d6e", active=False),
+        pill(f"soubi{n}", cp, (0, 80), "使用中", "In use", CORAL, active=False),
+        loc("name", cp, ja, en, 22, (152, 30), WHITE, (0, -42), ja_group=f"{kind}_names"),
+        coin_price(f"kakaku{n}", (0, -72), f"o_nedan{n}", 22),
+    ])
+
+
+def shop_picture(root, kind, i):
+    """Item i's picture and words in the detail window."""
+    jelly = kind == "jelly"
+    ja, en, tint, lj, le = (JELLY if jelly else POOLS)[i]
+    n = i + 1
+    pp = f"{root}/{'obj_t' if jelly else 'obj_p'}/soubi/oo{n}"
+    return node(f"oo{n}", None, None, [
+        node("card", (-180, 20), [panel((260, 260), CARD, 20)], [
+            node("pic", None, [{"type": "Image", "size": [220, 220], "color": tint,
+                                "sprite": ("jellyfish_" if jelly else "pool_") + str(n)}])]),
+        loc("name", pp, ja, en, 32, (360, 48), GOLD, (150, 150)),
+        loc("line", pp, lj, le, 22, (360, 64), WHITE, (150, 96)),
+        coin_price(f"kakaku{n}_2", (150, 40), f"o_nedan{n}_2", 32),
+    ], active=False)
+
 
 def shop_list(root, lname, kind, active):
     """One list: the entries, and the detail window with pictures and confirm buttons."""
@@ -191,37 +335,13 @@ def shop_list(root, lname, kind, active):
     letter = "o" if jelly else "p"
     lp = f"{root}/{lname}"
     dp = f"{lp}/soubi"
-    cards = []
-    for i, (ja, en, tint, _lj, _le) in enumerate(items):
-        n = i + 1
-        x = -425 + (i % 6) * 170
-        y = 81 if i < 6 else -129
-        cp = f"{lp}/scroll/{letter}{n}"
-        entry = {"type": "store_c", "store_o": lp, "kou": f"{dp}/kou", "sou": f"{dp}/sou", "sou2": f"{dp}/sou2",
-                 "open_se": "open_se"}
-        for k in range(1, 13):
-            entry[f"oo{k}"] = f"{dp}/oo{k}"
-        cards.append(node(f"{letter}{n}", (x, y), [{"type": "Button", "size": [156, 196], "color": CARD}, entry], [
-            node("pic", (0, 16), [{"type": "Image", "size": [94, 94], "color": tint,
-                                  "sprite": ("jellyfish_" if jelly else "pool_") + str(n)}]),
-            pill(f"mikou{n}", cp, (0, 80), "販売中", "For sale", SAND, "#0b3d6e"),
-            pill(f"kou{n}", cp, (0, 80), "購入済み", "Owned", TURQ, "#0b3d6e", active=False),
-            pill(f"soubi{n}", cp, (0, 80), "使用中", "In use", CORAL, active=False),
-            loc("name", cp, ja, en, 22, (152, 30), WHITE, (0, -42), ja_group=f"{kind}_names"),
-            coin_price(f"kakaku{n}", (0, -72), f"o_nedan{n}", 22),
-        ]))
-    pictures = []
-    for i, (ja, en, tint, lj, le) in enumerate(items):
-        n = i + 1
-        pp = f"{dp}/oo{n}"
-        pictures.append(node(f"oo{n}", None, None, [
-            node("card", (-180, 20), [panel((260, 260), CARD, 20)], [
-                node("pic", None, [{"type": "Image", "size": [220, 220], "color": tint,
-                                    "sprite": ("jellyfish_" if jelly else "pool_") + str(n)}])]),
-            loc("name", pp, ja, en, 32, (360, 48), GOLD, (150, 150)),
-            loc("line", pp, lj, le, 22, (360, 64), WHITE, (150, 96)),
-            coin_price(f"kakaku{n}_2", (150, 40), f"o_nedan{n}_2", 32),
-        ], active=False))
+    # Every entry and picture is an instance of the first jellyfish's.
+    card_base, picture_base = shop_card(root, "jelly", 0), shop_picture(root, "jelly", 0)
+    card_path, picture_path = f"{root}/obj_t/scroll/o1", f"{root}/obj_t/soubi/oo1"
+    cards = [instance_of(SHOP_CARD, card_base, card_path, shop_card(root, kind, i), f"{lp}/scroll/{letter}{i + 1}")
+             for i in range(len(items))]
+    pictures = [instance_of(SHOP_PICTURE, picture_base, picture_path, shop_picture(root, kind, i), f"{dp}/oo{i + 1}")
+                for i in range(len(items))]
     what = "クラゲ" if jelly else "プール"
     ask = [
         loc("kou", dp, f"この{what}を買いますか？", "Buy this jellyfish?" if jelly else "Buy this pool?",
@@ -427,26 +547,45 @@ def jelly_panels(c, n):
     return [item, short, done, ask, end, name_in]
 
 
+def kura_card(c, i, n):
+    ja, en, tint, lj, le = JELLY[n - 1]
+    bp = f"{c}/row/kura{n}n"
+    return node(f"kura{n}n", (-450 + i * 300, 20),
+                [{"type": "Button", "size": [260, 360], "color": CARD},
+                 sound({"type": "push_ui", "k1_panel": f"{c}/k_panel{n}"}),
+                 {"type": "sumi", "nedan": f"{bp}/price", "sumi_g": f"{bp}/kura{n}_sumi"}], [
+        node("pic", (0, 60), [{"type": "Image", "size": [170, 170], "color": tint, "sprite": f"jellyfish_{n}"}]),
+        loc("name", bp, ja, en, 24, (250, 40), WHITE, (0, -60), ja_group="jelly_names"),
+        node("price", (0, -120), None, [
+            node("coin", (-50, 0), [{"type": "Image", "size": [26, 26], "color": GOLD, "sprite": "coin"}]),
+            node(f"kakaku{n}n", (16, 0), [label("0", 28, (120, 40), GOLD), {"type": "label_m"}]),
+        ]),
+        pill(f"kura{n}_sumi", bp, (0, -120), "購入済み", "Owned", TURQ, "#0b3d6e", active=False),
+    ])
+
+
+# A jellyfish shop's card and panels are templates, made from the first jellyfish's.
+KURA_CARD = "kura_card"
+KURA_PANELS = ["kura_panel", "kura_tarinai", "kura_kounyu", "kura_name_ask", "kura_end", "kura_name_in"]
+
+
+def kurage_templates():
+    c = "Canvas"
+    out = {KURA_CARD: template_of(kura_card(c, 0, 1), f"{c}/row/kura1n", f"{c}/")}
+    for tname, p in zip(KURA_PANELS, jelly_panels(c, 1)):
+        out[tname] = template_of(p, f"{c}/{p['name']}", f"{c}/")
+    return out
+
+
 def shop_kurage(first, title_ja, title_en):
     c = "Canvas"
     row = []
     panels = []
     for i, n in enumerate(range(first, first + 4)):
-        ja, en, tint, lj, le = JELLY[n - 1]
-        bp = f"{c}/row/kura{n}n"
-        row.append(node(f"kura{n}n", (-450 + i * 300, 20),
-                        [{"type": "Button", "size": [260, 360], "color": CARD},
-                         sound({"type": "push_ui", "k1_panel": f"{c}/k_panel{n}"}),
-                         {"type": "sumi", "nedan": f"{bp}/price", "sumi_g": f"{bp}/kura{n}_sumi"}], [
-            node("pic", (0, 60), [{"type": "Image", "size": [170, 170], "color": tint, "sprite": f"jellyfish_{n}"}]),
-            loc("name", bp, ja, en, 24, (250, 40), WHITE, (0, -60), ja_group="jelly_names"),
-            node("price", (0, -120), None, [
-                node("coin", (-50, 0), [{"type": "Image", "size": [26, 26], "color": GOLD, "sprite": "coin"}]),
-                node(f"kakaku{n}n", (16, 0), [label("0", 28, (120, 40), GOLD), {"type": "label_m"}]),
-            ]),
-            pill(f"kura{n}_sumi", bp, (0, -120), "購入済み", "Owned", TURQ, "#0b3d6e", active=False),
-        ]))
-        panels += jelly_panels(c, n)
+        row.append(instance_of(KURA_CARD, kura_card(c, 0, 1), f"{c}/row/kura1n", kura_card(c, i, n),
+                               f"{c}/row/kura{n}n"))
+        for tname, base, p in zip(KURA_PANELS, jelly_panels(c, 1), jelly_panels(c, n)):
+            panels.append(instance_of(tname, base, f"{c}/{base['name']}", p, f"{c}/{p['name']}"))
     kids = [node("row", None, None, row),
             hint_next("hint", c, "クラゲをえらんでね", "Choose a jellyfish", "jelly", JELLY[first - 1:first + 3], first,
                       (1000, 66), (0, 236), font=24),
@@ -454,53 +593,90 @@ def shop_kurage(first, title_ja, title_en):
     return scene_base(title_ja, title_en, kids)
 
 
+BG_CARD, BG_PANEL, BG_KOUNYU = "backdrop_card", "backdrop_panel", "backdrop_bought"
+BG_BOX = [0.07, 0.31, 0.53, 1.0]
+
+
+def bg_card(c, i):
+    """Backdrop i's card on the shop's wall."""
+    ja, en, tint, price = BACKGROUNDS[i]
+    n = i + 1
+    x = -360 + (i % 3) * 360
+    y = 180 - (i // 3) * 165
+    bp = f"{c}/cards/bgkou_{n}"
+    pn = f"{c}/bg_panel{n}"
+    return node(f"bgkou_{n}", (x, y), [
+        {"type": "Button", "size": [330, 150], "color": CARD},
+        sound({"type": "push_ui", "k1_panel": pn, "kakaku": f"{bp}/bg{n}_kakaku", "kakaku_n": f"{bp}/bg{n}_sumi"})], [
+        node("pic", (-100, 0), [{"type": "Image", "size": [116, 112], "color": tint, "sprite": f"backdrop_{n}"}]),
+        loc("name", bp, ja, en, 24, (200, 40), WHITE, (55, 30), ja_group="bg_names"),
+        node(f"bg{n}_kakaku", (55, -25), None, [
+            node("coin", (-64, 0), [{"type": "Image", "size": [24, 24], "color": GOLD, "sprite": "coin"}]),
+            node("value", (16, 0), [label(str(price), 26, (130, 36), GOLD)]),
+        ]),
+        pill(f"bg{n}_sumi", bp, (55, -25), "購入済み", "Owned", TURQ, "#0b3d6e", active=False),
+    ])
+
+
+def bg_panel(c, i):
+    """Backdrop i's panel: its picture, price and the buy button."""
+    ja, en, tint, price = BACKGROUNDS[i]
+    n = i + 1
+    bp = f"{c}/cards/bgkou_{n}"
+    pn = f"{c}/bg_panel{n}"
+    tn = f"{c}/bg_tarinai"
+    dn = f"{c}/bg_kounyu{n}"
+    return node(f"bg_panel{n}", (0, -10), [panel((640, 380), BG_BOX, 20)] + closing_panel(), [
+        node("pic", (-170, 30), [{"type": "Image", "size": [240, 200], "color": tint, "sprite": f"backdrop_{n}"}]),
+        loc("name", pn, ja, en, 30, (340, 48), GOLD, (130, 110)),
+        loc("line", pn, "飾って楽しむ絵はがきです。水そうの見た目は変わりません。",
+            "A picture card to keep. It does not change your aquarium.", 22, (340, 80), WHITE, (130, 40)),
+        node("price", (130, -30), None, [
+            node("coin", (-70, 0), [{"type": "Image", "size": [28, 28], "color": GOLD, "sprite": "coin"}]),
+            node("value", (16, 0), [label(str(price), 30, (140, 40), GOLD)]),
+        ]),
+        button(f"bg_yes{n}", pn, (-120, -140), (220, 64), "買う", "Buy",
+               [sound({"type": "push_ui", "k_o_pane": pn, "k_o_pane2": bp, "kura_tarinai": tn,
+                       "kura_kounyu": dn}), {"type": "bg_kounyu_b", "kakaku": price, "syurui": n}]),
+        button("retun3", pn, (120, -140), (220, 64), "やめる", "Cancel",
+               [sound({"type": "push_ui", "k_o_pane": pn})], color=MUTED),
+    ], active=False)
+
+
+def bg_kounyu(c, i):
+    """The notice that backdrop i is bought."""
+    n = i + 1
+    dn = f"{c}/bg_kounyu{n}"
+    return node(f"bg_kounyu{n}", (0, -10), [panel((600, 320), BG_BOX, 20)] + closing_panel(), [
+        loc("title", dn, "買いました！", "It's yours!", 32, (560, 48), GOLD, (0, 90)),
+        loc("body", dn, "絵はがきのコレクションに入りました。", "It is in your card collection now.", 22,
+            (540, 60), WHITE, (0, 20)),
+        button("retun3", dn, (0, -100), (220, 64), "OK", "OK", [sound({"type": "push_ui", "k_o_pane": dn})]),
+    ], active=False)
+
+
+# A backdrop's card, panel and notice are templates, made from the first backdrop's.
+BG_PARTS = [(BG_CARD, bg_card, lambda c, n: f"{c}/cards/bgkou_{n}"),
+            (BG_PANEL, bg_panel, lambda c, n: f"{c}/bg_panel{n}"),
+            (BG_KOUNYU, bg_kounyu, lambda c, n: f"{c}/bg_kounyu{n}")]
+
+
+def bg_templates():
+    c = "Canvas"
+    return {name: template_of(make(c, 0), path(c, 1), f"{c}/") for name, make, path in BG_PARTS}
+
+
 def shop_bg():
     c = "Canvas"
-    box = [0.07, 0.31, 0.53, 1.0]
-    kids = []
+    def part(k, i):
+        name, make, path = BG_PARTS[k]
+        return instance_of(name, make(c, 0), path(c, 1), make(c, i), path(c, i + 1))
+    kids = [part(0, i) for i in range(len(BACKGROUNDS))]
     panels = []
-    for i, (ja, en, tint, price) in enumerate(BACKGROUNDS):
-        n = i + 1
-        x = -360 + (i % 3) * 360
-        y = 180 - (i // 3) * 165
-        bp = f"{c}/cards/bgkou_{n}"
-        pn = f"{c}/bg_panel{n}"
-        kids.append(node(f"bgkou_{n}", (x, y), [
-            {"type": "Button", "size": [330, 150], "color": CARD},
-            sound({"type": "push_ui", "k1_panel": pn, "kakaku": f"{bp}/bg{n}_kakaku", "kakaku_n": f"{bp}/bg{n}_sumi"})], [
-            node("pic", (-100, 0), [{"type": "Image", "size": [116, 112], "color": tint, "sprite": f"backdrop_{n}"}]),
-            loc("name", bp, ja, en, 24, (200, 40), WHITE, (55, 30), ja_group="bg_names"),
-            node(f"bg{n}_kakaku", (55, -25), None, [
-                node("coin", (-64, 0), [{"type": "Image", "size": [24, 24], "color": GOLD, "sprite": "coin"}]),
-                node("value", (16, 0), [label(str(price), 26, (130, 36), GOLD)]),
-            ]),
-            pill(f"bg{n}_sumi", bp, (55, -25), "購入済み", "Owned", TURQ, "#0b3d6e", active=False),
-        ]))
-        tn = f"{c}/bg_tarinai"
-        dn = f"{c}/bg_kounyu{n}"
-        panels.append(node(f"bg_panel{n}", (0, -10), [panel((640, 380), box, 20)] + closing_panel(), [
-            node("pic", (-170, 30), [{"type": "Image", "size": [240, 200], "color": tint, "sprite": f"backdrop_{n}"}]),
-            loc("name", pn, ja, en, 30, (340, 48), GOLD, (130, 110)),
-            loc("line", pn, "飾って楽しむ絵はがきです。水そうの見た目は変わりません。",
-                "A picture card to keep. It does not change your aquarium.", 22, (340, 80), WHITE, (130, 40)),
-            node("price", (130, -30), None, [
-                node("coin", (-70, 0), [{"type": "Image", "size": [28, 28], "color": GOLD, "sprite": "coin"}]),
-                node("value", (16, 0), [label(str(price), 30, (140, 40), GOLD)]),
-            ]),
-            button(f"bg_yes{n}", pn, (-120, -140), (220, 64), "買う", "Buy",
-                   [sound({"type": "push_ui", "k_o_pane": pn, "k_o_pane2": bp, "kura_tarinai": tn,
-                           "kura_kounyu": dn}), {"type": "bg_kounyu_b", "kakaku": price, "syurui": n}]),
-            button("retun3", pn, (120, -140), (220, 64), "やめる", "Cancel",
-                   [sound({"type": "push_ui", "k_o_pane": pn})], color=MUTED),
-        ], active=False))
-        panels.append(node(f"bg_kounyu{n}", (0, -10), [panel((600, 320), box, 20)] + closing_panel(), [
-            loc("title", dn, "買いました！", "It's yours!", 32, (560, 48), GOLD, (0, 90)),
-            loc("body", dn, "絵はがきのコレクションに入りました。", "It is in your card collection now.", 22,
-                (540, 60), WHITE, (0, 20)),
-            button("retun3", dn, (0, -100), (220, 64), "OK", "OK", [sound({"type": "push_ui", "k_o_pane": dn})]),
-        ], active=False))
+    for i in range(len(BACKGROUNDS)):
+        panels += [part(1, i), part(2, i)]
     tn = f"{c}/bg_tarinai"
-    panels.append(node("bg_tarinai", (0, -10), [panel((600, 320), box, 20)] + closing_panel(), [
+    panels.append(node("bg_tarinai", (0, -10), [panel((600, 320), BG_BOX, 20)] + closing_panel(), [
         loc("title", tn, "ポイントが足りません", "Not enough points", 32, (560, 48), GOLD, (0, 90)),
         loc("body", tn, "ジンベイザメと遊んでポイントを貯めよう。", "Play with your shark to earn more points.", 22,
             (540, 60), WHITE, (0, 20)),
@@ -551,12 +727,19 @@ def journal_window():
 
 def main():
     write("templates/w_journal.json", journal_window())
+    write(f"templates/{SHOP_CARD}.json", template_of(shop_card("w_shop", "jelly", 0), "w_shop/obj_t/scroll/o1", "w_shop/"))
+    write(f"templates/{SHOP_PICTURE}.json",
+          template_of(shop_picture("w_shop", "jelly", 0), "w_shop/obj_t/soubi/oo1", "w_shop/"))
     write("templates/w_shop.json", shop_window())
     write("templates/kounyu_se.json", {"object": node("kounyu_se", None, [
         {"type": "AudioSource", "clip": "coin", "play_on_create": True}])})
     write("scenes/shop_main.json", shop_main())
+    for name, doc in kurage_templates().items():
+        write(f"templates/{name}.json", doc)
     write("scenes/shop_kurage.json", shop_kurage(1, "クラゲのお店 1", "Jellyfish shop 1"))
     write("scenes/shop_kurage2.json", shop_kurage(5, "クラゲのお店 2", "Jellyfish shop 2"))
+    for name, doc in bg_templates().items():
+        write(f"templates/{name}.json", doc)
     write("scenes/shop_bg.json", shop_bg())
 
 

@@ -13,7 +13,8 @@ void ClickCall::on_click() {
 }
 
 void ClickCall::describe(TypeBuilder<ClickCall>& t) {
-  t.field("target", &ClickCall::target).field("target_name", &ClickCall::target_name).field("call", &ClickCall::call);
+  t.field("target", &ClickCall::target).field("target_name", &ClickCall::target_name);
+  t.method_name("call", &ClickCall::call);
 }
 
 }  // namespace q

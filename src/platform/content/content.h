@@ -22,23 +22,37 @@
 // Paths name objects of the file being loaded: the first segment a root object of the
 // file ("Canvas"), later segments children by name, first match ("Canvas/slider"). In
 // a template file the root is named by the template's own name (a "name" on it must be
-// that name). Paths resolve once every object of the file exists.
+// that name), or by "." ("./tank/col1"). Paths resolve once every object of the file exists.
 //
 // A node may instead be an instance of a template, built in place, with the same
-// optional overrides and nothing else:
+// optional keys and, below, an override, nothing else:
 //   { "instance": "water_rig", "name": "Water", "tag": "pool", "active": true, "anchor": "top_left",
 //     "position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1] }
 // It is named after the template unless "name" says otherwise; fields inside it
 // resolve against the template's own objects ("water_rig/surface"), while the file
 // around it reaches in through the instance's name ("Water/surface").
 //
+// An instance may also change what it copies, object by object (paths inside the
+// template, "." its root), with the object keys above, "name" for an object below the
+// root, and fields of its components by type ("Label#2": the second Label, when the
+// type repeats on the object):
+//   { "instance": "bg_pool", "override": {
+//       "place": {"scale": [1.35, 1.35, 1.35], "Renderer": {"model": "place_3"}},
+//       "tank/pools/p1": {"Renderer": {"model": "pool_1_open"}} } }
+// Paths in an override's values are those of the file that writes the override. A
+// template whose root is an instance is a variant of that template: {"object":
+// {"instance": "bg_pool", "override": {...}}}. An override of an object, component or
+// field the template does not have is a load error. A renamed object is known by its
+// new name everywhere, so a path of the template that names it must be overridden too.
+//
 // Loading builds the whole tree with no hooks, binds every field, sets names, tags,
 // active flags and transforms, makes every object of the file active, and then lets the
 // world run the creation steps root by root in file order, all before any first-frame step. A spawned template copy's root
 // is named "<template>(Clone)". Any error in a file (unknown component type or field,
 // a value of the wrong kind, a dangling reference, malformed JSON, a missing file, a
-// cycle of instances) stops its load before anything is built, with one log line
-// naming the file, the object path and the field:
+// cycle of instances, a method to call that no component type has) stops its load
+// before anything is built, with one log line naming the file, the object path and
+// the field:
 //   content/scenes/main_s.json: object "Canvas/slider", component "Bar", field "size": expected a number
 // Each file is read and checked once; later loads build from the cached result.
 #include <filesystem>

@@ -18,14 +18,28 @@ namespace q::content {
 
 namespace {
 
+// Where a field's paths resolve: a template's root under one of its names, or, with
+// no node, the roots of the file.
+struct Scope {
+  const PlanNode* node = nullptr;
+  const std::string* name = nullptr;
+};
+using ScopeStack = std::vector<Scope>;
+
+// The scope `up` steps out from the innermost one on the stack.
+Scope scope_at(const ScopeStack& stack, int up) {
+  const int i = static_cast<int>(stack.size()) - 1 - up;
+  return i >= 0 ? stack[static_cast<size_t>(i)] : Scope{};
+}
+
 // The node a path names: its first segment is the scope's root (a template's, under
-// the template's name) or, outside any template, a root of the file.
-const PlanNode* resolve(std::string_view path, const PlanNode* scope, const std::vector<PlanNode>& roots) {
+// the template's name or as ".") or, outside any template, a root of the file.
+const PlanNode* resolve(std::string_view path, Scope scope, const std::vector<PlanNode>& roots) {
   size_t slash = path.find('/');
   std::string_view first = path.substr(0, slash);
   const PlanNode* cur = nullptr;
-  if (scope) {
-    if (first == scope->scope) cur = scope;
+  if (scope.node) {
+    if (first == "." || first == *scope.name) cur = scope.node;
   } else {
     for (const PlanNode& r : roots)
       if (r.name == first) {
@@ -48,15 +62,26 @@ const PlanNode* resolve(std::string_view path, const PlanNode* scope, const std:
   return cur;
 }
 
-// Visits every node, parents first, with the scope its fields resolve in.
+// Visits every node, parents first, with the scopes its fields may resolve in.
 template <class F>
-bool each_node(const std::vector<PlanNode>& nodes, const PlanNode* scope, F& visit) {
+bool each_node(const std::vector<PlanNode>& nodes, ScopeStack& stack, F& visit) {
   for (const PlanNode& n : nodes) {
-    const PlanNode* s = n.scope.empty() ? scope : &n;
-    if (!visit(n, s)) return false;
-    if (!each_node(n.children, s, visit)) return false;
+    for (const std::string& s : n.scopes) stack.push_back({&n, &s});
+    const bool ok = visit(n, static_cast<const ScopeStack&>(stack)) && each_node(n.children, stack, visit);
+    stack.resize(stack.size() - n.scopes.size());
+    if (!ok) return false;
   }
   return true;
+}
+
+// Where a field's value came from: the component's own file, or an override.
+int field_up(const PlanComponent& c, const std::string& key) {
+  auto it = c.overridden.find(key);
+  return it == c.overridden.end() ? 0 : it->second.up;
+}
+const std::string& field_where(const PlanComponent& c, const std::string& key) {
+  auto it = c.overridden.find(key);
+  return it == c.overridden.end() ? c.where : it->second.where;
 }
 
 class NoContext : public BindContext {
@@ -123,6 +148,97 @@ struct Reader {
     return true;
   }
 
+  struct Target {
+    PlanNode* node;
+    int up;             // scopes between the instance's surroundings and this node
+    std::string shown;  // its path in the overriding file
+  };
+
+  // An instance's override: {"<object path in the template>": {<object key>: value,
+  // "<component type>[#n]": {<field>: value}}}. Every object is found before any is
+  // renamed, so the keys all speak the template's own names.
+  bool read_override(const Json& o, const std::string& path, const std::string& tname, PlanNode& root) {
+    if (!o.is_object())
+      return fail(at(path) + ", key \"override\": expected {\"<object path>\": {...}, ...}");
+    std::vector<Target> targets;
+    for (const auto& [rel, spec] : o.items()) {
+      const std::string norm = rel.substr(0, 2) == "./" ? rel.substr(2) : rel;
+      std::string_view rest = norm;
+      PlanNode* cur = &root;
+      int up = static_cast<int>(root.scopes.size());
+      while (cur && !rest.empty() && rest != ".") {
+        const size_t slash = rest.find('/');
+        const std::string_view part = rest.substr(0, slash);
+        PlanNode* next = nullptr;
+        for (PlanNode& c : cur->children)
+          if (c.name == part) {
+            next = &c;
+            break;
+          }
+        cur = next;
+        if (cur) up += static_cast<int>(cur->scopes.size());
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+      }
+      if (!cur)
+        return fail(at(path) + ", override \"" + rel + "\": template \"" + tname + "\" has no such object");
+      targets.push_back({cur, up, cur == &root ? path : path + "/" + norm});
+    }
+    size_t i = 0;
+    for (const auto& [rel, spec] : o.items()) {
+      const Target& t = targets[i++];
+      if (!apply_override(spec, t, t.node == &root)) return false;
+    }
+    return true;
+  }
+
+  bool apply_override(const Json& spec, const Target& t, bool is_root) {
+    PlanNode& n = *t.node;
+    if (!spec.is_object())
+      return fail(at(t.shown) +
+                  ", override: expected {\"<component type>\": {<field>: <value>}, <object key>: <value>}");
+    for (const auto& [key, v] : spec.items()) {
+      if (key == "tag" || key == "active" || key == "anchor" || key == "position" || key == "rotation" ||
+          key == "scale")
+        continue;  // read below, as on any object
+      if (key == "name") {
+        if (is_root) return fail(at(t.shown) + ", override key \"name\": name the instance by its own \"name\"");
+        if (!v.is_string() || v.get<std::string>().empty() || v.get<std::string>().find('/') != std::string::npos)
+          return fail(at(t.shown) + ", override key \"name\": expected a name without \"/\"");
+        n.name = v.get<std::string>();
+        continue;
+      }
+      // A component by its type, and by its place among those of that type ("Label#2") when it repeats.
+      const size_t hash = key.rfind('#');
+      const bool numbered = hash != std::string::npos;
+      const std::string type = numbered ? key.substr(0, hash) : key;
+      size_t which = 1;
+      if (numbered) {
+        const std::string num = key.substr(hash + 1);
+        const bool digits = !num.empty() && num.size() <= 3 && num.find_first_not_of("0123456789") == std::string::npos;
+        which = digits ? std::stoul(num) : 0;
+      }
+      const std::string where = at(t.shown) + ", component \"" + key + "\"";
+      std::vector<PlanComponent*> found;
+      for (PlanComponent& c : n.components)
+        if (c.type->name == type) found.push_back(&c);
+      if (found.empty()) return fail(where + ": the object has no such component");
+      const std::string count = std::to_string(found.size());
+      if (!numbered && found.size() > 1)
+        return fail(where + ": the object has " + count + " of them; say which, \"" + type + "#1\" to \"" + type +
+                    "#" + count + "\"");
+      if (which < 1 || which > found.size())
+        return fail(where + ": the object has " + count + " \"" + type + "\", numbered from #1");
+      PlanComponent& c = *found[which - 1];
+      if (!v.is_object()) return fail(where + ": expected {<field>: <value>, ...}");
+      for (const auto& [field, value] : v.items()) {
+        if (!c.type->field(field)) return fail(where + ", field \"" + field + "\": unknown field");
+        c.fields[field] = value;
+        c.overridden[field] = FieldOrigin{t.up, where};
+      }
+    }
+    return read_common(spec, t.shown, n);
+  }
+
   bool read_node(const Json& j, const std::string& parent_path, size_t index, const std::string* template_name,
                  PlanNode& out) {
     const std::string unnamed = (parent_path.empty() ? "" : parent_path + "/") + "#" + std::to_string(index + 1);
@@ -152,15 +268,18 @@ struct Reader {
     if (instance) {
       for (const auto& [key, v] : j.items())
         if (key != "instance" && key != "name" && key != "tag" && key != "active" && key != "position" &&
-            key != "rotation" && key != "scale" && key != "anchor")
+            key != "rotation" && key != "scale" && key != "anchor" && key != "override")
           return fail(at(path) + ", key \"" + key +
-                      "\": an instance takes only name, tag, active, anchor, position, rotation and scale");
+                      "\": an instance takes only name, tag, active, anchor, position, rotation, scale and override");
       const std::string tname = j["instance"].get<std::string>();
       std::string e;
       auto plan = hooks.instance(tname, e);
       if (!plan) return fail(e + " (instanced at " + at(path) + ")");
       out = plan->roots.front();
       out.name = name;
+      if (j.contains("override") && !read_override(j["override"], path, tname, out)) return false;
+      // A template based on another answers to its own name too, outermost.
+      if (template_name) out.scopes.insert(out.scopes.begin(), *template_name);
       return read_common(j, path, out);
     }
 
@@ -169,7 +288,7 @@ struct Reader {
           key != "scale" && key != "anchor" && key != "components" && key != "children")
         return fail(at(path) + ", key \"" + key + "\": unknown key");
     out.name = name;
-    if (template_name) out.scope = *template_name;
+    if (template_name) out.scopes = {*template_name};
     if (!read_common(j, path, out)) return false;
     if (j.contains("components")) {
       if (!j["components"].is_array()) return fail(at(path) + ", key \"components\": expected a list");
@@ -239,7 +358,7 @@ Object* stand_in(const PlanNode& n) {
 
 class CheckContext : public BindContext {
  public:
-  CheckContext(const Plan& plan, const PlanNode& node, const PlanNode* scope, const PlanHooks& hooks)
+  CheckContext(const Plan& plan, const PlanNode& node, Scope scope, const PlanHooks& hooks)
       : plan_(plan), node_(node), scope_(scope), hooks_(hooks) {}
   Object* find_object(std::string_view path) const override {
     const PlanNode* n = resolve(path, scope_, plan_.roots);
@@ -251,7 +370,7 @@ class CheckContext : public BindContext {
  private:
   const Plan& plan_;
   const PlanNode& node_;
-  const PlanNode* scope_;
+  Scope scope_;
   const PlanHooks& hooks_;
 };
 
@@ -259,14 +378,14 @@ class CheckContext : public BindContext {
 
 std::string check_plan(const Plan& plan, const PlanHooks& hooks) {
   std::string error;
-  auto visit = [&](const PlanNode& n, const PlanNode* scope) {
-    CheckContext ctx(plan, n, scope, hooks);
+  auto visit = [&](const PlanNode& n, const ScopeStack& scopes) {
     for (const PlanComponent& c : n.components) {
       std::unique_ptr<Component> probe = c.type->create();
       for (const auto& [key, value] : c.fields.items()) {
+        CheckContext ctx(plan, n, scope_at(scopes, field_up(c, key)), hooks);
         std::string e = c.type->field(key)->set(*probe, value, ctx);
         if (!e.empty()) {
-          error = c.where + ", field \"" + key + "\": " + e;
+          error = field_where(c, key) + ", field \"" + key + "\": " + e;
           return false;
         }
       }
@@ -280,7 +399,8 @@ std::string check_plan(const Plan& plan, const PlanHooks& hooks) {
     }
     return true;
   };
-  each_node(plan.roots, nullptr, visit);
+  ScopeStack scopes;
+  each_node(plan.roots, scopes, visit);
   return error;
 }
 
@@ -311,7 +431,7 @@ Object& make(World& world, const PlanNode& n, Object* parent, const std::string&
 
 class BuildContext : public BindContext {
  public:
-  BuildContext(const Plan& plan, const PlanNode& node, const PlanNode* scope, const PlanHooks& hooks,
+  BuildContext(const Plan& plan, const PlanNode& node, Scope scope, const PlanHooks& hooks,
                const BuiltMap& built)
       : plan_(plan), node_(node), scope_(scope), hooks_(hooks), built_(built) {}
   Object* find_object(std::string_view path) const override {
@@ -325,7 +445,7 @@ class BuildContext : public BindContext {
  private:
   const Plan& plan_;
   const PlanNode& node_;
-  const PlanNode* scope_;
+  Scope scope_;
   const PlanHooks& hooks_;
   const BuiltMap& built_;
 };
@@ -340,22 +460,23 @@ std::vector<Object*> build_plan(World& world, const Plan& plan, Object* parent, 
     roots.push_back(&make(world, r, parent, root_name && plan.roots.size() == 1 ? *root_name : r.name, built));
 
   // Every object exists now, so references can be bound.
-  auto visit = [&](const PlanNode& n, const PlanNode* scope) {
-    BuildContext ctx(plan, n, scope, hooks, built);
+  auto visit = [&](const PlanNode& n, const ScopeStack& scopes) {
     const Built& b = built.at(&n);
     for (size_t i = 0; i < n.components.size(); ++i) {
       const PlanComponent& c = n.components[i];
       for (const auto& [key, value] : c.fields.items()) {
+        BuildContext ctx(plan, n, scope_at(scopes, field_up(c, key)), hooks, built);
         std::string e = c.type->field(key)->set(*b.components[i], value, ctx);
         if (!e.empty()) {
-          error = c.where + ", field \"" + key + "\": " + e;
+          error = field_where(c, key) + ", field \"" + key + "\": " + e;
           return false;
         }
       }
     }
     return true;
   };
-  if (!each_node(plan.roots, nullptr, visit)) {
+  ScopeStack scopes;
+  if (!each_node(plan.roots, scopes, visit)) {
     // Not reached for a checked plan; if it is, nothing of the file may come alive.
     for (Object* r : roots) world.destroy(r);
     return {};

@@ -3,6 +3,7 @@
 // expanded and component types looked up), checked against the registry, then built
 // into a world as often as it is needed.
 #include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -19,10 +20,18 @@ class World;
 
 namespace q::content {
 
+// A field set by an instance's override: its value was written in another file, so
+// its paths resolve there, `up` scopes out from the node's own.
+struct FieldOrigin {
+  int up = 0;
+  std::string where;  // as PlanComponent::where, in the overriding file
+};
+
 struct PlanComponent {
   const TypeInfo* type = nullptr;
   Json fields;        // field name -> value
   std::string where;  // `file: object "path", component "Type"`, for messages
+  std::map<std::string, FieldOrigin, std::less<>> overridden;  // by field name
 };
 
 struct PlanNode {
@@ -32,8 +41,9 @@ struct PlanNode {
   UiAnchor anchor;
   std::vector<PlanComponent> components;
   std::vector<PlanNode> children;
-  // Set on the root of a template: paths in its subtree start here, under this name.
-  std::string scope;
+  // Set on the root of a template: paths in its subtree start here, under this name
+  // or as "./". Outermost first: a template based on another has both names.
+  std::vector<std::string> scopes;
 };
 
 struct Plan {

@@ -221,9 +221,19 @@ const TypeInfo* Registry::find(std::string_view name) const {
   return it == by_name_.end() ? nullptr : it->second;
 }
 
+bool Registry::any_answers(std::string_view method) const {
+  for (const auto& t : types_)
+    if (const MethodInfo* m = t->method(method); m && m->call) return true;
+  return false;
+}
+
 const TypeInfo* Registry::find(std::type_index t) const {
   auto it = by_type_.find(t);
   return it == by_type_.end() ? nullptr : it->second;
+}
+
+bool some_type_answers(std::string_view method) {
+  return registry().any_answers(method);
 }
 
 Registry& registry() {

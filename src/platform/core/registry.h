@@ -211,6 +211,9 @@ struct Codec<std::vector<E>> {
   }
 };
 
+// Whether some registered component type has a no-argument method of that name.
+bool some_type_answers(std::string_view method);
+
 // ---- the builder each component's describe() fills ----
 
 template <class T>
@@ -228,6 +231,23 @@ class TypeBuilder {
       return Codec<M>::set(static_cast<T&>(c).*member, j, ctx);
     };
     replace_or_add(info_.fields, std::move(f));
+    return *this;
+  }
+
+  // A text field that names a method to call by name later (a button's action): a
+  // name that no registered component type has is refused at load, since the call
+  // would otherwise do nothing, silently, every time.
+  TypeBuilder& method_name(std::string name, std::string T::*member) {
+    field(name, member);
+    for (FieldInfo& f : info_.fields)
+      if (f.name == name) {
+        f.set = [member, plain = f.set](Component& c, const Json& j, const BindContext& ctx) {
+          std::string e = plain(c, j, ctx);
+          const std::string& v = static_cast<T&>(c).*member;
+          if (e.empty() && !v.empty() && !some_type_answers(v)) e = "no component type has a method \"" + v + "\"";
+          return e;
+        };
+      }
     return *this;
   }
 
@@ -292,6 +312,8 @@ class Registry {
 
   const TypeInfo* find(std::string_view name) const;
   const TypeInfo* find(std::type_index t) const;
+  // Whether any registered type has a no-argument method of that name.
+  bool any_answers(std::string_view method) const;
   template <class T>
   const TypeInfo* of() const {
     return find(std::type_index(typeid(T)));

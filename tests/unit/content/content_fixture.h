@@ -55,7 +55,9 @@ class Probe : public Component {
   Ref<Object> target;
   Ref<Label> text;
   TemplateRef spawn;
+  std::string call;  // a method named in content, as a button's action is
 
+  void ping() {}
   void on_create() override {
     journal().push_back("create " + id + (target ? " target=" + object_path(target.get()) : ""));
   }
@@ -65,7 +67,9 @@ class Probe : public Component {
         .field("count", &Probe::count)
         .field("target", &Probe::target)
         .field("text", &Probe::text)
-        .field("spawn", &Probe::spawn);
+        .field("spawn", &Probe::spawn)
+        .method_name("call", &Probe::call);
+    t.method("ping", &Probe::ping);
   }
 };
 

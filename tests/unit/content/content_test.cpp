@@ -48,7 +48,12 @@ TEST(ContentFolder, NoTextBelowTheSmallestSize) {
     if (j.is_object()) {
       if (j.contains("type") && j["type"] == "Label" && j.value("font_size", 24.0) < 22)
         small.push_back(file + ": " + j.value("text", std::string()) + " at " + j["font_size"].dump());
-      for (const auto& [k, v] : j.items()) walk(v, file);
+      for (const auto& [k, v] : j.items()) {
+        // A variant's override of a label: {"Label": {"font_size": ...}}
+        if ((k == "Label" || k.rfind("Label#", 0) == 0) && v.is_object() && v.value("font_size", 24.0) < 22)
+          small.push_back(file + ": an override at " + v["font_size"].dump());
+        walk(v, file);
+      }
     } else if (j.is_array()) {
       for (const auto& v : j) walk(v, file);
     }
@@ -131,6 +136,40 @@ TEST_F(ContentTest, BadFilesStopTheLoadWithOneLineAndBuildNothing) {
        {{"scenes/s.json",
          R"({"objects": [{"name": "A", "components": [{"type": "test_probe", "count": 18446744073709551615}]}]})"}},
        {"field \"count\": a whole number out of range"}},
+      {"relative path outside a template",
+       {{"scenes/s.json", R"({"objects": [{"name": "A", "components": [{"type": "test_probe", "target": "./A"}]}]})"}},
+       {"object \"A\", component \"test_probe\", field \"target\": no object at \"./A\""}},
+      {"override of an object the template lacks",
+       {{"scenes/s.json", R"({"objects": [{"instance": "t", "override": {"in/nope": {"active": false}}}]})"},
+        {"templates/t.json", R"({"object": {"children": [{"name": "in"}]}})"}},
+       {"scenes/s.json: object \"t\", override \"in/nope\": template \"t\" has no such object"}},
+      {"override of a component the object lacks",
+       {{"scenes/s.json", R"({"objects": [{"instance": "t", "override": {"in": {"Bar": {"value": 1}}}}]})"},
+        {"templates/t.json", R"({"object": {"children": [{"name": "in", "components": [{"type": "test_probe"}]}]}})"}},
+       {"scenes/s.json: object \"t/in\", component \"Bar\": the object has no such component"}},
+      {"override of an unknown field",
+       {{"scenes/s.json", R"({"objects": [{"instance": "t", "override": {".": {"test_probe": {"cuont": 1}}}}]})"},
+        {"templates/t.json", R"({"object": {"components": [{"type": "test_probe"}]}})"}},
+       {"scenes/s.json: object \"t\", component \"test_probe\", field \"cuont\": unknown field"}},
+      {"override of a repeated type without saying which",
+       {{"scenes/s.json", R"({"objects": [{"instance": "t", "override": {".": {"test_probe": {"count": 1}}}}]})"},
+        {"templates/t.json", R"({"object": {"components": [{"type": "test_probe"}, {"type": "test_probe"}]}})"}},
+       {"component \"test_probe\": the object has 2 of them; say which, \"test_probe#1\" to \"test_probe#2\""}},
+      {"override of a repeated type past its count",
+       {{"scenes/s.json", R"({"objects": [{"instance": "t", "override": {".": {"test_probe#3": {"count": 1}}}}]})"},
+        {"templates/t.json", R"({"object": {"components": [{"type": "test_probe"}, {"type": "test_probe"}]}})"}},
+       {"component \"test_probe#3\": the object has 2 \"test_probe\", numbered from #1"}},
+      {"overridden value of the wrong kind, named where it is written",
+       {{"scenes/s.json", R"({"objects": [{"instance": "t", "override": {"in": {"test_probe": {"count": "two"}}}}]})"},
+        {"templates/t.json", R"({"object": {"children": [{"name": "in", "components": [{"type": "test_probe"}]}]}})"}},
+       {"scenes/s.json: object \"t/in\", component \"test_probe\", field \"count\": expected a whole number"}},
+      {"an override that renames the instance itself",
+       {{"scenes/s.json", R"({"objects": [{"instance": "t", "override": {".": {"name": "u"}}}]})"},
+        {"templates/t.json", R"({"object": {}})"}},
+       {"object \"t\", override key \"name\": name the instance by its own \"name\""}},
+      {"a content call that no component answers",
+       {{"scenes/s.json", R"({"objects": [{"name": "A", "components": [{"type": "test_probe", "call": "pnig"}]}]})"}},
+       {"object \"A\", component \"test_probe\", field \"call\": no component type has a method \"pnig\""}},
       {"template root named otherwise",
        {{"scenes/s.json", R"({"objects": [{"instance": "t"}]})"}, {"templates/t.json", R"({"object": {"name": "u"}})"}},
        {"a template's root is named by its file"}},
@@ -242,6 +281,53 @@ TEST_F(ContentTest, InstancesShareOneTemplateWithTheirOwnOverrides) {
   // The inactive instance has had no creation step yet.
   EXPECT_THAT(journal(), ::testing::ElementsAre("create rig target=bg1/surface", "create rig target=water/surface",
                                                 "create w target=bg2/surface"));
+}
+
+// A variant copies its template and changes only what it says; paths it writes are its
+// own file's, and the template's "./" paths follow the copy.
+TEST_F(ContentTest, VariantsOverrideTheirTemplateAndPathsResolveWhereTheyAreWritten) {
+  dir.write("templates/rig.json", R"({"object": {
+    "components": [{"type": "test_probe", "id": "rig", "count": 1, "target": "./surface"}],
+    "children": [{"name": "surface", "components": [{"type": "test_probe", "id": "s", "target": "rig"}]},
+                 {"name": "lamp", "components": [{"type": "test_probe", "id": "l1"},
+                                                 {"type": "test_probe", "id": "l2"}]}]}})");
+  dir.write("templates/deep_rig.json", R"({"object": {"instance": "rig", "override": {
+    ".": {"test_probe": {"count": 7}},
+    "surface": {"position": [0, 2, 0], "test_probe": {"target": "deep_rig/light"}},
+    "lamp": {"name": "light", "test_probe#2": {"id": "l2b", "target": "./surface"}}}}})");
+  dir.write("scenes/s.json", R"({"objects": [
+    {"name": "Other"},
+    {"instance": "deep_rig", "name": "W", "override": {"surface": {"test_probe": {"target": "Other", "call": "ping"}}}},
+    {"instance": "rig"}
+  ]})");
+  ASSERT_TRUE(world.load_scene_now("s"));
+  q::Object* w = world.find("W");
+  q::Object* plain = world.find("rig");
+  ASSERT_TRUE(w && plain);
+  auto probe = [](q::Object* o, size_t i = 0) {
+    return static_cast<Probe*>(o->components().at(i).get());
+  };
+  // The variant's own values win, down the chain of templates.
+  EXPECT_EQ(probe(w)->count, 7);
+  EXPECT_EQ(probe(w)->target.get(), w->child("surface"));
+  EXPECT_EQ(w->child("surface")->local_position(), q::Vec3(0, 2, 0));
+  EXPECT_EQ(probe(w->child("surface"))->target.get(), world.find("Other"));  // the scene's path, from the scene
+  EXPECT_EQ(probe(w->child("surface"))->call, "ping");
+  ASSERT_NE(w->child("light"), nullptr);
+  EXPECT_EQ(w->child("lamp"), nullptr);
+  EXPECT_EQ(probe(w->child("light"), 0)->id, "l1");
+  EXPECT_EQ(probe(w->child("light"), 1)->id, "l2b");
+  EXPECT_EQ(probe(w->child("light"), 1)->target.get(), w->child("surface"));
+  // The template itself is untouched by its variants.
+  EXPECT_EQ(probe(plain)->count, 1);
+  EXPECT_EQ(probe(plain)->target.get(), plain->child("surface"));
+  EXPECT_EQ(probe(plain->child("surface"))->target.get(), plain);
+  EXPECT_EQ(plain->child("surface")->local_position(), q::Vec3(0, 0, 0));
+  EXPECT_EQ(probe(plain->child("lamp"), 1)->id, "l2");
+  // A spawned variant resolves against its own copy.
+  q::Object* spawned = world.spawn(q::TemplateRef{"deep_rig"});
+  ASSERT_NE(spawned, nullptr);
+  EXPECT_EQ(probe(spawned->child("surface"))->target.get(), spawned->child("light"));
 }
 
 TEST_F(ContentTest, AllCreationStepsOfASceneRunBeforeAnyFirstFrameStep) {
