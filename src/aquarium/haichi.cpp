@@ -56,6 +56,10 @@ k_ai1* shark_of(Object* o) {
 
 // ---- 1. start-up and the per-frame checks ----
 
+void haichi::on_create() { world().provide<AquariumControl>(*this); }
+
+void haichi::on_destroy() { world().withdraw<AquariumControl>(*this); }
+
 void haichi::on_start() {
   world().services().multitouch->set_enabled(false);
   score = ref_to(q::score::of(world()));

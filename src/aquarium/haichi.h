@@ -93,6 +93,8 @@ class haichi : public AquariumControl {
   Ref<Object> score_t_i;      // last points popup
 
   // ---- hooks ----
+  void on_create() override;  // provides this manager to its world
+  void on_destroy() override;
   void on_start() override;   // start-up by tutorial step
   void on_update() override;  // listless bubble, level change, then input
 

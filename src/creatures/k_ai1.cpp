@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/store/store.h"
 #include "state/score.h"
+#include "state/scene_names.h"
 
 namespace q {
 
@@ -33,10 +34,8 @@ void k_ai1::on_start() {
   rb = ref_to(object().get<Rigidbody>());
   anim = ref_to(object().get<Animator>());
   score = ref_to(q::score::of(world()));
-  if (Object* c = world().find("Main Camera")) {
-    haichi = ref_to(c->get<AquariumControl>());
-    cam = c->ref();
-  }
+  haichi = ref_to(AquariumControl::of(world()));
+  if (Object* c = world().find(name::main_camera)) cam = c->ref();
   if (!score) log_line("k_ai1", "no game state (object \"score\"): the shark treats fullness as 0");
   if (!cam) log_line("k_ai1", "no object \"Main Camera\": the shark cannot face or approach the camera");
 
@@ -277,7 +276,7 @@ void k_ai1::suimen_modori() {
 
 void k_ai1::suimodori() {
   cam2 = Ref<Object>();
-  if (Object* c = world().find("Main Camera2")) cam2 = c->ref();
+  if (Object* c = world().find(name::near_camera)) cam2 = c->ref();
   invoke("suimodori2", 0.3f);
 }
 

@@ -14,7 +14,7 @@ namespace q {
 void sakana_oyogi::begin_wander() {
   f_move_off_f();
   if (Object* o = world().find("hit_col")) hit_col = o->ref();
-  if (Object* o = world().find("pos_top")) esa_m = ref_to(o->get<q::esa_m>());
+  esa_m = ref_to(q::esa_m::of(world()));
 }
 
 void sakana_oyogi::f_move_off_f() {

@@ -10,6 +10,7 @@
 #include "state/score_label3.h"
 #include "state/save_keys.h"
 #include "state/journal.h"
+#include "state/scene_names.h"
 
 namespace q {
 
@@ -30,12 +31,16 @@ q::score* esa_m::record() {
 
 // ---- the scene start ----
 
+void esa_m::on_create() { world().provide(*this); }
+
+void esa_m::on_destroy() { world().withdraw(*this); }
+
 void esa_m::on_start() {
   q::score* s = record();
   if (!s) log_line("esa_m", "no game state (object \"score\"): meals change nothing");
   midleDateTime = world().clock().now();
   world().store().set_string(key::midleDateTime, to_tick_string(midleDateTime));
-  if (Object* c = world().find("Main Camera")) sanpo_camera = ref_to(c->get<q::sanpo_camera>());
+  if (Object* c = world().find(name::main_camera)) sanpo_camera = ref_to(c->get<q::sanpo_camera>());
   if (s) {
     s->taicyo_hyouji = false;
     s->b_rock = false;

@@ -33,7 +33,7 @@ bool take_all_out_of_use(World& world, score& s, Kind kind);
 // (state 1 or 2) can be put into use; false otherwise, with nothing changed.
 bool put_into_use(World& world, score& s, Kind kind, int n);
 
-// The record on the object "score", or null.
+// The record of the world, or null.
 score* record(World& world);
 
 }  // namespace kounyu

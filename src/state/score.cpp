@@ -17,6 +17,7 @@
 #include "platform/store/store.h"
 #include "state/notification_scheduler.h"
 #include "state/journal.h"
+#include "state/scene_names.h"
 
 namespace q {
 
@@ -155,19 +156,17 @@ void score::on_create() {
   }
 
   // 8. One record only: a later copy removes itself (its object stays, empty).
-  if (Instance(world()) != this) {
+  if (score* first = of(world()); first && first != this) {
     world().destroy(this);
     return;
   }
+  world().provide(*this);
   object().keep_across_scenes();
 }
 
-// ---- 3. saving ----
+void score::on_destroy() { world().withdraw(*this); }
 
-score* score::of(World& world) {
-  Object* o = world.find("score");
-  return o ? o->get<score>() : nullptr;
-}
+// ---- 3. saving ----
 
 void score::add_points(int n) {
   // Points stop at the ends of an int rather than wrap round to a negative total.
@@ -214,7 +213,7 @@ void score::on_start() {
   ads2.start();
   ads2.preload_interstitial();
   ads2.load_rewarded();
-  ads2.set_receiver("score");
+  ads2.set_receiver(std::string(name::record));
   if (tutorial != 0) return;
   // First play.
   score_point = 0;
@@ -286,8 +285,9 @@ void score::onAdEventReceived(const std::string& ev) {
   }
   if (has("DISPLAYEDINTER")) {
     if (!reward_inter) return;
-    // The aquarium manager grants the reward; it sits on "Main Camera".
-    if (Object* cam = world().find("Main Camera"))
+    // The aquarium manager grants the reward: whatever answers "amount_f" as the
+    // manager on the scene's camera (a stand-in manager in a test, too).
+    if (Object* cam = world().find(name::main_camera))
       for (auto& c : cam->components())
         if (c->type() && c->type()->name == "haichi" && !c->doomed()) {
           c->call("amount_f");

@@ -1,22 +1,22 @@
 #pragma once
 // The game-state record: everything that lasts from one run to the next, every
 // tuning constant, and the run-time flags several scenes share. It lives on the
-// scene object "score" of the title scene and survives every scene load; other
-// components find it by that object's name and use its fields directly.
+// scene object "score" of the title scene and survives every scene load. The first
+// record of a world provides itself to that world (World::provide); other components
+// find it by type through score::of and use its fields directly.
 #include <array>
 #include <string>
 
 #include "platform/clock/clock.h"
-#include "platform/core/singleton.h"
+#include "platform/core/world.h"
 
 namespace q {
 
 class AdDisplayScript;
 class NotificationScheduler;
 
-class score : public SingletonComponent<score> {
+class score : public Component {
  public:
-  using Base = SingletonComponent<score>;
   score();
 
   int score_point = 0;
@@ -90,8 +90,8 @@ class score : public SingletonComponent<score> {
   // pause and quit leave "old_taicyou" as it was, instead of saving a growth time of 0.
   bool taicyou_known = false;
 
-  // The record of a world: the component on the scene object "score", or null.
-  static score* of(World& world);
+  // The record of a world: the one it was provided, or null.
+  static score* of(World& world) { return world.provided<score>(); }
 
   // Saving: each sets the field and writes its key at once.
   void add_points(int n);
@@ -113,6 +113,7 @@ class score : public SingletonComponent<score> {
   void on_start() override;
   void on_pause(bool pauseStatus) override;
   void on_quit() override;
+  void on_destroy() override;
 
   std::string kura_n(const std::string& jpn, const std::string& eng) const;
   void loca();
