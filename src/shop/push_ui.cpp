@@ -118,11 +118,15 @@ void push_ui::link_by_name() {
   fill(k_name, "k_name", false);  // the shark's name in the aquarium
 }
 
-// Components of other areas are reached through the methods they register.
+// Components of other areas are reached through the methods they register. A call
+// nobody answers is a fault (a renamed method, the wrong object), so it is said.
 void push_ui::call_on(const Ref<Object>& o, const char* method) {
   if (!o) return;
+  bool answered = false;
   for (const auto& c : o->components())
-    if (!c->doomed()) c->call(method);
+    if (!c->doomed() && c->call(method)) answered = true;
+  if (!answered)
+    log_line("push_ui", "nothing on \"" + object_path(o.get()) + "\" answers \"" + std::string(method) + "\"");
 }
 
 // ---- 2. start-up, sounds and window sequences ----

@@ -210,7 +210,8 @@ class World {
   void quit();
   void send_click(Object& o);
   void send_press(Object& o, bool down);
-  // Calls a registered one-string method on every live component of o that declares it.
+  // Calls a registered one-string method on every live component of o that declares it;
+  // false, after one log line, when none does.
   bool send_message(Object& o, std::string_view method, const std::string& arg);
 
   // ---- used by the loader and by components; not for game code ----
