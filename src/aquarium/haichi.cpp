@@ -106,12 +106,12 @@ void haichi::on_update() {
     destroy_tagged("Player");
     bg_henkou();
     umidashi();
-    s->b_rock = true;
+    s->set_menu_lock(true);
     if (tezema_f == 0) {
       tezema_f = 1;
       log_line("haichi", "tezema_f+");
-      s->b_rock2 = true;
-      s->b_rock = true;
+      s->set_panel_lock(true);
+      s->set_menu_lock(true);
       // Every level reached is remembered with a photo of the new place, taken before
       // its window opens; the window follows two frames later.
       if (CaptureAndShareImage* c = object().get<CaptureAndShareImage>())
@@ -365,8 +365,8 @@ void haichi::open_tezema() { invoke("open_tezema2", 1.0f); }
 void haichi::open_tezema2() {
   log_line("haichi", "k3");
   if (q::score* s = score.get()) {
-    s->b_rock2 = true;
-    s->b_rock = true;
+    s->set_panel_lock(true);
+    s->set_menu_lock(true);
   }
   show(store_w, false);
   show(con_w, false);
@@ -388,8 +388,8 @@ void haichi::amount_f2() {
   window_close();
   q::score* s = score.get();
   if (!s) return;
-  s->b_rock = true;
-  s->b_rock2 = true;
+  s->set_menu_lock(true);
+  s->set_panel_lock(true);
   s->tap_action = false;
   s->koukoku = false;
   s->inter = false;
@@ -482,7 +482,7 @@ void haichi::handle_input() {
       k->tach(hit.point, tach_in, k_ai1::TapTarget::water, k_ai1::TapSpeed::normal);
     }
     if (s->tutorial == 4) {
-      s->tutorial = 5;
+      s->reach_tutorial_step(TutorialStep::water_tapped);
       invoke("tuto5m", 3.0f);
     }
     return;
@@ -628,7 +628,7 @@ void haichi::tuto3m() {
 }
 
 void haichi::tuto3m2() {
-  if (score) score->tutorial = 3;
+  if (score) score->reach_tutorial_step(TutorialStep::gauge_shown);
   show(slider, true);
   if (gauge_bar) gauge_bar->set_enabled(true);
   show(tuto3, true);
@@ -676,7 +676,7 @@ void haichi::tuto6m2() {
 // and the tutorial stuck. It is built again and prompt 6 asks to feed it once more.
 void haichi::tuto_back_early() {
   q::score* s = score.get();
-  s->tutorial = 6;
+  s->reach_tutorial_step(TutorialStep::view_switched);
   s->taicyou_esa = s->taicyou_esa_s;
   // The fullness clock fills the gauge only at the start and the end of the tutorial.
   if (gauge_bar) gauge_bar->set_size(static_cast<float>(s->manpuku_dosu) * 0.01f);

@@ -49,7 +49,7 @@ void tuto::on_click() {
   const std::string& name = object().name();
   q::score* s = link();
   if (name == "tu1") {
-    if (s) s->tutorial = 1;
+    if (s) s->reach_tutorial_step(TutorialStep::welcomed);
     start_sequence(fal_k(oya, 0.5f, false));
     invoke("nex2", 0.5f);
   } else if (name == "ok_tutio10") {

@@ -15,7 +15,7 @@ void camera_dor::on_press(bool isDown) {
   if (isDown && s->tutorial > 2) {
     h->set_start_cam(false);
     if (s->tutorial == 3) {
-      s->tutorial = 4;
+      s->reach_tutorial_step(TutorialStep::camera_dragged);
       h->prompt_after_drag();
     }
     return;

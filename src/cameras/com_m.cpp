@@ -12,7 +12,7 @@ void com_m::on_click() {
   const bool locked = s->b_rock || s->b_rock2 || s->tutorial < 5;
   if (locked || !h->toggle_view()) return;
   if (s->tutorial == 5) {
-    s->tutorial = 6;
+    s->reach_tutorial_step(TutorialStep::view_switched);
     invoke("n_tuto6", 2.0f);
   }
 }

@@ -72,7 +72,7 @@ void sanpo_camera::steer() {
     shark.set_rotation(slerp(shark.rotation(), look_rotation(to), world().delta_time() * tuch_r));
   if (rb) rb->set_velocity(shark.forward() * t_pw);
   if (score && score->tutorial == 6) {
-    score->tutorial = 7;
+    score->reach_tutorial_step(TutorialStep::shark_steered);
     if (esa_m)
       for (auto& c : esa_m->components())
         if (c->call("tuto7y_off")) break;

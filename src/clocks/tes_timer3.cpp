@@ -98,7 +98,7 @@ void tes_timer3::on_update() {
     shibou = true;
     if (!journal::dead_already(world())) journal::note(world(), journal::kDeath);
     umiok = true;
-    s->b_rock = true;
+    s->set_menu_lock(true);
     s->taicyo_hyouji = true;
     if (h) h->stage_death();
     return;

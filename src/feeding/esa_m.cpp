@@ -43,8 +43,8 @@ void esa_m::on_start() {
   if (Object* c = world().find(name::main_camera)) sanpo_camera = ref_to(c->get<q::sanpo_camera>());
   if (s) {
     s->taicyo_hyouji = false;
-    s->b_rock = false;
-    s->b_rock2 = false;
+    s->set_menu_lock(false);
+    s->set_panel_lock(false);
     s->esa_modori = true;
   }
   for (Object* p : world().find_all_with_tag("esa")) place_at(esa1, *p);
@@ -109,7 +109,7 @@ void esa_m::full_meal(int points, Vec3 scale, bool three_coins) {
       sanpo_camera->pteff2();
   }
   if (s->tutorial == 7) {
-    s->tutorial = 8;
+    s->reach_tutorial_step(TutorialStep::fed_full);
     tuto8m();
   }
 }

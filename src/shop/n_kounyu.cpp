@@ -47,14 +47,14 @@ void n_kounyu::kou_keisan(int kakaku) {
   switch (kounyu::buy(world(), *s, kounyu::Kind::jellyfish, n, kakaku)) {
     case kounyu::Result::too_few_points:
       open_s();
-      s->b_rock2 = true;
+      s->set_panel_lock(true);
       show(no_coin, true);
       break;
     case kounyu::Result::bought:
       // Jellyfish 8 and 9 name their key in the log when they are bought, not when refused.
       if (n == 8 || n == 9) log_line("n_kounyu", kounyu::key_of(kounyu::Kind::jellyfish, n));
       show(kounyu, true);
-      s->b_rock2 = true;
+      s->set_panel_lock(true);
       get_s();
       list->kou_n = 100 + n;
       break;
@@ -71,13 +71,13 @@ void n_kounyu::kou_keisan2(int kakaku) {
   const int n = list->kou_p;
   switch (kounyu::buy(world(), *s, kounyu::Kind::pool, n, kakaku)) {
     case kounyu::Result::too_few_points:
-      s->b_rock2 = true;
+      s->set_panel_lock(true);
       show(no_coin, true);
       open_s();
       break;
     case kounyu::Result::bought:
       show(kounyu, true);
-      s->b_rock2 = true;
+      s->set_panel_lock(true);
       get_s();
       list->kou_p = 100 + n;
       break;
@@ -127,15 +127,15 @@ void n_kounyu::on_click() {
     list->open_r();
   } else if (name == "no_coin") {
     close_s();
-    s->b_rock2 = false;
+    s->set_panel_lock(false);
     show(oya, false);
   } else if (name == "soubi_no") {
     close_s();
     show(oya, false);
-    s->b_rock2 = false;
+    s->set_panel_lock(false);
     list->open_r();
   } else if (name == "soubi_yes") {
-    s->b_rock2 = false;
+    s->set_panel_lock(false);
     {
       // The old one's 1 and the new one's 2 together: a crash between them would
       // leave nothing in use.
@@ -158,7 +158,7 @@ void n_kounyu::on_click() {
       open_s();
     }
   } else if (name == "seti_yes") {
-    s->b_rock2 = false;
+    s->set_panel_lock(false);
     {
       WriteGroup group(world().store());  // as "soubi_yes": never a moment with no pool in use
       reset_soubi2();

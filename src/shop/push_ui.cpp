@@ -326,13 +326,13 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
   static const Row table[] = {
       {is("start"), [](Ctx& c) { return !c.s.b_rock; },
        [](Ctx& c) {
-         c.s.b_rock = true;
+         c.s.set_menu_lock(true);
          c.u.open_s_across_load();
          c.w.load_scene("load");
        }},
       {is("start2"), [](Ctx& c) { return !c.s.b_rock && c.s.tutorial >= 8; },
        [](Ctx& c) {
-         c.s.b_rock = true;
+         c.s.set_menu_lock(true);
          if (c.finished()) {
            if (c.u.AdDisplayScript_) c.u.AdDisplayScript_->RequestBanner();
            c.u.shift_fullness_clock();
@@ -341,7 +341,7 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
        }},
       {is("s_modori_bg"), [](Ctx& c) { return !c.s.b_rock && c.finished(); },
        [](Ctx& c) {
-         c.s.b_rock2 = false;
+         c.s.set_panel_lock(false);
          c.u.open_s_across_load();
          c.w.load_scene("load");
        }},
@@ -368,7 +368,7 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
        }},
       {is("store_w"), [](Ctx& c) { return !c.s.b_rock && c.s.tutorial >= 8 && !c.s.b_rock2; },
        [](Ctx& c) {
-         c.s.b_rock = true;
+         c.s.set_menu_lock(true);
          show(c.u.c_push1, true);
          show(c.u.c_push2, true);
          show(c.u.c_push3, false);
@@ -401,7 +401,7 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
        [](Ctx& c) {
          c.u.close_animate(c.u.config);
          c.u.close_s();
-         c.s.b_rock2 = false;
+         c.s.set_panel_lock(false);
          c.u.hide_after(c.u.config, 0.5f);
        }},
       {is("hukatu"), always, [](Ctx& c) { c.u.revive(); }},
@@ -409,8 +409,8 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
        [](Ctx& c) {
          c.u.close_animate(c.u.config);
          c.u.close_s();
-         c.s.b_rock = false;
-         c.s.b_rock2 = false;
+         c.s.set_menu_lock(false);
+         c.s.set_panel_lock(false);
          c.set_start_cam(true);
          c.u.hide_after(c.u.config, 0.5f);
        }},
@@ -419,15 +419,15 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
          if (c.h) c.h->camera_start();
          c.u.close_animate(c.u.config);
          c.u.close_s();
-         c.s.b_rock = false;
-         c.s.b_rock2 = false;
+         c.s.set_menu_lock(false);
+         c.s.set_panel_lock(false);
          if (c.h) c.h->set_level_up_state(0);
          c.u.hide_after(c.u.config, 0.5f);
        }},
       {is("retun_kou"), always,
        [](Ctx& c) {
          c.u.close_animate(c.u.config);
-         c.s.b_rock = false;
+         c.s.set_menu_lock(false);
          c.u.close_s();
        }},
       {is("retun_store"), [](Ctx& c) { return c.finished() && !c.s.b_rock2; },
@@ -435,7 +435,7 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
          c.set_start_cam(true);
          c.u.close_animate(c.u.config);
          c.u.close_s();
-         c.s.b_rock = false;
+         c.s.set_menu_lock(false);
          if (q::tes_timer4* t4 = c.u.growth_clock()) t4->ones = 0;
          c.u.hide_after(c.u.config, 0.5f);
        }},
@@ -444,36 +444,36 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
          c.set_start_cam(true);
          c.u.close_animate(c.u.config);
          c.u.close_s();
-         c.s.b_rock = false;
+         c.s.set_menu_lock(false);
          c.u.hide_after(c.u.config, 0.5f);
        }},
       {is("bg_retun"), [](Ctx& c) { return c.finished(); },
        [](Ctx& c) {
-         c.s.b_rock2 = false;
+         c.s.set_panel_lock(false);
          c.u.close_animate(c.u.config);
          c.u.close_s();
-         c.s.b_rock = false;
+         c.s.set_menu_lock(false);
          c.u.hide_after(c.u.config, 0.5f);
        }},
       {is("retun2"), [](Ctx& c) { return !c.s.b_rock2 && c.finished(); },
        [](Ctx& c) {
          c.u.close_s();
-         c.s.b_rock = false;
+         c.s.set_menu_lock(false);
          c.u.close_animate(c.u.config);
          c.u.hide_after(c.u.config, 0.5f);
        }},
       {is("retun3"), always,
        [](Ctx& c) {
          c.u.close_animate(c.u.k_o_pane);
-         c.s.b_rock2 = false;
+         c.s.set_panel_lock(false);
          c.u.close_s();
          c.u.hide_after(c.u.k_o_pane, 0.5f);
        }},
       {is("ok_poi"), always,
        [](Ctx& c) {
          c.u.close_animate(c.u.k_o_pane);
-         c.s.b_rock2 = false;
-         c.s.b_rock = false;
+         c.s.set_panel_lock(false);
+         c.s.set_menu_lock(false);
          if (c.h) c.h->camera_start();
          c.u.close_s();
          if (c.h && c.h->level_up_state() == 3) c.h->open_level_up();
@@ -500,20 +500,20 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
        }},
       {family("bgkou_", "", 1, 9), [](Ctx& c) { return !c.s.b_rock2 && !c.u.kou; },
        [](Ctx& c) {
-         c.s.b_rock2 = true;
+         c.s.set_panel_lock(true);
          c.u.open_s();
          show(c.u.k1_panel, true);
        }},
       {is("shop"), [](Ctx& c) { return c.finished() && !c.s.b_rock2 && !c.u.retray_f; },
        [](Ctx& c) {
-         c.s.b_rock = false;
+         c.s.set_menu_lock(false);
          c.u.retray_f = true;
          c.u.open_s();
          fade_to(c.w, "shop_main");
        }},
       {is("more"), [](Ctx& c) { return c.finished() && !c.s.b_rock2; },
        [](Ctx& c) {
-         c.s.b_rock = false;
+         c.s.set_menu_lock(false);
          c.u.open_s();
          c.s.tap_action = true;
          c.u.open_link("link_developer");
@@ -557,13 +557,13 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
       {is("main_kura"), [](Ctx& c) { return !c.s.b_rock || c.finished(); },
        [](Ctx& c) {
          c.u.open_s();
-         c.s.b_rock = false;  // the menu is left behind: the shop's own buttons and way back work
+         c.s.set_menu_lock(false);  // the menu is left behind: the shop's own buttons and way back work
          fade_to(c.w, "shop_kurage");
        }},
       {is("main_kura2"), [](Ctx& c) { return !c.s.b_rock || c.finished(); },
        [](Ctx& c) {
          c.u.open_s();
-         c.s.b_rock = false;  // the menu is left behind: the shop's own buttons and way back work
+         c.s.set_menu_lock(false);  // the menu is left behind: the shop's own buttons and way back work
          fade_to(c.w, "shop_kurage2");
        }},
       {family("kura", "n", 1, 8),
@@ -572,14 +572,14 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
          return !c.s.b_rock && c.finished() && pn && *pn == 0;
        },
        [](Ctx& c) {
-         c.s.b_rock = true;
+         c.s.set_menu_lock(true);
          c.u.open_s();
          show(c.u.k1_panel, true);
        }},
       {is("kura_n"), always,
        [](Ctx& c) {
-         c.s.b_rock = false;
-         c.s.b_rock2 = false;
+         c.s.set_menu_lock(false);
+         c.s.set_panel_lock(false);
          c.u.close_animate(c.u.k_o_pane);
          c.u.close_s();
        }},
@@ -595,13 +595,13 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
        }},
       {is("ok_name2"), always,
        [](Ctx& c) {
-         c.s.b_rock = false;
+         c.s.set_menu_lock(false);
          c.u.open_s();
          c.u.name_keisan2();
        }},
       {is("name_no"), always,
        [](Ctx& c) {
-         c.s.b_rock = false;
+         c.s.set_menu_lock(false);
          c.u.close_s();
          c.u.name_modosu();
        }},
@@ -618,26 +618,26 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
       {is("main_bg"), [](Ctx& c) { return c.finished(); },
        [](Ctx& c) {
          c.u.open_s();
-         c.s.b_rock = false;
+         c.s.set_menu_lock(false);
          log_line("push_ui", "shop_bg");
          fade_to(c.w, "shop_bg");
        }},
       {one_of({"kurage_i", "nakama", "bg_i"}), [](Ctx& c) { return c.finished() && !c.s.b_rock2; },
        [](Ctx& c) {
-         c.s.b_rock = true;
+         c.s.set_menu_lock(true);
          c.u.open_s();
          c.u.swap(c.u.config, c.u.kurage_dashi);
        }},
       {is("settings"), [](Ctx& c) { return c.finished() && !c.s.b_rock2; },
        [](Ctx& c) {
-         c.s.b_rock = true;
+         c.s.set_menu_lock(true);
          c.u.open_s();
          show(c.u.c_settings, true);
          show(c.u.c_push1, false);
        }},
       {is("ongaku"), [](Ctx& c) { return c.finished() && !c.s.b_rock2; },
        [](Ctx& c) {
-         c.s.b_rock = true;
+         c.s.set_menu_lock(true);
          c.u.open_s();
          show(c.u.c_push2, true);
          show(c.u.c_push1, false);
@@ -651,7 +651,7 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
       {is("sai_no"), always,
        [](Ctx& c) {
          c.u.close_s();
-         c.s.b_rock = false;
+         c.s.set_menu_lock(false);
          c.u.close_animate(c.u.k_o_pane);
          c.u.hide_after(c.u.k_o_pane, 0.5f);
        }},
@@ -680,9 +680,9 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
        [](Ctx& c) { return !c.s.b_rock2 && !c.u.retray_f && (c.s.tutorial == 6 || c.finished()); },
        [](Ctx& c) {
          c.u.open_s();
-         c.s.b_rock2 = true;
+         c.s.set_panel_lock(true);
          c.u.retray_f = true;
-         c.s.b_rock = false;
+         c.s.set_menu_lock(false);
          c.set_start_cam(true);
          if (c.finished() && c.u.AdDisplayScript_) c.u.AdDisplayScript_->dest();
          fade_to(c.w, "esa");
@@ -740,8 +740,8 @@ void push_ui::revive() {
   close_animate(config);
   close_s();
   if (s) {
-    s->b_rock = false;
-    s->b_rock2 = false;
+    s->set_menu_lock(false);
+    s->set_panel_lock(false);
   }
   hide_after(config, 0.5f);
 }

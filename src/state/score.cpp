@@ -194,6 +194,14 @@ void score::save_fullness(int percent) {
 
 void score::save_body_length() { world().store().set_float(key::taicyou_h, taicyou_h); }
 
+void score::reach_tutorial_step(TutorialStep step) {
+  if (step == TutorialStep::finished) {
+    finish_tutorial();
+    return;
+  }
+  tutorial = static_cast<int>(step);
+}
+
 void score::finish_tutorial() {
   tutorial = 100;
   world().store().set_int(key::tutorial, tutorial);

@@ -15,6 +15,20 @@ namespace q {
 class AdDisplayScript;
 class NotificationScheduler;
 
+// The tutorial's steps, as `tutorial` holds them (2 does not occur). Only not_begun and
+// finished are ever saved, so a restart during the tutorial begins it again.
+enum class TutorialStep : int {
+  not_begun = 0,
+  welcomed = 1,        // the welcome prompt was confirmed
+  gauge_shown = 3,     // the fullness gauge is shown
+  camera_dragged = 4,
+  water_tapped = 5,
+  view_switched = 6,
+  shark_steered = 7,   // in the feeding scene
+  fed_full = 8,        // the shark ate its fill in the feeding scene
+  finished = 100,
+};
+
 class score : public Component {
  public:
   score();
@@ -92,6 +106,18 @@ class score : public Component {
 
   // The record of a world: the one it was provided, or null.
   static score* of(World& world) { return world.provided<score>(); }
+
+  // ---- the tutorial ----
+  // Moves the tutorial to a step; only the finish is saved (finish_tutorial).
+  void reach_tutorial_step(TutorialStep step);
+  bool tutorial_at(TutorialStep step) const { return tutorial == static_cast<int>(step); }
+
+  // ---- the input locks ----
+  // The menu lock `b_rock`: a menu window is open or a scene change has begun. The
+  // panel lock `b_rock2`: a modal panel is open on top of a window. Buttons refuse
+  // clicks while the lock they test is set. Neither is saved.
+  void set_menu_lock(bool on) { b_rock = on; }
+  void set_panel_lock(bool on) { b_rock2 = on; }
 
   // Saving: each sets the field and writes its key at once.
   void add_points(int n);
