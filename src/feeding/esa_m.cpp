@@ -99,7 +99,7 @@ void esa_m::esa3_umidashi(int syurui) {
 // the tutorial is over the fullness clock counts from the scene's start.
 void esa_m::full_meal(int points, Vec3 scale, bool three_coins) {
   q::score* s = record();
-  s->manpuku_dosu = 100;
+  s->fill_up();
   if (sanpo_camera) sanpo_camera->i_score(points, std::to_string(points), scale);
   if (s->tutorial >= 10) world().store().set_string(key::startDateTime_m, to_tick_string(midleDateTime));
   if (sanpo_camera) {
@@ -121,11 +121,11 @@ void esa_m::esa4_umidashi(int syurui, int tensu) {
       full_meal(tensu, Vec3(0.03f, 0.03f, 0.03f), true);
     } else {
       if (s->tutorial >= 9) {
-        s->manpuku_dosu += 10;
+        s->add_fullness(10);
         move_start();
         filled();
       }
-      world().store().set_int(key::manpuku_dosu, s->manpuku_dosu);
+      s->save_fullness(s->manpuku_dosu);
       if (sanpo_camera) sanpo_camera->pteff();
     }
     journal::note(world(), journal::kMeal, s->manpuku_dosu);
@@ -139,10 +139,10 @@ void esa_m::saiumidashi(const std::string& name_o, int s_score, const std::strin
     if (s->manpuku_dosu >= kNearlyFull) {
       full_meal(s_score, Vec3(0.02f, 0.02f, 0.02f), false);
     } else {
-      s->manpuku_dosu += 10;
+      s->add_fullness(10);
       if (s->tutorial >= 9) move_start();
       filled();
-      world().store().set_int(key::manpuku_dosu, s->manpuku_dosu);
+      s->save_fullness(s->manpuku_dosu);
       if (sanpo_camera) sanpo_camera->pteff();
     }
     journal::note(world(), journal::kMeal, s->manpuku_dosu);

@@ -2,7 +2,7 @@
 
 #include "platform/core/log.h"
 #include "platform/store/store.h"
-#include "shop/kounyu.h"
+#include "state/kounyu.h"
 #include "shop/store_o.h"
 #include "state/aquarium_control.h"
 #include "state/score.h"

@@ -731,11 +731,10 @@ void push_ui::revive() {
   if (q::tes_timer4* t4 = growth_clock()) t4->reset();
   AquariumControl* h = manager();
   if (h) h->camera_start();
-  if (s) {
-    s->save_level(0);
-    s->save_built_level();
-  }
-  journal::note(world(), journal::kRevival);
+  if (s)
+    s->revive();
+  else
+    journal::note(world(), journal::kRevival);
   if (h) h->spawn_shark();
   close_animate(config);
   close_s();

@@ -1,6 +1,6 @@
 #include "shop/store_o.h"
 
-#include "shop/kounyu.h"
+#include "state/kounyu.h"
 #include "platform/core/numbered.h"
 #include "state/score.h"
 

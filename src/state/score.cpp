@@ -202,6 +202,13 @@ void score::reach_tutorial_step(TutorialStep step) {
   tutorial = static_cast<int>(step);
 }
 
+void score::revive() {
+  WriteGroup group(world().store());
+  save_level(0);
+  save_built_level();
+  journal::note(world(), journal::kRevival);
+}
+
 void score::finish_tutorial() {
   tutorial = 100;
   world().store().set_int(key::tutorial, tutorial);

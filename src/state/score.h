@@ -119,6 +119,17 @@ class score : public Component {
   void set_menu_lock(bool on) { b_rock = on; }
   void set_panel_lock(bool on) { b_rock2 = on; }
 
+  // ---- meals and revival ----
+  // A meal that finds the shark nearly full fills it; the next save of the fullness
+  // clock stores it.
+  void fill_up() { manpuku_dosu = 100; }
+  // A smaller meal adds to the fullness; the caller saves it with the meal's other
+  // values (save_fullness).
+  void add_fullness(int percent) { manpuku_dosu += percent; }
+  // The shark that died of hunger starts again: level 0, the aquarium built for it,
+  // and a row in the history, as one change of the save.
+  void revive();
+
   // Saving: each sets the field and writes its key at once.
   void add_points(int n);
   void save_level(int n);     // j_lv
