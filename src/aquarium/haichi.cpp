@@ -137,8 +137,8 @@ void haichi::bg_henkou() {
     s->save_built_level();
     tezema_f = 3;
   }
-  if (to_tikai == 1) {
-    to_tikai = 0;
+  if (to_tikai == kNearView) {
+    to_tikai = kFarView;
     cam_tooi();
   }
   destroy_tagged("pool");
@@ -161,7 +161,7 @@ void haichi::bg_henkou2() {
   Object* o = bg1 ? world().spawn(bg1) : nullptr;
   bg_top = o ? o->ref() : Ref<Object>();
   frame_far_camera(o);
-  to_tikai = 0;
+  to_tikai = kFarView;
   poolseisa();
 }
 
@@ -200,7 +200,7 @@ void haichi::poolseisa() {
   show(suimen_o(RigPart::pool_near), false);
   suimen_ura_f();
   umidashi_tyuu = 2;
-  if (to_tikai == 1) {
+  if (to_tikai == kNearView) {
     cam_tooi_soubi();
     tint_floor(0.5f);
   } else {
@@ -561,13 +561,13 @@ void haichi::suimen_ura_f() {
 void haichi::cam_start() { start_cam = true; }
 
 bool haichi::toggle_view() {
-  if (to_tikai == 1) {
-    to_tikai = 0;
+  if (to_tikai == kNearView) {
+    to_tikai = kFarView;
     cam_tooi();
     return true;
   }
-  if (to_tikai == 0) {
-    to_tikai = 1;
+  if (to_tikai == kFarView) {
+    to_tikai = kNearView;
     cam_tikai();
     return true;
   }

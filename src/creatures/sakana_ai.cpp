@@ -59,7 +59,7 @@ void sakana_oyogi::start_move() {
   ran_time = r.range(2.0f, 3.0f);
   invoke("k_move_f", ran_time);
   k_move = 1;
-  rot_start = 1;
+  rot_start = kSteerToTarget;
   autocancel = true;
 }
 
@@ -71,7 +71,7 @@ void sakana_oyogi::k_move_f() {
 void sakana_oyogi::cancel_f() {
   cancel_invoke("k_move_f");
   master_move = false;
-  rot_start = 0;
+  rot_start = kSteerNone;
   k_move = 2;
   if (rb) rb->set_velocity(Vec3(0, 0, 0));
 }
@@ -96,7 +96,7 @@ void sakana_oyogi::swim() {
   dis_ochi = distance(self.position(), target_pos);
   if (dis_ochi < kArrival && autocancel) retarget();
   if (k_move == 1 && rb) rb->set_velocity(self.forward() * t_pw);
-  if (rot_start == 1) {
+  if (rot_start == kSteerToTarget) {
     const Vec3 to = target_pos - self.position();
     if (magnitude(to) > 1e-6f)
       self.set_rotation(slerp(self.rotation(), look_rotation(to), world().delta_time() * r_ran_pw));

@@ -56,7 +56,7 @@ void n_kounyu::kou_keisan(int kakaku) {
       show(kounyu, true);
       s->set_panel_lock(true);
       get_s();
-      list->kou_n = 100 + n;
+      list->kou_n = shop_code(ShopChoice::put_into_use, n);
       break;
     default:
       list->open_r();  // the selection no longer matches the record: show the list as it is
@@ -79,7 +79,7 @@ void n_kounyu::kou_keisan2(int kakaku) {
       show(kounyu, true);
       s->set_panel_lock(true);
       get_s();
-      list->kou_p = 100 + n;
+      list->kou_p = shop_code(ShopChoice::put_into_use, n);
       break;
     default:
       list->open_r();
@@ -103,19 +103,18 @@ void n_kounyu::on_click() {
   q::store_o* list = store_o.get();
   if (!s || !list) return;
   const std::string& name = object().name();
-  auto in = [](int code, int base) { return code >= base + 1 && code <= base + 12; };
 
   if (name == "yes_o") {
-    const int code = list->kou_n;
-    if (in(code, 0)) {
-      kou_keisan(s->k_nprice(code));
-    } else if (in(code, 100)) {
-      kounyu::put_into_use(world(), *s, kounyu::Kind::jellyfish, code - 100);
+    const ShopPick pick = shop_pick(list->kou_n);
+    if (pick.choice == ShopChoice::buy) {
+      kou_keisan(s->k_nprice(pick.item));
+    } else if (pick.choice == ShopChoice::put_into_use) {
+      kounyu::put_into_use(world(), *s, kounyu::Kind::jellyfish, pick.item);
       list->open_r();
       show_jellyfish();
       open_s();
-    } else if (in(code, 200)) {
-      const int n = code - 200;
+    } else if (pick.choice == ShopChoice::take_out_of_use) {
+      const int n = pick.item;
       reset_soubi();
       list->seisa_entry(*s->kurage_pn(n), n);
       list->open_r();
@@ -142,17 +141,18 @@ void n_kounyu::on_click() {
       WriteGroup group(world().store());
       reset_soubi();
       open_s();
-      if (in(list->kou_n, 100)) kounyu::put_into_use(world(), *s, kounyu::Kind::jellyfish, list->kou_n - 100);
+      if (const ShopPick pick = shop_pick(list->kou_n); pick.choice == ShopChoice::put_into_use)
+        kounyu::put_into_use(world(), *s, kounyu::Kind::jellyfish, pick.item);
     }
     list->open_r();
     show_jellyfish();
     show(oya, false);
   } else if (name == "yes_p") {
-    const int code = list->kou_p;
-    if (in(code, 0)) {
-      kou_keisan2(s->p_nprice(code));
-    } else if (in(code, 100)) {
-      kounyu::put_into_use(world(), *s, kounyu::Kind::pool, code - 100);
+    const ShopPick pick = shop_pick(list->kou_p);
+    if (pick.choice == ShopChoice::buy) {
+      kou_keisan2(s->p_nprice(pick.item));
+    } else if (pick.choice == ShopChoice::put_into_use) {
+      kounyu::put_into_use(world(), *s, kounyu::Kind::pool, pick.item);
       show_pool();
       list->open_r();
       open_s();
@@ -163,7 +163,8 @@ void n_kounyu::on_click() {
       WriteGroup group(world().store());  // as "soubi_yes": never a moment with no pool in use
       reset_soubi2();
       open_s();
-      if (in(list->kou_p, 100)) kounyu::put_into_use(world(), *s, kounyu::Kind::pool, list->kou_p - 100);
+      if (const ShopPick pick = shop_pick(list->kou_p); pick.choice == ShopChoice::put_into_use)
+        kounyu::put_into_use(world(), *s, kounyu::Kind::pool, pick.item);
     }
     list->open_r();
     show(oya, false);
