@@ -65,11 +65,11 @@ void haichi::on_start() {
   score = ref_to(q::score::of(world()));
   if (score) AdDisplayScript = ref_to(score->object().get<q::AdDisplayScript>());
   q::score* s = score.get();
-  if (s) s->timmer_on = world().store().get_int(key::timmer_on);
+  if (s) s->reload_timer_flag();
   camera = ref_to(object().get<Camera>());
   if (camera2_o) camera2 = ref_to(camera2_o->get<Camera>());
   if (s && s->tutorial == 8) {
-    s->taicyou_esa = s->taicyou_esa_s;
+    s->set_feeding_scale(s->taicyou_esa_s);
     bg_henkou();
     umidashi();
     invoke("tuto9m", 0.7f);
@@ -78,7 +78,7 @@ void haichi::on_start() {
     if (AdDisplayScript) AdDisplayScript->dest();
     if (gauge_bar) gauge_bar->set_enabled(false);
     invoke("tuto1m", 0.7f);
-    s->taicyou_esa = s->taicyou_esa_s;
+    s->set_feeding_scale(s->taicyou_esa_s);
     bg_henkou();
     umidashi();
   } else if (s && (s->tutorial == 6 || s->tutorial == 7)) {
@@ -390,10 +390,7 @@ void haichi::amount_f2() {
   if (!s) return;
   s->set_menu_lock(true);
   s->set_panel_lock(true);
-  s->tap_action = false;
-  s->koukoku = false;
-  s->inter = false;
-  s->reward_inter = false;
+  s->reward_granted();
   show(tezema, false);
   show(amount, true);
   s->add_points(5000);
@@ -580,7 +577,7 @@ void haichi::cap_f() {
 }
 
 void haichi::fal() {
-  if (score) score->cap = false;
+  if (score) score->set_photo_lock(false);
 }
 
 void haichi::cap_t() { show(cap_b, true); }
@@ -677,7 +674,7 @@ void haichi::tuto6m2() {
 void haichi::tuto_back_early() {
   q::score* s = score.get();
   s->reach_tutorial_step(TutorialStep::view_switched);
-  s->taicyou_esa = s->taicyou_esa_s;
+  s->set_feeding_scale(s->taicyou_esa_s);
   // The fullness clock fills the gauge only at the start and the end of the tutorial.
   if (gauge_bar) gauge_bar->set_size(static_cast<float>(s->manpuku_dosu) * 0.01f);
   bg_henkou();

@@ -53,7 +53,7 @@ void tuto::on_click() {
     start_sequence(fal_k(oya, 0.5f, false));
     invoke("nex2", 0.5f);
   } else if (name == "ok_tutio10") {
-    if (s) s->faze = 0;
+    if (s) s->set_faze(0);
     world().load_scene("load");
   } else if (name == "ok_tutio11") {
     if (s) s->finish_tutorial();

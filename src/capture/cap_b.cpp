@@ -21,7 +21,7 @@ void cap_b::on_start() { record(); }
 void cap_b::on_click() {
   score* s = record();
   if (!s || s->cap) return;
-  s->cap = true;
+  s->set_photo_lock(true);
   yobi();
 }
 

@@ -51,7 +51,7 @@ void tes_timer3::time_serch() {
 }
 
 void tes_timer3::reset() {
-  if (restart_at(50)) record()->saisyo = 1;
+  if (restart_at(50)) record()->growth_popup_done();
 }
 
 void tes_timer3::tuto_end() {
@@ -99,7 +99,7 @@ void tes_timer3::on_update() {
     if (!journal::dead_already(world())) journal::note(world(), journal::kDeath);
     umiok = true;
     s->set_menu_lock(true);
-    s->taicyo_hyouji = true;
+    s->show_growth(true);
     if (h) h->stage_death();
     return;
   }

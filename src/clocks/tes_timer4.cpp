@@ -109,7 +109,7 @@ void tes_timer4::reset() {
   time_serch();
   s->taicyou = 0;
   s->taicyou_known = true;
-  s->taicyou_esa = s->taicyou_esa_s;
+  s->set_feeding_scale(s->taicyou_esa_s);
   world().store().set_float(key::taicyou, 0);
   s->taicyou_h = s->taicyou_h_b;
   show_length(5);
@@ -194,7 +194,7 @@ void tes_timer4::on_update() {
       }
       show_length(5);
       if (s.taicyou_h < s.taicyou_h_max2 && s.saisyo == 0 && auto_p) auto_p->tai_hyouji();
-      s.taicyo_hyouji = true;
+      s.show_growth(true);
     }
 
     s.taicyou_esa = t < s.taicyou_max2 ? s.taicyou_esa_s + t * (s.taicyou_esa_sagaku / s.taicyou_max2) : s.taicyou_esa_h;

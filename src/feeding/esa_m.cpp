@@ -42,10 +42,10 @@ void esa_m::on_start() {
   world().store().set_string(key::midleDateTime, to_tick_string(midleDateTime));
   if (Object* c = world().find(name::main_camera)) sanpo_camera = ref_to(c->get<q::sanpo_camera>());
   if (s) {
-    s->taicyo_hyouji = false;
+    s->show_growth(false);
     s->set_menu_lock(false);
     s->set_panel_lock(false);
-    s->esa_modori = true;
+    s->entered_feeding();
   }
   for (Object* p : world().find_all_with_tag("esa")) place_at(esa1, *p);
   esa3_umidashi(1);

@@ -386,8 +386,8 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
          if (c.s.tutorial == 8) {
            // The finished tutorial and both restarted clocks are one change of the save.
            WriteGroup group(c.u.world().store());
-           c.s.saisyo = 1;
-           c.s.taicyo_hyouji = true;
+           c.s.growth_popup_done();
+           c.s.show_growth(true);
            if (q::tes_timer3* t3 = c.u.fullness_clock()) {
              t3->umiok = true;
              t3->tuto_end();
@@ -515,26 +515,22 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
        [](Ctx& c) {
          c.s.set_menu_lock(false);
          c.u.open_s();
-         c.s.tap_action = true;
+         c.s.leave_for_link();
          c.u.open_link("link_developer");
        }},
       {is("tolvane"), always,
        [](Ctx& c) {
-         c.s.tap_action = true;
+         c.s.leave_for_link();
          c.u.open_link("link_developer");
        }},
       {is("more_game"), [](Ctx& c) { return c.finished() && !c.s.b_rock2; },
        [](Ctx& c) {
-         c.s.reward_inter = true;
-         c.s.tap_action = true;
-         c.s.koukoku = true;
-         c.s.inter = true;
+         c.s.leave_for_rewarded_interstitial();
          c.u.interstitial2();
        }},
       {is("koukoku"), [](Ctx& c) { return c.finished(); },
        [](Ctx& c) {
-         c.s.tap_action = true;
-         c.s.koukoku = true;
+         c.s.leave_for_ad();
          if (c.u.VideoAdPlacement_) c.u.VideoAdPlacement_->ShowDirectPlay();
        }},
       {is("hint"), [](Ctx& c) { return c.finished(); }, [](Ctx& c) { c.u.swap(c.u.config, c.u.hint_panel); }},
@@ -659,16 +655,14 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
       // store link "link_store_N" from the settings.
       {family("more_app", "", 1, 10), always,
        [](Ctx& c) {
-         c.s.tap_action = true;
-         c.s.koukoku = true;
+         c.s.leave_for_ad();
          c.u.open_s();
          c.u.open_link("link_store_" + std::to_string(number_in(c.name, "more_app", "", 1, 10)));
        }},
       {is("review"), [](Ctx& c) { return !c.s.b_rock; },
        [](Ctx& c) {
          c.u.open_s();
-         c.s.koukoku = true;
-         c.s.tap_action = true;
+         c.s.leave_for_ad();
          c.u.open_link("link_review");
        }},
       {is("o_games"), [](Ctx& c) { return !c.s.b_rock; },
@@ -689,7 +683,7 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
        }},
       {is("n_botton"), [](Ctx& c) { return c.s.n_f == 0; },
        [](Ctx& c) {
-         c.s.n_f = 1;
+         c.s.set_naming_state(1);
          // Reopened while it closes: the pending hide (on the close button) is called
          // off and the window opens again instead of vanishing under an open state.
          for (push_ui* u : c.w.find_components<push_ui>(true))
@@ -700,7 +694,7 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
        }},
       {is("ok_play"), always,
        [](Ctx& c) {
-         c.s.n_f = 0;
+         c.s.set_naming_state(0);
          c.u.open_s();
          c.u.close_animate(c.u.rank_w);
          c.u.invoke("kesu", 1.0f);

@@ -202,6 +202,18 @@ void score::reach_tutorial_step(TutorialStep step) {
   tutorial = static_cast<int>(step);
 }
 
+void score::reload_timer_flag() { timmer_on = world().store().get_int(key::timmer_on); }
+
+void score::toggle_sound() {
+  sound_sw = sound_sw == 1 ? 0 : 1;
+  world().store().set_int(key::sound_sw, sound_sw);
+}
+
+void score::save_music(int track) {
+  bgm_no = track;
+  world().store().set_int(key::bgm_no, track);
+}
+
 void score::revive() {
   WriteGroup group(world().store());
   save_level(0);

@@ -119,6 +119,39 @@ class score : public Component {
   void set_menu_lock(bool on) { b_rock = on; }
   void set_panel_lock(bool on) { b_rock2 = on; }
 
+  // ---- ads and outside screens (none of it saved) ----
+  // The game opens an outside screen itself (a link): its return is no real resume.
+  void leave_for_link() { tap_action = true; }
+  // The same for an ad, which also keeps a pause from scheduling notifications.
+  void leave_for_ad() {
+    tap_action = true;
+    koukoku = true;
+  }
+  // An interstitial asked for in return for a reward: its own pause is ignored and
+  // the reward follows its display.
+  void leave_for_rewarded_interstitial() {
+    leave_for_ad();
+    inter = true;
+    reward_inter = true;
+  }
+  // The aquarium manager granted the ad reward: every ad flag is back at rest.
+  void reward_granted() { tap_action = koukoku = inter = reward_inter = false; }
+
+  // ---- small run-time states (none of it saved) ----
+  void set_naming_state(int state) { n_f = state; }
+  void set_photo_lock(bool on) { cap = on; }       // a capture or share is under way
+  void show_growth(bool on) { taicyo_hyouji = on; }
+  void growth_popup_done() { saisyo = 1; }         // shown, or no longer wanted this run
+  void entered_feeding() { esa_modori = true; }    // never cleared in a run
+  void set_faze(int f) { faze = f; }
+  void set_feeding_scale(float s) { taicyou_esa = s; }
+  void reload_timer_flag();                        // timmer_on from its key
+  void set_shark_name(const std::string& name) { k_name1_1 = name; }  // as stored already
+
+  // ---- settings, saved at once ----
+  void toggle_sound();         // sound_sw between 0 (on) and 1 (off)
+  void save_music(int track);  // bgm_no
+
   // ---- meals and revival ----
   // A meal that finds the shark nearly full fills it; the next save of the fullness
   // clock stores it.
