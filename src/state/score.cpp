@@ -214,6 +214,15 @@ void score::save_music(int track) {
   world().store().set_int(key::bgm_no, track);
 }
 
+void score::restart_growth() {
+  taicyou = 0;
+  taicyou_known = true;
+  set_feeding_scale(taicyou_esa_s);
+  world().store().set_float(key::taicyou, 0);
+  taicyou_h = taicyou_h_b;
+  tama_scl = 1;
+}
+
 void score::revive() {
   WriteGroup group(world().store());
   save_level(0);

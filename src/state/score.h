@@ -148,6 +148,23 @@ class score : public Component {
   void reload_timer_flag();                        // timmer_on from its key
   void set_shark_name(const std::string& name) { k_name1_1 = name; }  // as stored already
 
+  // ---- growth: what the growth clock works out ----
+  // A new small shark: growth time 0 (saved as such), the base length, full-size pellets.
+  void restart_growth();
+  void grew_for(float seconds) {  // the growth time of this run is known from here on
+    taicyou = seconds;
+    taicyou_known = true;
+  }
+  void set_body_length(float length) { taicyou_h = length; }  // saved by save_body_length
+  void set_body_scale(float scale) { taicyou_s = scale; }
+  void note_growth_shown() { taicyou_p = taicyou; }
+  // The level the stored length shows, with the aquarium built for it, both saved.
+  void set_level_from_length(int n) {
+    j_lv = n;
+    save_built_level();
+    save_level(n);
+  }
+
   // ---- settings, saved at once ----
   void toggle_sound();         // sound_sw between 0 (on) and 1 (off)
   void save_music(int track);  // bgm_no
