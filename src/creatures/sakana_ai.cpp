@@ -6,6 +6,7 @@
 
 #include "feeding/esa_m.h"
 #include "feeding/jinbei.h"
+#include "state/scene_names.h"
 
 namespace q {
 
@@ -13,7 +14,7 @@ namespace q {
 
 void sakana_oyogi::begin_wander() {
   f_move_off_f();
-  if (Object* o = world().find("hit_col")) hit_col = o->ref();
+  if (Object* o = world().find(name::fish_bounds)) hit_col = o->ref();
   esa_m = ref_to(q::esa_m::of(world()));
 }
 

@@ -21,6 +21,7 @@
 #include "state/save_keys.h"
 #include "state/score.h"
 #include "state/journal.h"
+#include "state/scene_names.h"
 
 namespace q {
 
@@ -137,7 +138,7 @@ void push_ui::on_start() {
   link_by_name();
   hide_if_unlinked();
   bg_kakunin();
-  if (Object* v = world().find("VideoAdPlacement")) VideoAdPlacement_ = ref_to(v->get<VideoAdPlacement>());
+  if (Object* v = world().find(name::video_ads)) VideoAdPlacement_ = ref_to(v->get<VideoAdPlacement>());
   if (!VideoAdPlacement_ && object().name() == "koukoku")
     log_line("push_ui", "this scene has no VideoAdPlacement; \"koukoku\" has no video to show");
 }
