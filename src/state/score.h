@@ -6,6 +6,7 @@
 // find it by type through score::of and use its fields directly.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/clock/clock.h"
 #include "platform/core/world.h"
@@ -214,6 +215,9 @@ class score : public Component {
   static void describe(TypeBuilder<score>& t);
 
  private:
+  // Every saved value of the record with its key; its type is the member's.
+  struct SavedValue;
+  static const std::vector<SavedValue>& saved_values();
   void save_growth_time_and_date();
   bool japanese() const;
 
