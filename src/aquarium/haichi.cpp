@@ -68,12 +68,12 @@ void haichi::on_start() {
   if (s) s->reload_timer_flag();
   camera = ref_to(object().get<Camera>());
   if (camera2_o) camera2 = ref_to(camera2_o->get<Camera>());
-  if (s && s->tutorial == 8) {
+  if (s && s->tutorial_at(TutorialStep::fed_full)) {
     s->set_feeding_scale(s->taicyou_esa_s);
     bg_henkou();
     umidashi();
     invoke("tuto9m", 0.7f);
-  } else if (s && s->tutorial == 0) {
+  } else if (s && s->tutorial_at(TutorialStep::not_begun)) {
     show(slider, false);
     if (AdDisplayScript) AdDisplayScript->dest();
     if (gauge_bar) gauge_bar->set_enabled(false);
@@ -81,7 +81,7 @@ void haichi::on_start() {
     s->set_feeding_scale(s->taicyou_esa_s);
     bg_henkou();
     umidashi();
-  } else if (s && (s->tutorial == 6 || s->tutorial == 7)) {
+  } else if (s && (s->tutorial_at(TutorialStep::view_switched) || s->tutorial_at(TutorialStep::shark_steered))) {
     tuto_back_early();
   }
   tach_in = 0;
@@ -457,7 +457,7 @@ void haichi::handle_input() {
   hit.object = target->ref();
   hit.point = got->point;
 
-  const bool may = !master_tuch && s->manpuku_dosu >= s->genki_line && s->tutorial >= 4;
+  const bool may = !master_tuch && s->manpuku_dosu >= s->genki_line && s->tutorial_reached(TutorialStep::camera_dragged);
   if (target->tag() == "kin" && may) {
     tap_effect(hit.point);
     Object* shark = serchTag(hit.point, "Player");
@@ -478,7 +478,7 @@ void haichi::handle_input() {
       if (k->uemuki == 2) k->uemuki = 1;
       k->tach(hit.point, tach_in, k_ai1::TapTarget::water, k_ai1::TapSpeed::normal);
     }
-    if (s->tutorial == 4) {
+    if (s->tutorial_at(TutorialStep::camera_dragged)) {
       s->reach_tutorial_step(TutorialStep::water_tapped);
       invoke("tuto5m", 3.0f);
     }
@@ -618,7 +618,7 @@ void haichi::tuto2m() {
 void haichi::tuto3m() {
   // Prompt 2 is confirmed once: a second press while it closes would bring step 3
   // back after the player had already moved on.
-  if (!score || score->tutorial != 1) return;
+  if (!score || !score->tutorial_at(TutorialStep::welcomed)) return;
   close_prompt(tuto2);
   show(tuto2y, false);
   invoke("tuto3m2", 1.0f);

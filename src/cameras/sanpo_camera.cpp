@@ -71,7 +71,7 @@ void sanpo_camera::steer() {
   if (magnitude(to) > 1e-6f)
     shark.set_rotation(slerp(shark.rotation(), look_rotation(to), world().delta_time() * tuch_r));
   if (rb) rb->set_velocity(shark.forward() * t_pw);
-  if (score && score->tutorial == 6) {
+  if (score && score->tutorial_at(TutorialStep::view_switched)) {
     score->reach_tutorial_step(TutorialStep::shark_steered);
     if (esa_m)
       for (auto& c : esa_m->components())

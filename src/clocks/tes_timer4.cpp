@@ -70,7 +70,7 @@ void tes_timer4::on_start() {
   tuto_lock_t4 = world().store().get_int(key::tuto_lock_t4);
   q::score* s = record();
   label = ref_to(object().get<Label>());
-  if (s && s->tutorial == 100) time_serch();
+  if (s && s->tutorial_at(TutorialStep::finished)) time_serch();
 }
 
 void tes_timer4::time_serch() {
@@ -156,7 +156,7 @@ void tes_timer4::on_update() {
   // A clock set back before the start grows nothing (the stored start stays as it is).
   const int e = std::max(0, span_seconds32(ts));
   ti = e;
-  const bool update = e != ti2 && s.manpuku_dosu != 0 && s.tutorial == 100 && tuto_lock_t4 == 1;
+  const bool update = e != ti2 && s.manpuku_dosu != 0 && s.tutorial_at(TutorialStep::finished) && tuto_lock_t4 == 1;
   if (update) {
     ti2 = e;
     s.grew_for(static_cast<float>(e));
@@ -209,7 +209,7 @@ void tes_timer4::on_update() {
       ones = 1;
       start_sequence("score_t", score_t());
     }
-  } else if (s.tutorial != 100) {
+  } else if (!s.tutorial_at(TutorialStep::finished)) {
     s.set_body_length(s.taicyou_h_b);
   }
   if (s.manpuku_dosu == 0) ones = 0;

@@ -55,7 +55,7 @@ void esa_m::on_start() {
   for (auto [tag, t] : kinds)
     for (Object* p : world().find_all_with_tag(tag))
       if (Object* o = place_at(*t, *p)) obj_kani = o->ref();
-  if (s && s->tutorial == 6) invoke("tuto7m", 0.7f);
+  if (s && s->tutorial_at(TutorialStep::view_switched)) invoke("tuto7m", 0.7f);
 }
 
 // ---- placing items ----
@@ -108,7 +108,7 @@ void esa_m::full_meal(int points, Vec3 scale, bool three_coins) {
     else
       sanpo_camera->pteff2();
   }
-  if (s->tutorial == 7) {
+  if (s->tutorial_at(TutorialStep::shark_steered)) {
     s->reach_tutorial_step(TutorialStep::fed_full);
     tuto8m();
   }

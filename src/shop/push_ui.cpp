@@ -29,8 +29,6 @@ namespace q {
 
 namespace {
 
-constexpr int kFinished = 100;  // tutorial step of a finished tutorial
-
 void show(const Ref<Object>& o, bool on) {
   if (o) o->set_active(on);
 }
@@ -277,7 +275,7 @@ struct Ctx {
   const std::string& name;
   World& w;
   AquariumControl* h;  // the aquarium manager, or null
-  bool finished() const { return s.tutorial == kFinished; }
+  bool finished() const { return s.tutorial_at(TutorialStep::finished); }
   void set_start_cam(bool on) const {
     if (h) h->set_start_cam(on);
   }
@@ -331,7 +329,7 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
          c.u.open_s_across_load();
          c.w.load_scene("load");
        }},
-      {is("start2"), [](Ctx& c) { return !c.s.b_rock && c.s.tutorial >= 8; },
+      {is("start2"), [](Ctx& c) { return !c.s.b_rock && c.s.tutorial_reached(TutorialStep::fed_full); },
        [](Ctx& c) {
          c.s.set_menu_lock(true);
          if (c.finished()) {
@@ -367,7 +365,7 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
            show(c.u.esa_ui, false);
          }
        }},
-      {is("store_w"), [](Ctx& c) { return !c.s.b_rock && c.s.tutorial >= 8 && !c.s.b_rock2; },
+      {is("store_w"), [](Ctx& c) { return !c.s.b_rock && c.s.tutorial_reached(TutorialStep::fed_full) && !c.s.b_rock2; },
        [](Ctx& c) {
          c.s.set_menu_lock(true);
          show(c.u.c_push1, true);
@@ -384,7 +382,7 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
          show(c.u.obj_t2, false);
          c.u.call_on(c.u.store_o, "open_r");
          c.u.open_s();
-         if (c.s.tutorial == 8) {
+         if (c.s.tutorial_at(TutorialStep::fed_full)) {
            // The finished tutorial and both restarted clocks are one change of the save.
            WriteGroup group(c.u.world().store());
            c.s.growth_popup_done();
@@ -672,7 +670,7 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
          c.u.interstitial2();
        }},
       {is("retray"),
-       [](Ctx& c) { return !c.s.b_rock2 && !c.u.retray_f && (c.s.tutorial == 6 || c.finished()); },
+       [](Ctx& c) { return !c.s.b_rock2 && !c.u.retray_f && (c.s.tutorial_at(TutorialStep::view_switched) || c.finished()); },
        [](Ctx& c) {
          c.u.open_s();
          c.s.set_panel_lock(true);

@@ -11,7 +11,7 @@ void loadseane::on_start() {
   if (score_) AdDisplayScript_ = ref_to(score_->object().get<AdDisplayScript>());
   if (score_) {
     score_->set_menu_lock(false);
-    if (world().scene_name() == "load2" && score_->tutorial == 100) {
+    if (world().scene_name() == "load2" && score_->tutorial_at(TutorialStep::finished)) {
       score_->tap_action = true;
       score_->koukoku = true;
       if (AdDisplayScript_) AdDisplayScript_->InterstitialShow();

@@ -266,7 +266,7 @@ void score::on_start() {
   ads2.preload_interstitial();
   ads2.load_rewarded();
   ads2.set_receiver(std::string(name::record));
-  if (tutorial != 0) return;
+  if (!tutorial_at(TutorialStep::not_begun)) return;
   // First play.
   score_point = 0;
   world().store().set_int(key::score_point, 0);
@@ -293,7 +293,7 @@ void score::on_pause(bool pauseStatus) {
       inter = false;
       return;
     }
-    if (koukoku || tutorial == 0) return;
+    if (koukoku || tutorial_at(TutorialStep::not_begun)) return;
     loca();
     NotificationScheduler* ns = NotificationScheduler_.get();
     if (!ns) return;

@@ -112,6 +112,7 @@ class score : public Component {
   // Moves the tutorial to a step; only the finish is saved (finish_tutorial).
   void reach_tutorial_step(TutorialStep step);
   bool tutorial_at(TutorialStep step) const { return tutorial == static_cast<int>(step); }
+  bool tutorial_reached(TutorialStep step) const { return tutorial >= static_cast<int>(step); }
 
   // ---- the input locks ----
   // The menu lock `b_rock`: a menu window is open or a scene change has begun. The
