@@ -151,7 +151,7 @@ class score : public Component {
   void set_shark_name(const std::string& name) { k_name1_1 = name; }  // as stored already
 
   // ---- growth: what the growth clock works out ----
-  // A new small shark: growth time 0 (saved as such), the base length, full-size pellets.
+  // A new small shark: growth time 0 (saved as such) and the base length.
   void restart_growth();
   void grew_for(float seconds) {  // the growth time of this run is known from here on
     taicyou = seconds;
