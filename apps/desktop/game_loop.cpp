@@ -36,6 +36,8 @@
 #include "render/scene_view.h"
 #include "services/settings.h"
 #include "shop/menu_keys.h"
+#include "capture/cap_b.h"
+#include "state/score.h"
 #include "render/text.h"
 #include "services/texts.h"
 #include "render/ui_draw.h"
@@ -60,6 +62,12 @@ double rss_mb() {
     std::fclose(f);
   }
   return resident * (static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0));
+}
+
+// The game's photo button while it is on screen, or null.
+Button* photo_button(World& w) {
+  cap_b* b = cap_b::of(w);
+  return b && b->object().active() ? b->object().get<Button>() : nullptr;
 }
 }  // namespace
 
@@ -173,12 +181,8 @@ bool Game::open(const GameOptions& o, std::string* why) {
   // The house card stands in for a rewarded ad while the game waits on a reward.
   p.services->set_reward_pending([this] {
     if (!p_->app) return false;
-    const Object* rec = p_->app->world().find("score");
-    if (!rec) return false;
-    for (const auto& c : rec->components())
-      if (c->type() && c->type()->name == "score" && !c->doomed())
-        if (const FieldInfo* f = c->type()->field("reward_inter")) return f->get(*c) == Json(true);
-    return false;
+    const score* rec = score::of(p_->app->world());
+    return rec && !rec->doomed() && rec->reward_inter;
   });
   if (!notice.empty())
     p.services->notice(notice, 12);
@@ -389,9 +393,9 @@ void Game::handle_events() {
         if (e.key == Key::F11) {
           p.window.toggle_fullscreen();
           p.services->put_setting("fullscreen", p.window.fullscreen() ? "true" : "false");
-        } else if (e.key == Key::F12 && w && w->find("cap_b") && w->find("cap_b")->get<Button>()) {
+        } else if (Button* photo = e.key == Key::F12 && w ? photo_button(*w) : nullptr) {
           // The game's own capture path: its photo button.
-          w->find("cap_b")->get<Button>()->click();
+          photo->click();
         } else if (e.key == Key::F12) {
           std::string name = "screenshots/" + format_compact(clock_.now()) + ".png";
           screenshot_next(p.services->data_dir() + "/" + name);

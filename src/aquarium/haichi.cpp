@@ -56,28 +56,32 @@ k_ai1* shark_of(Object* o) {
 
 // ---- 1. start-up and the per-frame checks ----
 
+void haichi::on_create() { world().provide<AquariumControl>(*this); }
+
+void haichi::on_destroy() { world().withdraw<AquariumControl>(*this); }
+
 void haichi::on_start() {
   world().services().multitouch->set_enabled(false);
   score = ref_to(q::score::of(world()));
   if (score) AdDisplayScript = ref_to(score->object().get<q::AdDisplayScript>());
   q::score* s = score.get();
-  if (s) s->timmer_on = world().store().get_int(key::timmer_on);
+  if (s) s->reload_timer_flag();
   camera = ref_to(object().get<Camera>());
   if (camera2_o) camera2 = ref_to(camera2_o->get<Camera>());
-  if (s && s->tutorial == 8) {
-    s->taicyou_esa = s->taicyou_esa_s;
+  if (s && s->tutorial_at(TutorialStep::fed_full)) {
+    s->set_feeding_scale(s->taicyou_esa_s);
     bg_henkou();
     umidashi();
     invoke("tuto9m", 0.7f);
-  } else if (s && s->tutorial == 0) {
+  } else if (s && s->tutorial_at(TutorialStep::not_begun)) {
     show(slider, false);
     if (AdDisplayScript) AdDisplayScript->dest();
     if (gauge_bar) gauge_bar->set_enabled(false);
     invoke("tuto1m", 0.7f);
-    s->taicyou_esa = s->taicyou_esa_s;
+    s->set_feeding_scale(s->taicyou_esa_s);
     bg_henkou();
     umidashi();
-  } else if (s && (s->tutorial == 6 || s->tutorial == 7)) {
+  } else if (s && (s->tutorial_at(TutorialStep::view_switched) || s->tutorial_at(TutorialStep::shark_steered))) {
     tuto_back_early();
   }
   tach_in = 0;
@@ -102,12 +106,12 @@ void haichi::on_update() {
     destroy_tagged("Player");
     bg_henkou();
     umidashi();
-    s->b_rock = true;
+    s->set_menu_lock(true);
     if (tezema_f == 0) {
       tezema_f = 1;
       log_line("haichi", "tezema_f+");
-      s->b_rock2 = true;
-      s->b_rock = true;
+      s->set_panel_lock(true);
+      s->set_menu_lock(true);
       // Every level reached is remembered with a photo of the new place, taken before
       // its window opens; the window follows two frames later.
       if (CaptureAndShareImage* c = object().get<CaptureAndShareImage>())
@@ -133,8 +137,8 @@ void haichi::bg_henkou() {
     s->save_built_level();
     tezema_f = 3;
   }
-  if (to_tikai == 1) {
-    to_tikai = 0;
+  if (to_tikai == kNearView) {
+    to_tikai = kFarView;
     cam_tooi();
   }
   destroy_tagged("pool");
@@ -157,7 +161,7 @@ void haichi::bg_henkou2() {
   Object* o = bg1 ? world().spawn(bg1) : nullptr;
   bg_top = o ? o->ref() : Ref<Object>();
   frame_far_camera(o);
-  to_tikai = 0;
+  to_tikai = kFarView;
   poolseisa();
 }
 
@@ -196,7 +200,7 @@ void haichi::poolseisa() {
   show(suimen_o(RigPart::pool_near), false);
   suimen_ura_f();
   umidashi_tyuu = 2;
-  if (to_tikai == 1) {
+  if (to_tikai == kNearView) {
     cam_tooi_soubi();
     tint_floor(0.5f);
   } else {
@@ -361,8 +365,8 @@ void haichi::open_tezema() { invoke("open_tezema2", 1.0f); }
 void haichi::open_tezema2() {
   log_line("haichi", "k3");
   if (q::score* s = score.get()) {
-    s->b_rock2 = true;
-    s->b_rock = true;
+    s->set_panel_lock(true);
+    s->set_menu_lock(true);
   }
   show(store_w, false);
   show(con_w, false);
@@ -384,12 +388,9 @@ void haichi::amount_f2() {
   window_close();
   q::score* s = score.get();
   if (!s) return;
-  s->b_rock = true;
-  s->b_rock2 = true;
-  s->tap_action = false;
-  s->koukoku = false;
-  s->inter = false;
-  s->reward_inter = false;
+  s->set_menu_lock(true);
+  s->set_panel_lock(true);
+  s->reward_granted();
   show(tezema, false);
   show(amount, true);
   s->add_points(5000);
@@ -456,7 +457,7 @@ void haichi::handle_input() {
   hit.object = target->ref();
   hit.point = got->point;
 
-  const bool may = !master_tuch && s->manpuku_dosu >= s->genki_line && s->tutorial >= 4;
+  const bool may = !master_tuch && s->manpuku_dosu >= s->genki_line && s->tutorial_reached(TutorialStep::camera_dragged);
   if (target->tag() == "kin" && may) {
     tap_effect(hit.point);
     Object* shark = serchTag(hit.point, "Player");
@@ -477,8 +478,8 @@ void haichi::handle_input() {
       if (k->uemuki == 2) k->uemuki = 1;
       k->tach(hit.point, tach_in, k_ai1::TapTarget::water, k_ai1::TapSpeed::normal);
     }
-    if (s->tutorial == 4) {
-      s->tutorial = 5;
+    if (s->tutorial_at(TutorialStep::camera_dragged)) {
+      s->reach_tutorial_step(TutorialStep::water_tapped);
       invoke("tuto5m", 3.0f);
     }
     return;
@@ -557,13 +558,13 @@ void haichi::suimen_ura_f() {
 void haichi::cam_start() { start_cam = true; }
 
 bool haichi::toggle_view() {
-  if (to_tikai == 1) {
-    to_tikai = 0;
+  if (to_tikai == kNearView) {
+    to_tikai = kFarView;
     cam_tooi();
     return true;
   }
-  if (to_tikai == 0) {
-    to_tikai = 1;
+  if (to_tikai == kFarView) {
+    to_tikai = kNearView;
     cam_tikai();
     return true;
   }
@@ -576,7 +577,7 @@ void haichi::cap_f() {
 }
 
 void haichi::fal() {
-  if (score) score->cap = false;
+  if (score) score->set_photo_lock(false);
 }
 
 void haichi::cap_t() { show(cap_b, true); }
@@ -617,14 +618,14 @@ void haichi::tuto2m() {
 void haichi::tuto3m() {
   // Prompt 2 is confirmed once: a second press while it closes would bring step 3
   // back after the player had already moved on.
-  if (!score || score->tutorial != 1) return;
+  if (!score || !score->tutorial_at(TutorialStep::welcomed)) return;
   close_prompt(tuto2);
   show(tuto2y, false);
   invoke("tuto3m2", 1.0f);
 }
 
 void haichi::tuto3m2() {
-  if (score) score->tutorial = 3;
+  if (score) score->reach_tutorial_step(TutorialStep::gauge_shown);
   show(slider, true);
   if (gauge_bar) gauge_bar->set_enabled(true);
   show(tuto3, true);
@@ -672,8 +673,8 @@ void haichi::tuto6m2() {
 // and the tutorial stuck. It is built again and prompt 6 asks to feed it once more.
 void haichi::tuto_back_early() {
   q::score* s = score.get();
-  s->tutorial = 6;
-  s->taicyou_esa = s->taicyou_esa_s;
+  s->reach_tutorial_step(TutorialStep::view_switched);
+  s->set_feeding_scale(s->taicyou_esa_s);
   // The fullness clock fills the gauge only at the start and the end of the tutorial.
   if (gauge_bar) gauge_bar->set_size(static_cast<float>(s->manpuku_dosu) * 0.01f);
   bg_henkou();

@@ -24,7 +24,7 @@ class haichi : public AquariumControl {
  public:
   // ---- what the layers below may ask (AquariumControl) ----
   void lock_taps(bool locked) override { master_tuch = locked; }
-  bool near_view() const override { return to_tikai != 0; }
+  bool near_view() const override { return to_tikai != kFarView; }
   bool toggle_view() override;
   Object* water_surface() override { return suimen_o(RigPart::far_surface); }
   bool shark_follows_scale() const override { return scal_on == 1; }
@@ -80,8 +80,12 @@ class haichi : public AquariumControl {
   int hukidashi_m = 0;        // 0 none, 1 shark placed, 2 listless bubble shown
   int umidashi_tyuu = 0;      // 1 background change running, 2 rig set up
   int tezema_f = 0;           // 0 idle, 1 opened by a level change, 3 owed
-  int to_tikai = 0;           // 1 near view
-  bool toi_chikai = false;    // near view on
+  // Two different things with near names: to_tikai is the view the player chose with
+  // the near/far button; toi_chikai is whether the near view's rig is in place (set
+  // once the camera has gone below the water, cleared when it is back above).
+  enum View : int { kFarView = 0, kNearView = 1 };
+  int to_tikai = kFarView;    // the chosen view
+  bool toi_chikai = false;    // the near view's rig is in place
   int tach_in = 0;            // 1 taps through camera2
   bool master_tuch = false;   // taps ignored
   bool isClick = false;       // a press waits for its release
@@ -93,6 +97,8 @@ class haichi : public AquariumControl {
   Ref<Object> score_t_i;      // last points popup
 
   // ---- hooks ----
+  void on_create() override;  // provides this manager to its world
+  void on_destroy() override;
   void on_start() override;   // start-up by tutorial step
   void on_update() override;  // listless bubble, level change, then input
 

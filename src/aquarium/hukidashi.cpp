@@ -1,6 +1,7 @@
 #include "aquarium/hukidashi.h"
 
 #include "platform/ui/overlay.h"
+#include "state/scene_names.h"
 
 namespace q {
 
@@ -12,7 +13,7 @@ Ref<Object> last_player(World& w) {
 }  // namespace
 
 void hukidashi::on_start() {
-  if (Object* o = world().find("Main Camera")) camera = ref_to(o->get<Camera>());
+  if (Object* o = world().find(name::main_camera)) camera = ref_to(o->get<Camera>());
   kurage_target = last_player(world());
 }
 

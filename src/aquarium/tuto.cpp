@@ -49,11 +49,11 @@ void tuto::on_click() {
   const std::string& name = object().name();
   q::score* s = link();
   if (name == "tu1") {
-    if (s) s->tutorial = 1;
+    if (s) s->reach_tutorial_step(TutorialStep::welcomed);
     start_sequence(fal_k(oya, 0.5f, false));
     invoke("nex2", 0.5f);
   } else if (name == "ok_tutio10") {
-    if (s) s->faze = 0;
+    if (s) s->set_faze(0);
     world().load_scene("load");
   } else if (name == "ok_tutio11") {
     if (s) s->finish_tutorial();

@@ -22,8 +22,7 @@ void bgm_no2::on_click() {
     if (object().name() == kNames[i]) value = i;
   score* s = record();
   if (value < 0 || !s) return;
-  s->bgm_no = value;
-  world().store().set_int(key::bgm_no, value);
+  s->save_music(value);
   // A button built from a template cannot point outside it: then the scene's player.
   if (!bgm_no) bgm_no = ref_to(world().find_component<class bgm_no>());
   if (class bgm_no* player = bgm_no.get()) player->keisan();

@@ -4,6 +4,7 @@
 #include "platform/store/store.h"
 #include "state/save_keys.h"
 #include "state/score.h"
+#include "state/scene_names.h"
 
 namespace q {
 
@@ -19,7 +20,7 @@ void sound_h_onof::marks(bool on) {
 }
 
 void sound_h_onof::on_start() {
-  if (Object* cam = world().find("Main Camera")) sound_onoff_ = ref_to(cam->get<sound_onoff>());
+  if (Object* cam = world().find(name::main_camera)) sound_onoff_ = ref_to(cam->get<sound_onoff>());
   score* s = record();
   if (!s || (s->sound_sw != 0 && s->sound_sw != 1)) return;
   marks(s->sound_sw == 0);
@@ -30,11 +31,10 @@ void sound_h_onof::on_click() {
   open_s();
   score* s = record();
   if (!s || (s->sound_sw != 0 && s->sound_sw != 1)) return;
-  s->sound_sw = s->sound_sw == 1 ? 0 : 1;
+  s->toggle_sound();
   marks(s->sound_sw == 0);
-  world().store().set_int(key::sound_sw, s->sound_sw);
   if (!sound_onoff_)
-    if (Object* cam = world().find("Main Camera")) sound_onoff_ = ref_to(cam->get<sound_onoff>());
+    if (Object* cam = world().find(name::main_camera)) sound_onoff_ = ref_to(cam->get<sound_onoff>());
   if (sound_onoff* v = sound_onoff_.get()) v->s_onoff();
 }
 

@@ -14,8 +14,8 @@ void camera_dor::on_press(bool isDown) {
   if (!s || !h) return;
   if (isDown && s->tutorial > 2) {
     h->set_start_cam(false);
-    if (s->tutorial == 3) {
-      s->tutorial = 4;
+    if (s->tutorial_at(TutorialStep::gauge_shown)) {
+      s->reach_tutorial_step(TutorialStep::camera_dragged);
       h->prompt_after_drag();
     }
     return;

@@ -11,6 +11,7 @@
 #include "state/score.h"
 #include "state/score_label3.h"
 #include "state/save_keys.h"
+#include "state/scene_names.h"
 
 namespace q {
 
@@ -27,7 +28,7 @@ void sanpo_camera::on_start() {
   score = ref_to(q::score::of(world()));
   camera = ref_to(object().get<Camera>());
   if (!esa_m)
-    if (Object* o = world().find("pos_top")) esa_m = o->ref();
+    if (Object* o = world().find(name::food_manager)) esa_m = o->ref();
   tuch_r = 3;
   t_pw = 1.2f;
   const int lv = score ? score->j_lv : 0;
@@ -70,8 +71,8 @@ void sanpo_camera::steer() {
   if (magnitude(to) > 1e-6f)
     shark.set_rotation(slerp(shark.rotation(), look_rotation(to), world().delta_time() * tuch_r));
   if (rb) rb->set_velocity(shark.forward() * t_pw);
-  if (score && score->tutorial == 6) {
-    score->tutorial = 7;
+  if (score && score->tutorial_at(TutorialStep::view_switched)) {
+    score->reach_tutorial_step(TutorialStep::shark_steered);
     if (esa_m)
       for (auto& c : esa_m->components())
         if (c->call("tuto7y_off")) break;

@@ -12,12 +12,16 @@ score* cap_b::record() {
   return score_.get();
 }
 
+void cap_b::on_create() { world().provide(*this); }
+
+void cap_b::on_destroy() { world().withdraw(*this); }
+
 void cap_b::on_start() { record(); }
 
 void cap_b::on_click() {
   score* s = record();
   if (!s || s->cap) return;
-  s->cap = true;
+  s->set_photo_lock(true);
   yobi();
 }
 

@@ -14,6 +14,10 @@ class cap_b : public Component {
   Ref<class CaptureAndShareImage> CaptureAndShareImage;
   Ref<AquariumControl> haichi;
 
+  // The photo button of a world, or null: it provides itself when it is created.
+  static cap_b* of(World& world) { return world.provided<cap_b>(); }
+  void on_create() override;
+  void on_destroy() override;
   void on_start() override;
   void on_click() override;
   void yobi();

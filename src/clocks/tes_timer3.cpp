@@ -18,7 +18,7 @@ score* tes_timer3::record() {
 
 void tes_timer3::on_start() {
   q::score* s = record();
-  if (s && s->manpuku_dosu > 0 && s->tutorial == 100) time_serch();
+  if (s && s->manpuku_dosu > 0 && s->tutorial_at(TutorialStep::finished)) time_serch();
 }
 
 void tes_timer3::time_serch() {
@@ -51,7 +51,7 @@ void tes_timer3::time_serch() {
 }
 
 void tes_timer3::reset() {
-  if (restart_at(50)) record()->saisyo = 1;
+  if (restart_at(50)) record()->growth_popup_done();
 }
 
 void tes_timer3::tuto_end() {
@@ -77,7 +77,7 @@ void tes_timer3::on_update() {
   q::score* s = score.get();
   if (!s) return;
   if (s->manpuku_dosu >= 1) {
-    if (s->tutorial == 100) {
+    if (s->tutorial_at(TutorialStep::finished)) {
       // The tutorial can be marked finished without a clock start in this visit;
       // measuring from an unset end would kill the shark at once, so start first.
       if (!started) time_serch();
@@ -88,22 +88,22 @@ void tes_timer3::on_update() {
       // shark is full, never more (the stored start stays as it is).
       s->save_fullness(std::min(100, static_cast<int>((100.0 / s->manpuku_time) * sec)));
       if (gauge_bar) gauge_bar->set_size(static_cast<float>(s->manpuku_dosu) * 0.01f);
-    } else if (s->tutorial == 0) {
+    } else if (s->tutorial_at(TutorialStep::not_begun)) {
       if (gauge_bar) gauge_bar->set_size(static_cast<float>(s->manpuku_dosu) * 0.01f);
     }
   }
   if (shibou) return;
   AquariumControl* h = haichi.get();
-  if (s->manpuku_dosu <= 0 && s->tutorial == 100) {
+  if (s->manpuku_dosu <= 0 && s->tutorial_at(TutorialStep::finished)) {
     shibou = true;
     if (!journal::dead_already(world())) journal::note(world(), journal::kDeath);
     umiok = true;
-    s->b_rock = true;
-    s->taicyo_hyouji = true;
+    s->set_menu_lock(true);
+    s->show_growth(true);
     if (h) h->stage_death();
     return;
   }
-  if (s->manpuku_dosu >= 1 && s->tutorial == 100 && !umiok) {
+  if (s->manpuku_dosu >= 1 && s->tutorial_at(TutorialStep::finished) && !umiok) {
     umiok = true;
     if (h) h->build_for_visit();
   }

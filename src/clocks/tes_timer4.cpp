@@ -70,7 +70,7 @@ void tes_timer4::on_start() {
   tuto_lock_t4 = world().store().get_int(key::tuto_lock_t4);
   q::score* s = record();
   label = ref_to(object().get<Label>());
-  if (s && s->tutorial == 100) time_serch();
+  if (s && s->tutorial_at(TutorialStep::finished)) time_serch();
 }
 
 void tes_timer4::time_serch() {
@@ -107,13 +107,8 @@ void tes_timer4::reset() {
   t_timer_on_c = 0;
   world().store().set_int(key::t_timer_on_c, 0);
   time_serch();
-  s->taicyou = 0;
-  s->taicyou_known = true;
-  s->taicyou_esa = s->taicyou_esa_s;
-  world().store().set_float(key::taicyou, 0);
-  s->taicyou_h = s->taicyou_h_b;
+  s->restart_growth();
   show_length(5);
-  s->tama_scl = 1;
 }
 
 // ---- 3. per-frame growth update ----
@@ -130,23 +125,23 @@ void tes_timer4::level_up(q::score& s, int n) {
 void tes_timer4::grow_for_level(q::score& s, float t) {
   switch (s.j_lv) {
     case 0:
-      s.taicyou_h = growth::L0(s, t);
+      s.set_body_length(growth::L0(s, t));
       if (s.taicyou_h >= s.taicyou_lv2) level_up(s, 1);
-      s.taicyou_s = growth::S(s, t, 0);
+      s.set_body_scale(growth::S(s, t, 0));
       break;
     case 1:
-      s.taicyou_h = growth::L1(s, t);
+      s.set_body_length(growth::L1(s, t));
       if (s.taicyou_h >= s.taicyou_lv3) level_up(s, 2);
-      s.taicyou_s = growth::S(s, t, 1);
+      s.set_body_scale(growth::S(s, t, 1));
       break;
     case 2:
-      s.taicyou_h = growth::L1(s, t);
+      s.set_body_length(growth::L1(s, t));
       if (s.taicyou_h >= s.taicyou_lv4) level_up(s, 3);
-      s.taicyou_s = growth::S(s, t, 2);
+      s.set_body_scale(growth::S(s, t, 2));
       break;
     case 3:
-      s.taicyou_h = growth::L1(s, t);
-      s.taicyou_s = growth::S(s, t, 3);
+      s.set_body_length(growth::L1(s, t));
+      s.set_body_scale(growth::S(s, t, 3));
       break;
     default: break;
   }
@@ -161,17 +156,16 @@ void tes_timer4::on_update() {
   // A clock set back before the start grows nothing (the stored start stays as it is).
   const int e = std::max(0, span_seconds32(ts));
   ti = e;
-  const bool update = e != ti2 && s.manpuku_dosu != 0 && s.tutorial == 100 && tuto_lock_t4 == 1;
+  const bool update = e != ti2 && s.manpuku_dosu != 0 && s.tutorial_at(TutorialStep::finished) && tuto_lock_t4 == 1;
   if (update) {
     ti2 = e;
-    s.taicyou = static_cast<float>(e);
-    s.taicyou_known = true;
+    s.grew_for(static_cast<float>(e));
     const float t = s.taicyou;
 
     // The first update of a visit sets the level from the stored length, then
     // recomputes the length, and may show how much the shark grew meanwhile.
     if (!s.taicyo_hyouji && s.manpuku_dosu >= 1) {
-      s.taicyou_p = s.taicyou;
+      s.note_growth_shown();
       const float h = s.taicyou_h;
       int lv = -1;
       if (h >= s.taicyou_lv2 && h < s.taicyou_lv3)
@@ -181,23 +175,21 @@ void tes_timer4::on_update() {
       else if (h >= s.taicyou_lv4)
         lv = 3;
       if (lv != -1 && lv != s.j_lv) {
-        s.j_lv = lv;
-        s.save_built_level();
-        s.save_level(lv);
+        s.set_level_from_length(lv);
       }
       if (s.j_lv == 0) {
-        s.taicyou_h = growth::L0(s, t);
+        s.set_body_length(growth::L0(s, t));
       } else if (t < s.taicyou_max2) {
-        s.taicyou_h = growth::L1(s, t);
+        s.set_body_length(growth::L1(s, t));
       } else if (t > s.taicyou_max2) {
-        s.taicyou_h = s.taicyou_h >= s.taicyou_h_max2 ? s.taicyou_h_max2 : growth::Lx(s, t);
+        s.set_body_length(s.taicyou_h >= s.taicyou_h_max2 ? s.taicyou_h_max2 : growth::Lx(s, t));
       }
       show_length(5);
       if (s.taicyou_h < s.taicyou_h_max2 && s.saisyo == 0 && auto_p) auto_p->tai_hyouji();
-      s.taicyo_hyouji = true;
+      s.show_growth(true);
     }
 
-    s.taicyou_esa = t < s.taicyou_max2 ? s.taicyou_esa_s + t * (s.taicyou_esa_sagaku / s.taicyou_max2) : s.taicyou_esa_h;
+    s.set_feeding_scale(t < s.taicyou_max2 ? s.taicyou_esa_s + t * (s.taicyou_esa_sagaku / s.taicyou_max2) : s.taicyou_esa_h);
 
     if (s.taicyou_h < s.taicyou_h_max && s.taicyo_hyouji) {
       grow_for_level(s, t);
@@ -206,8 +198,8 @@ void tes_timer4::on_update() {
       journal::sample(world(), s.taicyou_h, s.manpuku_dosu, last_sample);
     } else if (s.taicyou_h >= s.taicyou_h_max && s.taicyo_hyouji) {
       if (s.j_lv >= 0 && s.j_lv <= 2) grow_for_level(s, t);
-      s.taicyou_s = s.taicyou_saidai;
-      s.taicyou_h = s.taicyou_h >= s.taicyou_h_max2 ? s.taicyou_h_max2 : growth::Lx(s, t);
+      s.set_body_scale(s.taicyou_saidai);
+      s.set_body_length(s.taicyou_h >= s.taicyou_h_max2 ? s.taicyou_h_max2 : growth::Lx(s, t));
       show_length(4);
       s.save_body_length();
       journal::sample(world(), s.taicyou_h, s.manpuku_dosu, last_sample);
@@ -217,8 +209,8 @@ void tes_timer4::on_update() {
       ones = 1;
       start_sequence("score_t", score_t());
     }
-  } else if (s.tutorial != 100) {
-    s.taicyou_h = s.taicyou_h_b;
+  } else if (!s.tutorial_at(TutorialStep::finished)) {
+    s.set_body_length(s.taicyou_h_b);
   }
   if (s.manpuku_dosu == 0) ones = 0;
 }

@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/store/store.h"
 #include "state/score.h"
+#include "state/scene_names.h"
 
 namespace q {
 
@@ -33,10 +34,8 @@ void k_ai1::on_start() {
   rb = ref_to(object().get<Rigidbody>());
   anim = ref_to(object().get<Animator>());
   score = ref_to(q::score::of(world()));
-  if (Object* c = world().find("Main Camera")) {
-    haichi = ref_to(c->get<AquariumControl>());
-    cam = c->ref();
-  }
+  haichi = ref_to(AquariumControl::of(world()));
+  if (Object* c = world().find(name::main_camera)) cam = c->ref();
   if (!score) log_line("k_ai1", "no game state (object \"score\"): the shark treats fullness as 0");
   if (!cam) log_line("k_ai1", "no object \"Main Camera\": the shark cannot face or approach the camera");
 
@@ -63,7 +62,7 @@ void k_ai1::on_update() {
   if (haichi) {
     if (haichi->wake_count() >= 1 && !bust_on) {
       bust_on = true;
-      shibou = 3;
+      shibou = kLocked;
       f_move_off_f();
     }
     if (haichi->shark_follows_scale() && score) {
@@ -92,7 +91,7 @@ void k_ai1::on_physics() {
   const float dt = world().delta_time();
 
   // 1. Death drift.
-  if (shibou == 2 && !suiryu) {
+  if (shibou == kDeathDrift && !suiryu) {
     self_obj.set_rotation(slerp(self_obj.rotation(), euler(shibou_rot), dt * 0.7f));
     shibou_up();
   }
@@ -116,11 +115,11 @@ void k_ai1::on_physics() {
     }
   }
   // 5. Facing the camera, and the approach when it has moved.
-  if (rot_start == 2 && !tach_modo && cam) {
+  if (rot_start == kFaceCamera && !tach_modo && cam) {
     com_pos = cam->position();
     dis_ochi = distance(old_target_pos, com_pos);
-    if (dis_ochi > kApproachDistance && fw_yori == 0) {
-      fw_yori = 1;
+    if (dis_ochi > kApproachDistance && fw_yori == kApproachIdle) {
+      fw_yori = kApproachRequested;
       master_move = false;
       moveon = false;
       const int fullness = score ? score->manpuku_dosu : 0;
@@ -133,8 +132,8 @@ void k_ai1::on_physics() {
       }
       invoke("cameramuki_f", 0.1f);
       invoke("genki_yori_f", 2.0f);
-    } else if (fw_yori == 1) {
-      fw_yori = 2;
+    } else if (fw_yori == kApproachRequested) {
+      fw_yori = kApproachImpulseGiven;
       // The camera's ground point scaled, not a direction: kept as the game has it.
       const Vec3 own = self_obj.position();
       if (rb) rb->add_velocity_change(Vec3(com_pos.x, own.y, com_pos.z) * yori_pow);
@@ -142,26 +141,26 @@ void k_ai1::on_physics() {
     turn_toward(self_obj, com_pos, dt * 1.0f);
   }
   // 6. Following a wander target, watching the camera.
-  if (rot_start == 1) {
+  if (rot_start == kSteerToTarget) {
     if (cam) {
       com_pos = cam->position();
       dis_ochi = distance(old_target_pos, com_pos);
       if (dis_ochi > kApproachDistance) {
-        fw_yori = 0;
-        rot_start = 2;
+        fw_yori = kApproachIdle;
+        rot_start = kFaceCamera;
       }
     }
     turn_toward(self_obj, target_pos, dt * r_ran_pw);
   }
   // 7. Snap to face the camera, level.
-  if (rot_start == 4) {
+  if (rot_start == kSnapToCamera) {
     if (cam) {
       const Vec3 c = cam->position();
       target_pos = Vec3(c.x, self_obj.position().y, c.z);
       const Vec3 dir = target_pos - self_obj.position();
       if (magnitude(dir) >= 1e-6f) self_obj.set_rotation(look_rotation(dir));
     }
-    rot_start = 5;
+    rot_start = kSnapped;
   }
   // 8. Hold: the physics integrates after this hook, so the velocity goes too.
   if (t_rock) {
@@ -204,7 +203,7 @@ void k_ai1::start_move() {
   r_ran_pw = r.range(r_ran_pw_s, r_ran_pw_e);
   t_pw = r.range(t_ran_pw_s, t_ran_pw_e);
   t_ran_pw = t_pw;
-  rot_start = 1;
+  rot_start = kSteerToTarget;
 }
 
 Task k_ai1::move_modo(float time) {
@@ -223,18 +222,18 @@ Task k_ai1::move_modo(float time) {
 
 void k_ai1::cameramuki() {
   if (cam) old_target_pos = cam->position();
-  fw_yori = 0;
+  fw_yori = kApproachIdle;
   const int fullness = score ? score->manpuku_dosu : 0;
   const int line = score ? score->genki_line : 0;
   pulse(anim, fullness > line ? "genki" : "genkinai");
   invoke("cameramuki_f", 0.1f);
-  rot_start = 2;
+  rot_start = kFaceCamera;
   master_move = true;
   invoke("oyogi", 5.0f);
 }
 
 void k_ai1::genki_yori_f() {
-  fw_yori = 0;
+  fw_yori = kApproachIdle;
   if (cam) old_target_pos = cam->position();
   master_move = true;
   start_sequence("move_modo", move_modo(1));
@@ -277,7 +276,7 @@ void k_ai1::suimen_modori() {
 
 void k_ai1::suimodori() {
   cam2 = Ref<Object>();
-  if (Object* c = world().find("Main Camera2")) cam2 = c->ref();
+  if (Object* c = world().find(name::near_camera)) cam2 = c->ref();
   invoke("suimodori2", 0.3f);
 }
 
@@ -318,7 +317,7 @@ void k_ai1::tru_col() {
 // ---- reactions and pulses ----
 
 void k_ai1::tach(Vec3 pos, int bangou, TapTarget target, TapSpeed speed) {
-  if (shibou != 0 || bust_on || rot_start == 4) return;
+  if (shibou != kAlive || bust_on || rot_start == kSnapToCamera) return;
   switch (speed) {
     case TapSpeed::normal: tuch_t = 0.6f; break;
     case TapSpeed::instant: tuch_t = 0; break;
@@ -347,7 +346,7 @@ void k_ai1::tach(Vec3 pos, int bangou, TapTarget target, TapSpeed speed) {
       t_rock = false;
       ran_target_pos_y = 0.8f;
       target_pos = Vec3(pos.x, 0.8f, pos.z);
-      rot_start = 0;
+      rot_start = kSteerNone;
       pulse(anim, lively ? "mot1" : "mot2");
       invoke("mot1_f", 0.1f);
       invoke("tach_modo_end", 3.0f);
@@ -355,7 +354,7 @@ void k_ai1::tach(Vec3 pos, int bangou, TapTarget target, TapSpeed speed) {
       invoke("tach_end", 1.5f);
       invoke("oyogi", 3.0f);
     } else {
-      rot_start = 0;
+      rot_start = kSteerNone;
       t_rock = false;
       haichi->lock_taps(true);
       tuch_t = 0;
@@ -369,7 +368,7 @@ void k_ai1::tach(Vec3 pos, int bangou, TapTarget target, TapSpeed speed) {
     return;
   }
   if (target == TapTarget::water) {
-    rot_start = 3;
+    rot_start = kSurfaceTapped;
     t_rock = false;
     Object* s = surface_of(haichi);
     ran_target_pos_y = s ? s->position().y : me.position().y;
@@ -384,7 +383,7 @@ void k_ai1::tach(Vec3 pos, int bangou, TapTarget target, TapSpeed speed) {
     invoke("tach_end", 1.5f);
   } else {
     tach_modo = false;
-    rot_start = 4;
+    rot_start = kSnapToCamera;
     if (haichi) haichi->lock_taps(true);
     anim_r = world().random().range(0, 30);
     t_rock_pos = me.position();
@@ -455,17 +454,17 @@ void k_ai1::shibou_mm() {
   for (const char* n : {"f_move_off_f", "tach_modo_end", "k_move_f", "k_move_f2"}) cancel_invoke(n);
   tach_modo = false;
   k_move = 1;
-  rot_start = 0;
+  rot_start = kSteerNone;
   tru_col();
   start_sequence("shibou_fc", shibou_fc());
   start_sequence("shibou_jg", shibou_jg());
-  shibou = 2;
+  shibou = kDeathDrift;
 }
 
 Task k_ai1::shibou_fc() {
   shibou_ran_kaiten();
   co_await seconds(2.0f);
-  if (shibou == 2) start_sequence("shibou_fc", shibou_fc());
+  if (shibou == kDeathDrift) start_sequence("shibou_fc", shibou_fc());
   co_await next_frame();
 }
 
@@ -483,7 +482,7 @@ Task k_ai1::shibou_jg() {
   else if (shibou_tra == 1)
     shibou_tra = 2;
   co_await seconds(4.0f);
-  if (shibou == 2) start_sequence("shibou_jg", shibou_jg());
+  if (shibou == kDeathDrift) start_sequence("shibou_jg", shibou_jg());
   co_await next_frame();
 }
 

@@ -33,7 +33,16 @@ class k_ai1 : public Component {
   Ref<Object> eff_pos;
   Ref<q::score> score;
   int uemuki = 0;            // written by the manager, never read here
-  int rot_start = 0;         // steering mode 0..5
+  // Steering modes, the values of rot_start (an int, as content and dumps have it).
+  enum Steering : int {
+    kSteerNone = 0,      // a glide after a touch, or death: no steering of its own
+    kSteerToTarget = 1,  // turn toward the wander target, watching the camera
+    kFaceCamera = 2,     // face the camera; approach it when it has moved
+    kSurfaceTapped = 3,  // a surface tap in the far view
+    kSnapToCamera = 4,   // a tap on the shark: snap once to face the camera
+    kSnapped = 5,
+  };
+  int rot_start = kSteerNone;
   float r_ran_pw = 0;
   float r_ran_pw_s = 0, r_ran_pw_e = 0;
   float t_pw = 0;
@@ -48,7 +57,9 @@ class k_ai1 : public Component {
   float dis_ochi2 = 0;
   float ran_target_pos_x = 0, ran_target_pos_y = 0, ran_target_pos_z = 0;
   Ref<Animator> anim;
-  int shibou = 0;            // 0 alive, 2 death drift, 3 locked
+  // Life states, the values of shibou (1 does not occur).
+  enum Life : int { kAlive = 0, kDeathDrift = 2, kLocked = 3 };
+  int shibou = kAlive;
   int shibou_tra = 0;        // death drift: 1 up, 2 down
   bool suiryu = false;       // holds the death drift off while set
   Vec3 shibou_rot{0, 0, 0};
@@ -58,7 +69,9 @@ class k_ai1 : public Component {
   bool bust_on = false;
   Ref<Object> cam;
   Ref<Object> cam2;
-  int fw_yori = 0;           // approach: 0 idle, 1 requested, 2 impulse given
+  // Approach phases, the values of fw_yori.
+  enum Approach : int { kApproachIdle = 0, kApproachRequested = 1, kApproachImpulseGiven = 2 };
+  int fw_yori = kApproachIdle;
   int move_kaisu = 0;
   int anim_r = 0;
   Ref<Object> suityu;

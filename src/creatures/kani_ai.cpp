@@ -6,7 +6,7 @@
 namespace q {
 
 void kani_ai::on_start() {
-  if (Object* o = world().find("pos_top")) esa_m = ref_to(o->get<q::esa_m>());
+  esa_m = ref_to(q::esa_m::of(world()));
   hajime(world().random().range(0, 100));
 }
 

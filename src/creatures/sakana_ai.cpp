@@ -6,6 +6,7 @@
 
 #include "feeding/esa_m.h"
 #include "feeding/jinbei.h"
+#include "state/scene_names.h"
 
 namespace q {
 
@@ -13,8 +14,8 @@ namespace q {
 
 void sakana_oyogi::begin_wander() {
   f_move_off_f();
-  if (Object* o = world().find("hit_col")) hit_col = o->ref();
-  if (Object* o = world().find("pos_top")) esa_m = ref_to(o->get<q::esa_m>());
+  if (Object* o = world().find(name::fish_bounds)) hit_col = o->ref();
+  esa_m = ref_to(q::esa_m::of(world()));
 }
 
 void sakana_oyogi::f_move_off_f() {
@@ -59,7 +60,7 @@ void sakana_oyogi::start_move() {
   ran_time = r.range(2.0f, 3.0f);
   invoke("k_move_f", ran_time);
   k_move = 1;
-  rot_start = 1;
+  rot_start = kSteerToTarget;
   autocancel = true;
 }
 
@@ -71,7 +72,7 @@ void sakana_oyogi::k_move_f() {
 void sakana_oyogi::cancel_f() {
   cancel_invoke("k_move_f");
   master_move = false;
-  rot_start = 0;
+  rot_start = kSteerNone;
   k_move = 2;
   if (rb) rb->set_velocity(Vec3(0, 0, 0));
 }
@@ -96,7 +97,7 @@ void sakana_oyogi::swim() {
   dis_ochi = distance(self.position(), target_pos);
   if (dis_ochi < kArrival && autocancel) retarget();
   if (k_move == 1 && rb) rb->set_velocity(self.forward() * t_pw);
-  if (rot_start == 1) {
+  if (rot_start == kSteerToTarget) {
     const Vec3 to = target_pos - self.position();
     if (magnitude(to) > 1e-6f)
       self.set_rotation(slerp(self.rotation(), look_rotation(to), world().delta_time() * r_ran_pw));

@@ -27,7 +27,9 @@ class sakana_oyogi : public Component {
   int k_move = 0;  // 0 a new target may be chosen, 3 choosing, 1 following, 2 stopped
   float ran_target_pos_x = 0, ran_target_pos_y = 0, ran_target_pos_z = 0;
   Vec3 target_pos{0, 0, 0};
-  int rot_start = 0;                     // 1 turn toward the target
+  // Steering modes, the values of rot_start.
+  enum Steering : int { kSteerNone = 0, kSteerToTarget = 1 };
+  int rot_start = kSteerNone;
   Ref<Object> hit_col;                   // its depth is every target's
   float dis_ochi = 0;
   bool autocancel = false;               // the arrival test is armed

@@ -10,6 +10,7 @@
 #include "state/score_label3.h"
 #include "state/save_keys.h"
 #include "state/journal.h"
+#include "state/scene_names.h"
 
 namespace q {
 
@@ -30,17 +31,21 @@ q::score* esa_m::record() {
 
 // ---- the scene start ----
 
+void esa_m::on_create() { world().provide(*this); }
+
+void esa_m::on_destroy() { world().withdraw(*this); }
+
 void esa_m::on_start() {
   q::score* s = record();
   if (!s) log_line("esa_m", "no game state (object \"score\"): meals change nothing");
   midleDateTime = world().clock().now();
   world().store().set_string(key::midleDateTime, to_tick_string(midleDateTime));
-  if (Object* c = world().find("Main Camera")) sanpo_camera = ref_to(c->get<q::sanpo_camera>());
+  if (Object* c = world().find(name::main_camera)) sanpo_camera = ref_to(c->get<q::sanpo_camera>());
   if (s) {
-    s->taicyo_hyouji = false;
-    s->b_rock = false;
-    s->b_rock2 = false;
-    s->esa_modori = true;
+    s->show_growth(false);
+    s->set_menu_lock(false);
+    s->set_panel_lock(false);
+    s->entered_feeding();
   }
   for (Object* p : world().find_all_with_tag("esa")) place_at(esa1, *p);
   esa3_umidashi(1);
@@ -50,7 +55,7 @@ void esa_m::on_start() {
   for (auto [tag, t] : kinds)
     for (Object* p : world().find_all_with_tag(tag))
       if (Object* o = place_at(*t, *p)) obj_kani = o->ref();
-  if (s && s->tutorial == 6) invoke("tuto7m", 0.7f);
+  if (s && s->tutorial_at(TutorialStep::view_switched)) invoke("tuto7m", 0.7f);
 }
 
 // ---- placing items ----
@@ -94,7 +99,7 @@ void esa_m::esa3_umidashi(int syurui) {
 // the tutorial is over the fullness clock counts from the scene's start.
 void esa_m::full_meal(int points, Vec3 scale, bool three_coins) {
   q::score* s = record();
-  s->manpuku_dosu = 100;
+  s->fill_up();
   if (sanpo_camera) sanpo_camera->i_score(points, std::to_string(points), scale);
   if (s->tutorial >= 10) world().store().set_string(key::startDateTime_m, to_tick_string(midleDateTime));
   if (sanpo_camera) {
@@ -103,8 +108,8 @@ void esa_m::full_meal(int points, Vec3 scale, bool three_coins) {
     else
       sanpo_camera->pteff2();
   }
-  if (s->tutorial == 7) {
-    s->tutorial = 8;
+  if (s->tutorial_at(TutorialStep::shark_steered)) {
+    s->reach_tutorial_step(TutorialStep::fed_full);
     tuto8m();
   }
 }
@@ -116,11 +121,11 @@ void esa_m::esa4_umidashi(int syurui, int tensu) {
       full_meal(tensu, Vec3(0.03f, 0.03f, 0.03f), true);
     } else {
       if (s->tutorial >= 9) {
-        s->manpuku_dosu += 10;
+        s->add_fullness(10);
         move_start();
         filled();
       }
-      world().store().set_int(key::manpuku_dosu, s->manpuku_dosu);
+      s->save_fullness(s->manpuku_dosu);
       if (sanpo_camera) sanpo_camera->pteff();
     }
     journal::note(world(), journal::kMeal, s->manpuku_dosu);
@@ -134,10 +139,10 @@ void esa_m::saiumidashi(const std::string& name_o, int s_score, const std::strin
     if (s->manpuku_dosu >= kNearlyFull) {
       full_meal(s_score, Vec3(0.02f, 0.02f, 0.02f), false);
     } else {
-      s->manpuku_dosu += 10;
+      s->add_fullness(10);
       if (s->tutorial >= 9) move_start();
       filled();
-      world().store().set_int(key::manpuku_dosu, s->manpuku_dosu);
+      s->save_fullness(s->manpuku_dosu);
       if (sanpo_camera) sanpo_camera->pteff();
     }
     journal::note(world(), journal::kMeal, s->manpuku_dosu);

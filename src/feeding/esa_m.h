@@ -45,6 +45,11 @@ class esa_m : public Component {
 
   static constexpr int kNearlyFull = 90;  // meals from here on pay points instead
 
+  // The food manager of the feeding scene, or null in other scenes: it provides itself
+  // to its world when it is created.
+  static esa_m* of(World& world) { return world.provided<esa_m>(); }
+  void on_create() override;
+  void on_destroy() override;
   void on_start() override;
 
   // One item of kind 1..4 (fish, fish, squid, shrimp) at a random point.

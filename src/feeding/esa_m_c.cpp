@@ -6,7 +6,7 @@
 namespace q {
 
 void esa_m_c::on_start() {
-  if (Object* o = world().find("pos_top")) esa_m = ref_to(o->get<q::esa_m>());
+  esa_m = ref_to(q::esa_m::of(world()));
 }
 
 void esa_m_c::on_trigger_enter(Object& other) {

@@ -10,7 +10,7 @@ void k_name::name_henkou() {
   score_ = ref_to(score::of(world()));
   label = ref_to(object().get<Label>());
   const std::string name = world().store().get_string(key::k_name1_1);
-  if (score* s = score_.get()) s->k_name1_1 = name;
+  if (score* s = score_.get()) s->set_shark_name(name);
   if (Label* l = label.get()) l->set_text(name);
 }
 

@@ -21,7 +21,7 @@ void name_p2::on_click() {
     if (Animator* a = w->get<Animator>()) a->play("close");
   open_s();
   invoke("oya_f", 1.0f);
-  s->n_f = 1;
+  s->set_naming_state(1);
 }
 
 void name_p2::oya_f() {

@@ -376,11 +376,11 @@ void nikki_b::on_click() {
     if (Animator* a = win->get<Animator>()) a->play("close");
     cancel_invoke("hide_f");
     invoke("hide_f", 0.5f);
-    if (s) s->b_rock2 = false;
+    if (s) s->set_panel_lock(false);
     return;
   }
   if (s && s->b_rock2) return;  // another window is in front
-  if (s) s->b_rock2 = true;
+  if (s) s->set_panel_lock(true);
   if (win->active()) {
     if (nikki* n = win->get<nikki>()) n->rebuild();
   } else {

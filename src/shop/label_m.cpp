@@ -1,6 +1,6 @@
 #include "shop/label_m.h"
 
-#include "shop/kounyu.h"
+#include "state/kounyu.h"
 #include "state/score.h"
 
 namespace q {

@@ -2,7 +2,7 @@
 
 #include "platform/core/log.h"
 #include "platform/store/store.h"
-#include "shop/kounyu.h"
+#include "state/kounyu.h"
 #include "shop/store_o.h"
 #include "state/aquarium_control.h"
 #include "state/score.h"
@@ -47,16 +47,16 @@ void n_kounyu::kou_keisan(int kakaku) {
   switch (kounyu::buy(world(), *s, kounyu::Kind::jellyfish, n, kakaku)) {
     case kounyu::Result::too_few_points:
       open_s();
-      s->b_rock2 = true;
+      s->set_panel_lock(true);
       show(no_coin, true);
       break;
     case kounyu::Result::bought:
       // Jellyfish 8 and 9 name their key in the log when they are bought, not when refused.
       if (n == 8 || n == 9) log_line("n_kounyu", kounyu::key_of(kounyu::Kind::jellyfish, n));
       show(kounyu, true);
-      s->b_rock2 = true;
+      s->set_panel_lock(true);
       get_s();
-      list->kou_n = 100 + n;
+      list->kou_n = shop_code(ShopChoice::put_into_use, n);
       break;
     default:
       list->open_r();  // the selection no longer matches the record: show the list as it is
@@ -71,15 +71,15 @@ void n_kounyu::kou_keisan2(int kakaku) {
   const int n = list->kou_p;
   switch (kounyu::buy(world(), *s, kounyu::Kind::pool, n, kakaku)) {
     case kounyu::Result::too_few_points:
-      s->b_rock2 = true;
+      s->set_panel_lock(true);
       show(no_coin, true);
       open_s();
       break;
     case kounyu::Result::bought:
       show(kounyu, true);
-      s->b_rock2 = true;
+      s->set_panel_lock(true);
       get_s();
-      list->kou_p = 100 + n;
+      list->kou_p = shop_code(ShopChoice::put_into_use, n);
       break;
     default:
       list->open_r();
@@ -103,19 +103,18 @@ void n_kounyu::on_click() {
   q::store_o* list = store_o.get();
   if (!s || !list) return;
   const std::string& name = object().name();
-  auto in = [](int code, int base) { return code >= base + 1 && code <= base + 12; };
 
   if (name == "yes_o") {
-    const int code = list->kou_n;
-    if (in(code, 0)) {
-      kou_keisan(s->k_nprice(code));
-    } else if (in(code, 100)) {
-      kounyu::put_into_use(world(), *s, kounyu::Kind::jellyfish, code - 100);
+    const ShopPick pick = shop_pick(list->kou_n);
+    if (pick.choice == ShopChoice::buy) {
+      kou_keisan(s->k_nprice(pick.item));
+    } else if (pick.choice == ShopChoice::put_into_use) {
+      kounyu::put_into_use(world(), *s, kounyu::Kind::jellyfish, pick.item);
       list->open_r();
       show_jellyfish();
       open_s();
-    } else if (in(code, 200)) {
-      const int n = code - 200;
+    } else if (pick.choice == ShopChoice::take_out_of_use) {
+      const int n = pick.item;
       reset_soubi();
       list->seisa_entry(*s->kurage_pn(n), n);
       list->open_r();
@@ -127,43 +126,45 @@ void n_kounyu::on_click() {
     list->open_r();
   } else if (name == "no_coin") {
     close_s();
-    s->b_rock2 = false;
+    s->set_panel_lock(false);
     show(oya, false);
   } else if (name == "soubi_no") {
     close_s();
     show(oya, false);
-    s->b_rock2 = false;
+    s->set_panel_lock(false);
     list->open_r();
   } else if (name == "soubi_yes") {
-    s->b_rock2 = false;
+    s->set_panel_lock(false);
     {
       // The old one's 1 and the new one's 2 together: a crash between them would
       // leave nothing in use.
       WriteGroup group(world().store());
       reset_soubi();
       open_s();
-      if (in(list->kou_n, 100)) kounyu::put_into_use(world(), *s, kounyu::Kind::jellyfish, list->kou_n - 100);
+      if (const ShopPick pick = shop_pick(list->kou_n); pick.choice == ShopChoice::put_into_use)
+        kounyu::put_into_use(world(), *s, kounyu::Kind::jellyfish, pick.item);
     }
     list->open_r();
     show_jellyfish();
     show(oya, false);
   } else if (name == "yes_p") {
-    const int code = list->kou_p;
-    if (in(code, 0)) {
-      kou_keisan2(s->p_nprice(code));
-    } else if (in(code, 100)) {
-      kounyu::put_into_use(world(), *s, kounyu::Kind::pool, code - 100);
+    const ShopPick pick = shop_pick(list->kou_p);
+    if (pick.choice == ShopChoice::buy) {
+      kou_keisan2(s->p_nprice(pick.item));
+    } else if (pick.choice == ShopChoice::put_into_use) {
+      kounyu::put_into_use(world(), *s, kounyu::Kind::pool, pick.item);
       show_pool();
       list->open_r();
       open_s();
     }
   } else if (name == "seti_yes") {
-    s->b_rock2 = false;
+    s->set_panel_lock(false);
     {
       WriteGroup group(world().store());  // as "soubi_yes": never a moment with no pool in use
       reset_soubi2();
       open_s();
-      if (in(list->kou_p, 100)) kounyu::put_into_use(world(), *s, kounyu::Kind::pool, list->kou_p - 100);
+      if (const ShopPick pick = shop_pick(list->kou_p); pick.choice == ShopChoice::put_into_use)
+        kounyu::put_into_use(world(), *s, kounyu::Kind::pool, pick.item);
     }
     list->open_r();
     show(oya, false);

@@ -21,14 +21,13 @@
 #include "state/save_keys.h"
 #include "state/score.h"
 #include "state/journal.h"
+#include "state/scene_names.h"
 
 namespace q {
 
 // ---- 1. links and helpers ----
 
 namespace {
-
-constexpr int kFinished = 100;  // tutorial step of a finished tutorial
 
 void show(const Ref<Object>& o, bool on) {
   if (o) o->set_active(on);
@@ -109,20 +108,25 @@ void push_ui::link_by_name() {
   fill(c_push3, "c_push3", false);
   fill(c_push4, "c_push4", false);
   fill(c_settings, "c_settings", false);
-  // The shop window's lists and switches (a template of their own).
-  fill(store_o, "obj_t", false);
+  // The shop window's lists and switches (a template of their own). The jellyfish
+  // list is the object "obj_t": its list component is what store_o calls.
   fill(obj_t, "obj_t", false);
+  if (!store_o) store_o = obj_t;
   fill(obj_t2, "obj_p", false);
   fill(pool_f_r, "pool_f_r", false);
   fill(pool_f_l, "pool_f_l", false);
   fill(k_name, "k_name", false);  // the shark's name in the aquarium
 }
 
-// Components of other areas are reached through the methods they register.
+// Components of other areas are reached through the methods they register. A call
+// nobody answers is a fault (a renamed method, the wrong object), so it is said.
 void push_ui::call_on(const Ref<Object>& o, const char* method) {
   if (!o) return;
+  bool answered = false;
   for (const auto& c : o->components())
-    if (!c->doomed()) c->call(method);
+    if (!c->doomed() && c->call(method)) answered = true;
+  if (!answered)
+    log_line("push_ui", "nothing on \"" + object_path(o.get()) + "\" answers \"" + std::string(method) + "\"");
 }
 
 // ---- 2. start-up, sounds and window sequences ----
@@ -132,7 +136,7 @@ void push_ui::on_start() {
   link_by_name();
   hide_if_unlinked();
   bg_kakunin();
-  if (Object* v = world().find("VideoAdPlacement")) VideoAdPlacement_ = ref_to(v->get<VideoAdPlacement>());
+  if (Object* v = world().find(name::video_ads)) VideoAdPlacement_ = ref_to(v->get<VideoAdPlacement>());
   if (!VideoAdPlacement_ && object().name() == "koukoku")
     log_line("push_ui", "this scene has no VideoAdPlacement; \"koukoku\" has no video to show");
 }
@@ -270,13 +274,17 @@ struct Ctx {
   score& s;
   const std::string& name;
   World& w;
-  bool finished() const { return s.tutorial == kFinished; }
+  AquariumControl* h;  // the aquarium manager, or null
+  bool finished() const { return s.tutorial_at(TutorialStep::finished); }
+  void set_start_cam(bool on) const {
+    if (h) h->set_start_cam(on);
+  }
 };
 
 struct Row {
   std::function<bool(const std::string&)> matches;
-  std::function<bool(Ctx&)> accepted;
-  std::function<void(Ctx&)> run;
+  bool (*accepted)(Ctx&);
+  void (*run)(Ctx&);
 };
 
 std::function<bool(const std::string&)> is(std::string_view n) {
@@ -312,257 +320,245 @@ void push_ui::on_click() {
 }
 
 bool push_ui::run_row(q::score& sc, const std::string& name) {
-  using R = Row;
-  Ctx ctx{*this, sc, name, world()};
-  AquariumControl* h = manager();
-  auto set_start_cam = [&](bool on) {
-    if (h) h->set_start_cam(on);
-  };
-  auto banner = [&] {
-    if (AdDisplayScript_) AdDisplayScript_->RequestBanner();
-  };
-
-  const std::vector<R> table = {
+  Ctx ctx{*this, sc, name, world(), manager()};
+  // Built once: each row names its buttons, its condition and its action.
+  static const Row table[] = {
       {is("start"), [](Ctx& c) { return !c.s.b_rock; },
-       [&](Ctx& c) {
-         c.s.b_rock = true;
-         open_s_across_load();
+       [](Ctx& c) {
+         c.s.set_menu_lock(true);
+         c.u.open_s_across_load();
          c.w.load_scene("load");
        }},
-      {is("start2"), [](Ctx& c) { return !c.s.b_rock && c.s.tutorial >= 8; },
-       [&](Ctx& c) {
-         c.s.b_rock = true;
+      {is("start2"), [](Ctx& c) { return !c.s.b_rock && c.s.tutorial_reached(TutorialStep::fed_full); },
+       [](Ctx& c) {
+         c.s.set_menu_lock(true);
          if (c.finished()) {
-           banner();
-           shift_fullness_clock();
+           if (c.u.AdDisplayScript_) c.u.AdDisplayScript_->RequestBanner();
+           c.u.shift_fullness_clock();
          }
          c.w.load_scene("load2");
        }},
       {is("s_modori_bg"), [](Ctx& c) { return !c.s.b_rock && c.finished(); },
-       [&](Ctx& c) {
-         c.s.b_rock2 = false;
-         open_s_across_load();
+       [](Ctx& c) {
+         c.s.set_panel_lock(false);
+         c.u.open_s_across_load();
          c.w.load_scene("load");
        }},
       {is("s_modori"), [](Ctx& c) { return !c.s.b_rock && c.finished(); },
-       [&](Ctx& c) {
-         open_s_across_load();
+       [](Ctx& c) {
+         c.u.open_s_across_load();
          c.w.load_scene("load");
        }},
       {is("s_modori2"), always,
-       [&](Ctx& c) {
-         open_s_across_load();
+       [](Ctx& c) {
+         c.u.open_s_across_load();
          c.w.load_scene("load");
        }},
       {is("config"),
-       [&](Ctx& c) { return c.finished() && (!c.s.b_rock || (h && h->feeding_menu_open())); },
-       [&](Ctx&) {
-         set_start_cam(false);
-         open_s();
-         menu_page_reset();
-         if (h && h->feeding_menu_open()) {
-           h->close_feeding_menu();
-           show(esa_ui, false);
+       [](Ctx& c) { return c.finished() && (!c.s.b_rock || (c.h && c.h->feeding_menu_open())); },
+       [](Ctx& c) {
+         c.set_start_cam(false);
+         c.u.open_s();
+         c.u.menu_page_reset();
+         if (c.h && c.h->feeding_menu_open()) {
+           c.h->close_feeding_menu();
+           show(c.u.esa_ui, false);
          }
        }},
-      {is("store_w"), [](Ctx& c) { return !c.s.b_rock && c.s.tutorial >= 8 && !c.s.b_rock2; },
-       [&](Ctx& c) {
-         c.s.b_rock = true;
-         show(c_push1, true);
-         show(c_push2, true);
-         show(c_push3, false);
-         show(c_push4, true);
-         show(config, true);
-         set_start_cam(false);
-         q::tes_timer4* t4 = growth_clock();
+      {is("store_w"), [](Ctx& c) { return !c.s.b_rock && c.s.tutorial_reached(TutorialStep::fed_full) && !c.s.b_rock2; },
+       [](Ctx& c) {
+         c.s.set_menu_lock(true);
+         show(c.u.c_push1, true);
+         show(c.u.c_push2, true);
+         show(c.u.c_push3, false);
+         show(c.u.c_push4, true);
+         show(c.u.config, true);
+         c.set_start_cam(false);
+         q::tes_timer4* t4 = c.u.growth_clock();
          if (t4) t4->ones = 2;
-         show(pool_f_r, true);
-         show(pool_f_l, false);
-         show(obj_t, true);
-         show(obj_t2, false);
-         call_on(store_o, "open_r");
-         open_s();
-         if (c.s.tutorial == 8) {
+         show(c.u.pool_f_r, true);
+         show(c.u.pool_f_l, false);
+         show(c.u.obj_t, true);
+         show(c.u.obj_t2, false);
+         c.u.call_on(c.u.store_o, "open_r");
+         c.u.open_s();
+         if (c.s.tutorial_at(TutorialStep::fed_full)) {
            // The finished tutorial and both restarted clocks are one change of the save.
-           WriteGroup group(world().store());
-           c.s.saisyo = 1;
-           c.s.taicyo_hyouji = true;
-           if (q::tes_timer3* t3 = fullness_clock()) {
+           WriteGroup group(c.u.world().store());
+           c.s.growth_popup_done();
+           c.s.show_growth(true);
+           if (q::tes_timer3* t3 = c.u.fullness_clock()) {
              t3->umiok = true;
              t3->tuto_end();
            }
            if (t4) t4->reset();
-           if (h) h->prompt_close_shop_pointer();
-           banner();
+           if (c.h) c.h->prompt_close_shop_pointer();
+           if (c.u.AdDisplayScript_) c.u.AdDisplayScript_->RequestBanner();
          }
        }},
       {is("ipai"), always,
-       [&](Ctx& c) {
-         close_animate(config);
-         close_s();
-         c.s.b_rock2 = false;
-         hide_after(config, 0.5f);
+       [](Ctx& c) {
+         c.u.close_animate(c.u.config);
+         c.u.close_s();
+         c.s.set_panel_lock(false);
+         c.u.hide_after(c.u.config, 0.5f);
        }},
-      {is("hukatu"), always, [&](Ctx&) { revive(); }},
+      {is("hukatu"), always, [](Ctx& c) { c.u.revive(); }},
       {is("amount"), always,
-       [&](Ctx& c) {
-         close_animate(config);
-         close_s();
-         c.s.b_rock = false;
-         c.s.b_rock2 = false;
-         set_start_cam(true);
-         hide_after(config, 0.5f);
+       [](Ctx& c) {
+         c.u.close_animate(c.u.config);
+         c.u.close_s();
+         c.s.set_menu_lock(false);
+         c.s.set_panel_lock(false);
+         c.set_start_cam(true);
+         c.u.hide_after(c.u.config, 0.5f);
        }},
       {is("tezema"), always,
-       [&](Ctx& c) {
-         if (h) h->camera_start();
-         close_animate(config);
-         close_s();
-         c.s.b_rock = false;
-         c.s.b_rock2 = false;
-         if (h) h->set_level_up_state(0);
-         hide_after(config, 0.5f);
+       [](Ctx& c) {
+         if (c.h) c.h->camera_start();
+         c.u.close_animate(c.u.config);
+         c.u.close_s();
+         c.s.set_menu_lock(false);
+         c.s.set_panel_lock(false);
+         if (c.h) c.h->set_level_up_state(0);
+         c.u.hide_after(c.u.config, 0.5f);
        }},
       {is("retun_kou"), always,
-       [&](Ctx& c) {
-         close_animate(config);
-         c.s.b_rock = false;
-         close_s();
+       [](Ctx& c) {
+         c.u.close_animate(c.u.config);
+         c.s.set_menu_lock(false);
+         c.u.close_s();
        }},
       {is("retun_store"), [](Ctx& c) { return c.finished() && !c.s.b_rock2; },
-       [&](Ctx& c) {
-         set_start_cam(true);
-         close_animate(config);
-         close_s();
-         c.s.b_rock = false;
-         if (q::tes_timer4* t4 = growth_clock()) t4->ones = 0;
-         hide_after(config, 0.5f);
+       [](Ctx& c) {
+         c.set_start_cam(true);
+         c.u.close_animate(c.u.config);
+         c.u.close_s();
+         c.s.set_menu_lock(false);
+         if (q::tes_timer4* t4 = c.u.growth_clock()) t4->ones = 0;
+         c.u.hide_after(c.u.config, 0.5f);
        }},
       {is("retun"), [](Ctx& c) { return c.finished(); },
-       [&](Ctx& c) {
-         set_start_cam(true);
-         close_animate(config);
-         close_s();
-         c.s.b_rock = false;
-         hide_after(config, 0.5f);
+       [](Ctx& c) {
+         c.set_start_cam(true);
+         c.u.close_animate(c.u.config);
+         c.u.close_s();
+         c.s.set_menu_lock(false);
+         c.u.hide_after(c.u.config, 0.5f);
        }},
       {is("bg_retun"), [](Ctx& c) { return c.finished(); },
-       [&](Ctx& c) {
-         c.s.b_rock2 = false;
-         close_animate(config);
-         close_s();
-         c.s.b_rock = false;
-         hide_after(config, 0.5f);
+       [](Ctx& c) {
+         c.s.set_panel_lock(false);
+         c.u.close_animate(c.u.config);
+         c.u.close_s();
+         c.s.set_menu_lock(false);
+         c.u.hide_after(c.u.config, 0.5f);
        }},
       {is("retun2"), [](Ctx& c) { return !c.s.b_rock2 && c.finished(); },
-       [&](Ctx& c) {
-         close_s();
-         c.s.b_rock = false;
-         close_animate(config);
-         hide_after(config, 0.5f);
+       [](Ctx& c) {
+         c.u.close_s();
+         c.s.set_menu_lock(false);
+         c.u.close_animate(c.u.config);
+         c.u.hide_after(c.u.config, 0.5f);
        }},
       {is("retun3"), always,
-       [&](Ctx& c) {
-         close_animate(k_o_pane);
-         c.s.b_rock2 = false;
-         close_s();
-         hide_after(k_o_pane, 0.5f);
+       [](Ctx& c) {
+         c.u.close_animate(c.u.k_o_pane);
+         c.s.set_panel_lock(false);
+         c.u.close_s();
+         c.u.hide_after(c.u.k_o_pane, 0.5f);
        }},
       {is("ok_poi"), always,
-       [&](Ctx& c) {
-         close_animate(k_o_pane);
-         c.s.b_rock2 = false;
-         c.s.b_rock = false;
-         if (h) h->camera_start();
-         close_s();
-         if (h && h->level_up_state() == 3) h->open_level_up();
-         hide_after(k_o_pane, 0.5f);
+       [](Ctx& c) {
+         c.u.close_animate(c.u.k_o_pane);
+         c.s.set_panel_lock(false);
+         c.s.set_menu_lock(false);
+         if (c.h) c.h->camera_start();
+         c.u.close_s();
+         if (c.h && c.h->level_up_state() == 3) c.h->open_level_up();
+         c.u.hide_after(c.u.k_o_pane, 0.5f);
        }},
       // The settings page opens and closes as the music page does.
       {is("set_retun"), [](Ctx& c) { return c.finished(); },
-       [&](Ctx&) {
-         close_s();
-         show(c_settings, false);
-         show(c_push1, true);
+       [](Ctx& c) {
+         c.u.close_s();
+         show(c.u.c_settings, false);
+         show(c.u.c_push1, true);
        }},
       {is("k_retun1"), [](Ctx& c) { return c.finished(); },
-       [&](Ctx&) {
-         close_s();
-         show(c_push2, false);
-         show(c_push1, true);
-         show(c_push3, false);
+       [](Ctx& c) {
+         c.u.close_s();
+         show(c.u.c_push2, false);
+         show(c.u.c_push1, true);
+         show(c.u.c_push3, false);
        }},
       {is("k_retun2"), [](Ctx& c) { return !c.s.b_rock2 && c.finished(); },
-       [&](Ctx&) {
-         close_s();
-         swap(k1_panel, kurage_dashi);
+       [](Ctx& c) {
+         c.u.close_s();
+         c.u.swap(c.u.k1_panel, c.u.kurage_dashi);
        }},
-      {family("bgkou_", "", 1, 9), [&](Ctx& c) { return !c.s.b_rock2 && !kou; },
-       [&](Ctx& c) {
-         c.s.b_rock2 = true;
-         open_s();
-         show(k1_panel, true);
+      {family("bgkou_", "", 1, 9), [](Ctx& c) { return !c.s.b_rock2 && !c.u.kou; },
+       [](Ctx& c) {
+         c.s.set_panel_lock(true);
+         c.u.open_s();
+         show(c.u.k1_panel, true);
        }},
-      {is("shop"), [&](Ctx& c) { return c.finished() && !c.s.b_rock2 && !retray_f; },
-       [&](Ctx& c) {
-         c.s.b_rock = false;
-         retray_f = true;
-         open_s();
+      {is("shop"), [](Ctx& c) { return c.finished() && !c.s.b_rock2 && !c.u.retray_f; },
+       [](Ctx& c) {
+         c.s.set_menu_lock(false);
+         c.u.retray_f = true;
+         c.u.open_s();
          fade_to(c.w, "shop_main");
        }},
       {is("more"), [](Ctx& c) { return c.finished() && !c.s.b_rock2; },
-       [&](Ctx& c) {
-         c.s.b_rock = false;
-         open_s();
-         c.s.tap_action = true;
-         open_link("link_developer");
+       [](Ctx& c) {
+         c.s.set_menu_lock(false);
+         c.u.open_s();
+         c.s.leave_for_link();
+         c.u.open_link("link_developer");
        }},
       {is("tolvane"), always,
-       [&](Ctx& c) {
-         c.s.tap_action = true;
-         open_link("link_developer");
+       [](Ctx& c) {
+         c.s.leave_for_link();
+         c.u.open_link("link_developer");
        }},
       {is("more_game"), [](Ctx& c) { return c.finished() && !c.s.b_rock2; },
-       [&](Ctx& c) {
-         c.s.reward_inter = true;
-         c.s.tap_action = true;
-         c.s.koukoku = true;
-         c.s.inter = true;
-         interstitial2();
+       [](Ctx& c) {
+         c.s.leave_for_rewarded_interstitial();
+         c.u.interstitial2();
        }},
       {is("koukoku"), [](Ctx& c) { return c.finished(); },
-       [&](Ctx& c) {
-         c.s.tap_action = true;
-         c.s.koukoku = true;
-         if (VideoAdPlacement_) VideoAdPlacement_->ShowDirectPlay();
+       [](Ctx& c) {
+         c.s.leave_for_ad();
+         if (c.u.VideoAdPlacement_) c.u.VideoAdPlacement_->ShowDirectPlay();
        }},
-      {is("hint"), [](Ctx& c) { return c.finished(); }, [&](Ctx&) { swap(config, hint_panel); }},
-      {is("privacy"), [](Ctx& c) { return !c.s.b_rock; }, [&](Ctx&) { open_link("link_privacy"); }},
+      {is("hint"), [](Ctx& c) { return c.finished(); }, [](Ctx& c) { c.u.swap(c.u.config, c.u.hint_panel); }},
+      {is("privacy"), [](Ctx& c) { return !c.s.b_rock; }, [](Ctx& c) { c.u.open_link("link_privacy"); }},
       {is("kansyou"), [](Ctx& c) { return c.finished(); },
-       [&](Ctx&) {
-         close_animate(config);
-         open_s();
-         hide_after(config, 0.5f);
-         show(ui_top, false);
-         show(cap, true);
+       [](Ctx& c) {
+         c.u.close_animate(c.u.config);
+         c.u.open_s();
+         c.u.hide_after(c.u.config, 0.5f);
+         show(c.u.ui_top, false);
+         show(c.u.cap, true);
        }},
       {is("kou_ok"), always,
-       [&](Ctx&) {
-         open_s();
-         show(kurage_dashi, true);
-         close_animate(k_o_pane);
-         hide_after(k_o_pane, 0.5f);
+       [](Ctx& c) {
+         c.u.open_s();
+         show(c.u.kurage_dashi, true);
+         c.u.close_animate(c.u.k_o_pane);
+         c.u.hide_after(c.u.k_o_pane, 0.5f);
        }},
       {is("main_kura"), [](Ctx& c) { return !c.s.b_rock || c.finished(); },
-       [&](Ctx& c) {
-         open_s();
-         c.s.b_rock = false;  // the menu is left behind: the shop's own buttons and way back work
+       [](Ctx& c) {
+         c.u.open_s();
+         c.s.set_menu_lock(false);  // the menu is left behind: the shop's own buttons and way back work
          fade_to(c.w, "shop_kurage");
        }},
       {is("main_kura2"), [](Ctx& c) { return !c.s.b_rock || c.finished(); },
-       [&](Ctx& c) {
-         open_s();
-         c.s.b_rock = false;  // the menu is left behind: the shop's own buttons and way back work
+       [](Ctx& c) {
+         c.u.open_s();
+         c.s.set_menu_lock(false);  // the menu is left behind: the shop's own buttons and way back work
          fade_to(c.w, "shop_kurage2");
        }},
       {family("kura", "n", 1, 8),
@@ -570,143 +566,141 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
          int* pn = c.s.kurage_pn(number_in(c.name, "kura", "n", 1, 8));
          return !c.s.b_rock && c.finished() && pn && *pn == 0;
        },
-       [&](Ctx& c) {
-         c.s.b_rock = true;
-         open_s();
-         show(k1_panel, true);
+       [](Ctx& c) {
+         c.s.set_menu_lock(true);
+         c.u.open_s();
+         show(c.u.k1_panel, true);
        }},
       {is("kura_n"), always,
-       [&](Ctx& c) {
-         c.s.b_rock = false;
-         c.s.b_rock2 = false;
-         close_animate(k_o_pane);
-         close_s();
+       [](Ctx& c) {
+         c.s.set_menu_lock(false);
+         c.s.set_panel_lock(false);
+         c.u.close_animate(c.u.k_o_pane);
+         c.u.close_s();
        }},
       {family("kura", "_yn", 1, 8), always,
-       [&](Ctx& c) {
+       [](Ctx& c) {
          const int n = number_in(c.name, "kura", "_yn", 1, 8);
-         start_sequence(kurage_kounyu2(c.s.k_nprice(n), n));
+         c.u.start_sequence(c.u.kurage_kounyu2(c.s.k_nprice(n), n));
        }},
       {is("ok_name"), always,
-       [&](Ctx&) {
-         open_s();
-         swap(k_o_pane, kura_kounyu);
+       [](Ctx& c) {
+         c.u.open_s();
+         c.u.swap(c.u.k_o_pane, c.u.kura_kounyu);
        }},
       {is("ok_name2"), always,
-       [&](Ctx& c) {
-         c.s.b_rock = false;
-         open_s();
-         name_keisan2();
+       [](Ctx& c) {
+         c.s.set_menu_lock(false);
+         c.u.open_s();
+         c.u.name_keisan2();
        }},
       {is("name_no"), always,
-       [&](Ctx& c) {
-         c.s.b_rock = false;
-         close_s();
-         name_modosu();
+       [](Ctx& c) {
+         c.s.set_menu_lock(false);
+         c.u.close_s();
+         c.u.name_modosu();
        }},
       {is("kura_name_y"), always,
-       [&](Ctx&) {
-         open_s();
-         swap(k_o_pane, name_in);
+       [](Ctx& c) {
+         c.u.open_s();
+         c.u.swap(c.u.k_o_pane, c.u.name_in);
        }},
       {is("kura_name_n"), always,
-       [&](Ctx&) {
-         open_s();
-         swap(k_o_pane, kura_kounyu);
+       [](Ctx& c) {
+         c.u.open_s();
+         c.u.swap(c.u.k_o_pane, c.u.kura_kounyu);
        }},
       {is("main_bg"), [](Ctx& c) { return c.finished(); },
-       [&](Ctx& c) {
-         open_s();
-         c.s.b_rock = false;
+       [](Ctx& c) {
+         c.u.open_s();
+         c.s.set_menu_lock(false);
          log_line("push_ui", "shop_bg");
          fade_to(c.w, "shop_bg");
        }},
       {one_of({"kurage_i", "nakama", "bg_i"}), [](Ctx& c) { return c.finished() && !c.s.b_rock2; },
-       [&](Ctx& c) {
-         c.s.b_rock = true;
-         open_s();
-         swap(config, kurage_dashi);
+       [](Ctx& c) {
+         c.s.set_menu_lock(true);
+         c.u.open_s();
+         c.u.swap(c.u.config, c.u.kurage_dashi);
        }},
       {is("settings"), [](Ctx& c) { return c.finished() && !c.s.b_rock2; },
-       [&](Ctx& c) {
-         c.s.b_rock = true;
-         open_s();
-         show(c_settings, true);
-         show(c_push1, false);
+       [](Ctx& c) {
+         c.s.set_menu_lock(true);
+         c.u.open_s();
+         show(c.u.c_settings, true);
+         show(c.u.c_push1, false);
        }},
       {is("ongaku"), [](Ctx& c) { return c.finished() && !c.s.b_rock2; },
-       [&](Ctx& c) {
-         c.s.b_rock = true;
-         open_s();
-         show(c_push2, true);
-         show(c_push1, false);
+       [](Ctx& c) {
+         c.s.set_menu_lock(true);
+         c.u.open_s();
+         show(c.u.c_push2, true);
+         show(c.u.c_push1, false);
        }},
-      {is("k_modo"), always, [&](Ctx&) { swap(kurage_dashi, config); }},
+      {is("k_modo"), always, [](Ctx& c) { c.u.swap(c.u.kurage_dashi, c.u.config); }},
       {family("k_", "", 1, 10), always,
-       [&](Ctx&) {
-         open_s();
-         swap(k_o_pane, k1_panel);
+       [](Ctx& c) {
+         c.u.open_s();
+         c.u.swap(c.u.k_o_pane, c.u.k1_panel);
        }},
       {is("sai_no"), always,
-       [&](Ctx& c) {
-         close_s();
-         c.s.b_rock = false;
-         close_animate(k_o_pane);
-         hide_after(k_o_pane, 0.5f);
+       [](Ctx& c) {
+         c.u.close_s();
+         c.s.set_menu_lock(false);
+         c.u.close_animate(c.u.k_o_pane);
+         c.u.hide_after(c.u.k_o_pane, 0.5f);
        }},
       // The more-games row: ten buttons "more_app1" .. "more_app10", each opening its
       // store link "link_store_N" from the settings.
       {family("more_app", "", 1, 10), always,
-       [&](Ctx& c) {
-         c.s.tap_action = true;
-         c.s.koukoku = true;
-         open_s();
-         open_link("link_store_" + std::to_string(number_in(c.name, "more_app", "", 1, 10)));
+       [](Ctx& c) {
+         c.s.leave_for_ad();
+         c.u.open_s();
+         c.u.open_link("link_store_" + std::to_string(number_in(c.name, "more_app", "", 1, 10)));
        }},
       {is("review"), [](Ctx& c) { return !c.s.b_rock; },
-       [&](Ctx& c) {
-         open_s();
-         c.s.koukoku = true;
-         c.s.tap_action = true;
-         open_link("link_review");
+       [](Ctx& c) {
+         c.u.open_s();
+         c.s.leave_for_ad();
+         c.u.open_link("link_review");
        }},
       {is("o_games"), [](Ctx& c) { return !c.s.b_rock; },
-       [&](Ctx&) {
-         open_s();
-         interstitial2();
+       [](Ctx& c) {
+         c.u.open_s();
+         c.u.interstitial2();
        }},
       {is("retray"),
-       [&](Ctx& c) { return !c.s.b_rock2 && !retray_f && (c.s.tutorial == 6 || c.finished()); },
-       [&](Ctx& c) {
-         open_s();
-         c.s.b_rock2 = true;
-         retray_f = true;
-         c.s.b_rock = false;
-         set_start_cam(true);
-         if (c.finished() && AdDisplayScript_) AdDisplayScript_->dest();
+       [](Ctx& c) { return !c.s.b_rock2 && !c.u.retray_f && (c.s.tutorial_at(TutorialStep::view_switched) || c.finished()); },
+       [](Ctx& c) {
+         c.u.open_s();
+         c.s.set_panel_lock(true);
+         c.u.retray_f = true;
+         c.s.set_menu_lock(false);
+         c.set_start_cam(true);
+         if (c.finished() && c.u.AdDisplayScript_) c.u.AdDisplayScript_->dest();
          fade_to(c.w, "esa");
        }},
       {is("n_botton"), [](Ctx& c) { return c.s.n_f == 0; },
-       [&](Ctx& c) {
-         c.s.n_f = 1;
+       [](Ctx& c) {
+         c.s.set_naming_state(1);
          // Reopened while it closes: the pending hide (on the close button) is called
          // off and the window opens again instead of vanishing under an open state.
          for (push_ui* u : c.w.find_components<push_ui>(true))
-           if (u->rank_w == rank_w) u->cancel_invoke("kesu");
-         if (rank_w && rank_w->active())
-           if (Animator* a = rank_w->get<Animator>(); a && a->current_state() == "close") a->play("open");
-         show(rank_w, true);
+           if (u->rank_w == c.u.rank_w) u->cancel_invoke("kesu");
+         if (c.u.rank_w && c.u.rank_w->active())
+           if (Animator* a = c.u.rank_w->get<Animator>(); a && a->current_state() == "close") a->play("open");
+         show(c.u.rank_w, true);
        }},
       {is("ok_play"), always,
-       [&](Ctx& c) {
-         c.s.n_f = 0;
-         open_s();
-         close_animate(rank_w);
-         invoke("kesu", 1.0f);
+       [](Ctx& c) {
+         c.s.set_naming_state(0);
+         c.u.open_s();
+         c.u.close_animate(c.u.rank_w);
+         c.u.invoke("kesu", 1.0f);
        }},
   };
 
-  for (const R& r : table) {
+  for (const Row& r : table) {
     if (!r.matches(name)) continue;
     if (!r.accepted(ctx)) return false;
     r.run(ctx);
@@ -730,17 +724,16 @@ void push_ui::revive() {
   if (q::tes_timer4* t4 = growth_clock()) t4->reset();
   AquariumControl* h = manager();
   if (h) h->camera_start();
-  if (s) {
-    s->save_level(0);
-    s->save_built_level();
-  }
-  journal::note(world(), journal::kRevival);
+  if (s)
+    s->revive();
+  else
+    journal::note(world(), journal::kRevival);
   if (h) h->spawn_shark();
   close_animate(config);
   close_s();
   if (s) {
-    s->b_rock = false;
-    s->b_rock2 = false;
+    s->set_menu_lock(false);
+    s->set_panel_lock(false);
   }
   hide_after(config, 0.5f);
 }

@@ -1,7 +1,7 @@
 // The purchase sequences of the item panels: a jellyfish ("kura1_yn".."kura8_yn")
 // or a background (the confirm button of a background panel, see bg_kounyu_b). They
 // only buy; a jellyfish is put into use in the shop window of the aquarium.
-#include "shop/kounyu.h"
+#include "state/kounyu.h"
 #include "shop/push_ui.h"
 #include "state/score.h"
 

@@ -1,6 +1,6 @@
 #include "shop/store_c.h"
 
-#include "shop/kounyu.h"
+#include "state/kounyu.h"
 #include "shop/store_o.h"
 #include "platform/core/numbered.h"
 #include "state/score.h"
@@ -50,11 +50,11 @@ void store_c::on_click() {
     const int state = *s->kurage_pn(n);
     store_o::seisa(state, kou.get(), sou.get(), sou2.get(), list->kakaku(n, false), list->kakaku(n, true));
     if (state == 2)
-      list->kou_n = 200 + n;
+      list->kou_n = shop_code(ShopChoice::take_out_of_use, n);
     else if (state == 1)
-      list->kou_n = 100 + n;
+      list->kou_n = shop_code(ShopChoice::put_into_use, n);
     else if (state == 0)
-      list->kou_n = n;
+      list->kou_n = shop_code(ShopChoice::buy, n);
     open_s();
   } else if (int p = entry_number(name, 'p')) {
     // A pool in use is not selectable: only its marks change.
@@ -62,7 +62,7 @@ void store_c::on_click() {
     store_o::seisa(state, kou.get(), sou.get(), sou2.get(), list->kakaku(p, false), list->kakaku(p, true));
     if (state != 0 && state != 1) return;
     if (p == 1 && state == 0) return;  // the first pool comes with the game: only put back into use
-    list->kou_p = state == 0 ? p : 100 + p;
+    list->kou_p = shop_code(state == 0 ? ShopChoice::buy : ShopChoice::put_into_use, p);
     ob_on(p);
     open_s();
   }

@@ -1,6 +1,6 @@
 #include "shop/store_mc.h"
 
-#include "shop/kounyu.h"
+#include "state/kounyu.h"
 #include "shop/store_o.h"
 #include "state/score.h"
 

@@ -1,10 +1,28 @@
 #include "shop/store_o.h"
 
-#include "shop/kounyu.h"
+#include "state/kounyu.h"
 #include "platform/core/numbered.h"
 #include "state/score.h"
 
 namespace q {
+
+int shop_code(ShopChoice choice, int item) {
+  switch (choice) {
+    case ShopChoice::buy: return item;
+    case ShopChoice::put_into_use: return 100 + item;
+    case ShopChoice::take_out_of_use: return 200 + item;
+    case ShopChoice::none: break;
+  }
+  return 0;
+}
+
+ShopPick shop_pick(int code) {
+  for (ShopChoice c : {ShopChoice::buy, ShopChoice::put_into_use, ShopChoice::take_out_of_use}) {
+    const int item = code - shop_code(c, 0);
+    if (item >= 1 && item <= 12) return {c, item};
+  }
+  return {};
+}
 
 namespace {
 using LabelRef = Ref<Label>;

@@ -11,6 +11,17 @@ namespace q {
 
 class score;
 
+// What the confirm button does with the tapped entry, as kou_n and kou_p hold it
+// (an int, as content and dumps have it): N buy item N, 100 + N put it into use,
+// 200 + N take jellyfish N out of use, for N of 1..12.
+enum class ShopChoice { none, buy, put_into_use, take_out_of_use };
+struct ShopPick {
+  ShopChoice choice = ShopChoice::none;
+  int item = 0;  // 1..12; 0 with none
+};
+int shop_code(ShopChoice choice, int item);  // 0 for none
+ShopPick shop_pick(int code);                // none for any other number
+
 class store_o : public Component {
  public:
   Ref<q::score> score;

@@ -1,6 +1,6 @@
 #include "shop/store_tsugi.h"
 
-#include "shop/kounyu.h"
+#include "state/kounyu.h"
 #include "state/score.h"
 
 namespace q {

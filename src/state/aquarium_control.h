@@ -8,11 +8,9 @@ namespace q {
 
 class AquariumControl : public Component {
  public:
-  // The manager of the loaded aquarium (on "Main Camera"), or null in other scenes.
-  static AquariumControl* of(World& world) {
-    Object* o = world.find("Main Camera");
-    return o ? o->get<AquariumControl>() : nullptr;
-  }
+  // The manager of the loaded aquarium, or null in other scenes: the manager provides
+  // itself to its world when it is created.
+  static AquariumControl* of(World& world) { return world.provided<AquariumControl>(); }
 
   // ---- taps ----
   // While locked, taps on the water and on the shark are ignored.

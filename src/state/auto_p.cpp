@@ -25,8 +25,8 @@ void auto_p::tai_hyouji() {
   // Growth since the last visit is never negative, even when the clock went back.
   if (!(tai2 > 0.0f)) tai2 = 0.0f;
   if (label2) label2->set_text(format_fixed(tai2, 5));
-  s->b_rock = true;
-  s->b_rock2 = true;
+  s->set_menu_lock(true);
+  s->set_panel_lock(true);
   if (au_p) au_p->set_active(true);
 }
 

@@ -10,8 +10,8 @@ void loadseane::on_start() {
   score_ = ref_to(score::of(world()));
   if (score_) AdDisplayScript_ = ref_to(score_->object().get<AdDisplayScript>());
   if (score_) {
-    score_->b_rock = false;
-    if (world().scene_name() == "load2" && score_->tutorial == 100) {
+    score_->set_menu_lock(false);
+    if (world().scene_name() == "load2" && score_->tutorial_at(TutorialStep::finished)) {
       score_->tap_action = true;
       score_->koukoku = true;
       if (AdDisplayScript_) AdDisplayScript_->InterstitialShow();

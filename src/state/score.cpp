@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <variant>
 
 #include "state/ad_display.h"
 #include "platform/core/log.h"
@@ -17,6 +18,7 @@
 #include "platform/store/store.h"
 #include "state/notification_scheduler.h"
 #include "state/journal.h"
+#include "state/scene_names.h"
 
 namespace q {
 
@@ -71,6 +73,38 @@ void show_kurage_in_use(const score* s, const std::array<Ref<Object>*, 12>& po) 
 
 // ---- 2. creation step ----
 
+struct score::SavedValue {
+  std::string key;
+  std::variant<int score::*, float score::*, std::string score::*, DateTime score::*> member;
+  bool loaded = true;  // read back by a later run's creation step
+};
+
+// In the order a first run writes them.
+const std::vector<score::SavedValue>& score::saved_values() {
+  static const std::vector<SavedValue> all = [] {
+    std::vector<SavedValue> v = {{std::string(key::k_name1_1), &score::k_name1_1},
+                                 {std::string(key::name_f), &score::name_f},
+                                 {std::string(key::old_taicyou), &score::old_taicyou},
+                                 {std::string(key::taicyou_h), &score::taicyou_h},
+                                 {std::string(key::j_lv), &score::j_lv},
+                                 {std::string(key::old_j_lv), &score::old_j_lv},
+                                 {std::string(key::manpuku_dosu), &score::manpuku_dosu},
+                                 {std::string(key::tutorial), &score::tutorial}};
+    for (int n = 1; n <= 9; ++n) v.push_back({key::bg(n), kBg[n - 1]});
+    v.push_back({std::string(key::bgm_no), &score::bgm_no});
+    v.push_back({std::string(key::sui1_bg), &score::sui1_bg});
+    v.push_back({std::string(key::timmer_on), &score::timmer_on});
+    v.push_back({std::string(key::st_start01), &score::st_start01, false});  // read first, on its own
+    v.push_back({std::string(key::score_point), &score::score_point});
+    for (int n = 1; n <= 12; ++n) v.push_back({key::kurage_pn(n), kKurage[n - 1]});
+    for (int n = 1; n <= 12; ++n) v.push_back({key::pool_p(n), kPool[n - 1]});
+    v.push_back({std::string(key::sound_sw), &score::sound_sw});
+    v.push_back({std::string(key::k_startDateTime), &score::k_startDateTime, false});  // the growth clock's
+    return v;
+  }();
+  return all;
+}
+
 void score::on_create() {
   // 1. Constants, every run.
   def_t = 1;
@@ -113,22 +147,12 @@ void score::on_create() {
   st_start01 = store.get_int(key::st_start01);
   if (st_start01 != 0) {
     // 6. A saved game.
-    j_lv = store.get_int(key::j_lv);
-    old_j_lv = store.get_int(key::old_j_lv);
-    taicyou_h = store.get_float(key::taicyou_h);
-    old_taicyou = store.get_float(key::old_taicyou);
-    manpuku_dosu = store.get_int(key::manpuku_dosu);
-    name_f = store.get_int(key::name_f);
-    tutorial = store.get_int(key::tutorial);
-    for (int n = 1; n <= 9; ++n) *bg(n) = store.get_int(key::bg(n));
-    sui1_bg = store.get_int(key::sui1_bg);
-    timmer_on = store.get_int(key::timmer_on);
-    score_point = store.get_int(key::score_point);
-    for (int n = 1; n <= 12; ++n) *kurage_pn(n) = store.get_int(key::kurage_pn(n));
-    for (int n = 1; n <= 12; ++n) *pool_p(n) = store.get_int(key::pool_p(n));
-    bgm_no = store.get_int(key::bgm_no);
-    sound_sw = store.get_int(key::sound_sw);
-    k_name1_1 = store.get_string(key::k_name1_1);
+    for (const SavedValue& v : saved_values()) {
+      if (!v.loaded) continue;
+      if (auto m = std::get_if<int score::*>(&v.member)) this->**m = store.get_int(v.key);
+      if (auto m = std::get_if<float score::*>(&v.member)) this->**m = store.get_float(v.key);
+      if (auto m = std::get_if<std::string score::*>(&v.member)) this->**m = store.get_string(v.key);
+    }
   } else {
     // 7. First run: defaults, written at once.
     taicyou = 0;
@@ -136,38 +160,29 @@ void score::on_create() {
     pool_p1 = 2;
     old_taicyou = taicyou_h_b;
     k_name1_1 = kura_n("名無しのジンベイザメ", "Nameless Whale shark");
-    WriteGroup group(store);  // a first run cut short leaves no half-made save
-    store.set_string(key::k_name1_1, k_name1_1);
-    store.set_int(key::name_f, 0);
-    store.set_float(key::old_taicyou, old_taicyou);
-    store.set_float(key::taicyou_h, taicyou_h);
-    for (std::string_view k : {key::j_lv, key::old_j_lv, key::manpuku_dosu, key::tutorial}) store.set_int(k, 0);
-    for (int n = 1; n <= 9; ++n) store.set_int(key::bg(n), 0);
-    for (std::string_view k : {key::bgm_no, key::sui1_bg, key::timmer_on}) store.set_int(k, 0);
-    store.set_int(key::st_start01, 1);
-    store.set_int(key::score_point, score_point);
-    for (int n = 1; n <= 12; ++n) store.set_int(key::kurage_pn(n), *kurage_pn(n));
-    for (int n = 1; n <= 12; ++n) store.set_int(key::pool_p(n), *pool_p(n));
-    store.set_int(key::sound_sw, sound_sw);
     k_startDateTime = world().clock().now();
-    store.set_string(key::k_startDateTime, to_tick_string(k_startDateTime));
+    WriteGroup group(store);  // a first run cut short leaves no half-made save
+    for (const SavedValue& v : saved_values()) {
+      if (auto m = std::get_if<int score::*>(&v.member)) store.set_int(v.key, this->**m);
+      if (auto m = std::get_if<float score::*>(&v.member)) store.set_float(v.key, this->**m);
+      if (auto m = std::get_if<std::string score::*>(&v.member)) store.set_string(v.key, this->**m);
+      if (auto m = std::get_if<DateTime score::*>(&v.member)) store.set_string(v.key, to_tick_string(this->**m));
+    }
     journal::note(world(), journal::kArrival);
   }
 
   // 8. One record only: a later copy removes itself (its object stays, empty).
-  if (Instance(world()) != this) {
+  if (score* first = of(world()); first && first != this) {
     world().destroy(this);
     return;
   }
+  world().provide(*this);
   object().keep_across_scenes();
 }
 
-// ---- 3. saving ----
+void score::on_destroy() { world().withdraw(*this); }
 
-score* score::of(World& world) {
-  Object* o = world.find("score");
-  return o ? o->get<score>() : nullptr;
-}
+// ---- 3. saving ----
 
 void score::add_points(int n) {
   // Points stop at the ends of an int rather than wrap round to a negative total.
@@ -195,6 +210,42 @@ void score::save_fullness(int percent) {
 
 void score::save_body_length() { world().store().set_float(key::taicyou_h, taicyou_h); }
 
+void score::reach_tutorial_step(TutorialStep step) {
+  if (step == TutorialStep::finished) {
+    finish_tutorial();
+    return;
+  }
+  tutorial = static_cast<int>(step);
+}
+
+void score::reload_timer_flag() { timmer_on = world().store().get_int(key::timmer_on); }
+
+void score::toggle_sound() {
+  sound_sw = sound_sw == 1 ? 0 : 1;
+  world().store().set_int(key::sound_sw, sound_sw);
+}
+
+void score::save_music(int track) {
+  bgm_no = track;
+  world().store().set_int(key::bgm_no, track);
+}
+
+void score::restart_growth() {
+  taicyou = 0;
+  taicyou_known = true;
+  set_feeding_scale(taicyou_esa_s);
+  world().store().set_float(key::taicyou, 0);
+  taicyou_h = taicyou_h_b;
+  tama_scl = 1;
+}
+
+void score::revive() {
+  WriteGroup group(world().store());
+  save_level(0);
+  save_built_level();
+  journal::note(world(), journal::kRevival);
+}
+
 void score::finish_tutorial() {
   tutorial = 100;
   world().store().set_int(key::tutorial, tutorial);
@@ -214,8 +265,8 @@ void score::on_start() {
   ads2.start();
   ads2.preload_interstitial();
   ads2.load_rewarded();
-  ads2.set_receiver("score");
-  if (tutorial != 0) return;
+  ads2.set_receiver(std::string(name::record));
+  if (!tutorial_at(TutorialStep::not_begun)) return;
   // First play.
   score_point = 0;
   world().store().set_int(key::score_point, 0);
@@ -242,7 +293,7 @@ void score::on_pause(bool pauseStatus) {
       inter = false;
       return;
     }
-    if (koukoku || tutorial == 0) return;
+    if (koukoku || tutorial_at(TutorialStep::not_begun)) return;
     loca();
     NotificationScheduler* ns = NotificationScheduler_.get();
     if (!ns) return;
@@ -286,8 +337,9 @@ void score::onAdEventReceived(const std::string& ev) {
   }
   if (has("DISPLAYEDINTER")) {
     if (!reward_inter) return;
-    // The aquarium manager grants the reward; it sits on "Main Camera".
-    if (Object* cam = world().find("Main Camera"))
+    // The aquarium manager grants the reward: whatever answers "amount_f" as the
+    // manager on the scene's camera (a stand-in manager in a test, too).
+    if (Object* cam = world().find(name::main_camera))
       for (auto& c : cam->components())
         if (c->type() && c->type()->name == "haichi" && !c->doomed()) {
           c->call("amount_f");

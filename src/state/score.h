@@ -1,22 +1,37 @@
 #pragma once
 // The game-state record: everything that lasts from one run to the next, every
 // tuning constant, and the run-time flags several scenes share. It lives on the
-// scene object "score" of the title scene and survives every scene load; other
-// components find it by that object's name and use its fields directly.
+// scene object "score" of the title scene and survives every scene load. The first
+// record of a world provides itself to that world (World::provide); other components
+// find it by type through score::of and use its fields directly.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/clock/clock.h"
-#include "platform/core/singleton.h"
+#include "platform/core/world.h"
 
 namespace q {
 
 class AdDisplayScript;
 class NotificationScheduler;
 
-class score : public SingletonComponent<score> {
+// The tutorial's steps, as `tutorial` holds them (2 does not occur). Only not_begun and
+// finished are ever saved, so a restart during the tutorial begins it again.
+enum class TutorialStep : int {
+  not_begun = 0,
+  welcomed = 1,        // the welcome prompt was confirmed
+  gauge_shown = 3,     // the fullness gauge is shown
+  camera_dragged = 4,
+  water_tapped = 5,
+  view_switched = 6,
+  shark_steered = 7,   // in the feeding scene
+  fed_full = 8,        // the shark ate its fill in the feeding scene
+  finished = 100,
+};
+
+class score : public Component {
  public:
-  using Base = SingletonComponent<score>;
   score();
 
   int score_point = 0;
@@ -90,8 +105,82 @@ class score : public SingletonComponent<score> {
   // pause and quit leave "old_taicyou" as it was, instead of saving a growth time of 0.
   bool taicyou_known = false;
 
-  // The record of a world: the component on the scene object "score", or null.
-  static score* of(World& world);
+  // The record of a world: the one it was provided, or null.
+  static score* of(World& world) { return world.provided<score>(); }
+
+  // ---- the tutorial ----
+  // Moves the tutorial to a step; only the finish is saved (finish_tutorial).
+  void reach_tutorial_step(TutorialStep step);
+  bool tutorial_at(TutorialStep step) const { return tutorial == static_cast<int>(step); }
+  bool tutorial_reached(TutorialStep step) const { return tutorial >= static_cast<int>(step); }
+
+  // ---- the input locks ----
+  // The menu lock `b_rock`: a menu window is open or a scene change has begun. The
+  // panel lock `b_rock2`: a modal panel is open on top of a window. Buttons refuse
+  // clicks while the lock they test is set. Neither is saved.
+  void set_menu_lock(bool on) { b_rock = on; }
+  void set_panel_lock(bool on) { b_rock2 = on; }
+
+  // ---- ads and outside screens (none of it saved) ----
+  // The game opens an outside screen itself (a link): its return is no real resume.
+  void leave_for_link() { tap_action = true; }
+  // The same for an ad, which also keeps a pause from scheduling notifications.
+  void leave_for_ad() {
+    tap_action = true;
+    koukoku = true;
+  }
+  // An interstitial asked for in return for a reward: its own pause is ignored and
+  // the reward follows its display.
+  void leave_for_rewarded_interstitial() {
+    leave_for_ad();
+    inter = true;
+    reward_inter = true;
+  }
+  // The aquarium manager granted the ad reward: every ad flag is back at rest.
+  void reward_granted() { tap_action = koukoku = inter = reward_inter = false; }
+
+  // ---- small run-time states (none of it saved) ----
+  void set_naming_state(int state) { n_f = state; }
+  void set_photo_lock(bool on) { cap = on; }       // a capture or share is under way
+  void show_growth(bool on) { taicyo_hyouji = on; }
+  void growth_popup_done() { saisyo = 1; }         // shown, or no longer wanted this run
+  void entered_feeding() { esa_modori = true; }    // never cleared in a run
+  void set_faze(int f) { faze = f; }
+  void set_feeding_scale(float s) { taicyou_esa = s; }
+  void reload_timer_flag();                        // timmer_on from its key
+  void set_shark_name(const std::string& name) { k_name1_1 = name; }  // as stored already
+
+  // ---- growth: what the growth clock works out ----
+  // A new small shark: growth time 0 (saved as such) and the base length.
+  void restart_growth();
+  void grew_for(float seconds) {  // the growth time of this run is known from here on
+    taicyou = seconds;
+    taicyou_known = true;
+  }
+  void set_body_length(float length) { taicyou_h = length; }  // saved by save_body_length
+  void set_body_scale(float scale) { taicyou_s = scale; }
+  void note_growth_shown() { taicyou_p = taicyou; }
+  // The level the stored length shows, with the aquarium built for it, both saved.
+  void set_level_from_length(int n) {
+    j_lv = n;
+    save_built_level();
+    save_level(n);
+  }
+
+  // ---- settings, saved at once ----
+  void toggle_sound();         // sound_sw between 0 (on) and 1 (off)
+  void save_music(int track);  // bgm_no
+
+  // ---- meals and revival ----
+  // A meal that finds the shark nearly full fills it; the next save of the fullness
+  // clock stores it.
+  void fill_up() { manpuku_dosu = 100; }
+  // A smaller meal adds to the fullness; the caller saves it with the meal's other
+  // values (save_fullness).
+  void add_fullness(int percent) { manpuku_dosu += percent; }
+  // The shark that died of hunger starts again: level 0, the aquarium built for it,
+  // and a row in the history, as one change of the save.
+  void revive();
 
   // Saving: each sets the field and writes its key at once.
   void add_points(int n);
@@ -113,6 +202,7 @@ class score : public SingletonComponent<score> {
   void on_start() override;
   void on_pause(bool pauseStatus) override;
   void on_quit() override;
+  void on_destroy() override;
 
   std::string kura_n(const std::string& jpn, const std::string& eng) const;
   void loca();
@@ -126,6 +216,9 @@ class score : public SingletonComponent<score> {
   static void describe(TypeBuilder<score>& t);
 
  private:
+  // Every saved value of the record with its key; its type is the member's.
+  struct SavedValue;
+  static const std::vector<SavedValue>& saved_values();
   void save_growth_time_and_date();
   bool japanese() const;
 

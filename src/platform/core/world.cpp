@@ -667,6 +667,8 @@ bool World::send_message(Object& o, std::string_view method, const std::string& 
     Component& c = *o.components_[i];
     if (c.live() && c.call(method, arg)) any = true;
   }
+  // A message nobody takes is a fault (a renamed method, the wrong receiver): say so.
+  if (!any) log_line("world", "nothing on \"" + object_path(&o) + "\" answers \"" + std::string(method) + "\"");
   return any;
 }
 

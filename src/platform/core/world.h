@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -115,6 +116,42 @@ class World {
   Input& input() { return input_; }
   Random& random() { return random_; }
 
+  // ---- shared pieces, found by type ----
+  // What a world's components share (the game-state record, the aquarium's manager,
+  // the main camera) is handed to the world by whoever owns it and found by its type,
+  // not by an object's name. provided<T>() is null while nothing provides a T, so a
+  // caller decides what a missing piece means. A component provided here reads as
+  // null once it is destroyed; anything else must outlive the world or be withdrawn.
+  template <class T>
+  void provide(T& piece) {
+    Provided p{std::type_index(typeid(T)), &piece, nullptr};
+    if constexpr (std::is_base_of_v<Component, T>) p.slot = piece.life_slot();
+    for (auto& e : provided_)
+      if (e.type == p.type) {
+        e = std::move(p);
+        return;
+      }
+    provided_.push_back(std::move(p));
+  }
+  // Takes back what was provided as a T, when it is still that piece.
+  template <class T>
+  void withdraw(const T& piece) {
+    for (size_t i = 0; i < provided_.size(); ++i)
+      if (provided_[i].type == std::type_index(typeid(T)) && provided_[i].piece == &piece) {
+        provided_.erase(provided_.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
+      }
+  }
+  template <class T>
+  T* provided() const {
+    for (const auto& e : provided_)
+      if (e.type == std::type_index(typeid(T))) {
+        if (e.slot && !e.slot->component) return nullptr;
+        return static_cast<T*>(e.piece);
+      }
+    return nullptr;
+  }
+
   // ---- time ----
   float time() const { return static_cast<float>(time_); }  // game seconds since start
   double time_precise() const { return time_; }
@@ -173,7 +210,8 @@ class World {
   void quit();
   void send_click(Object& o);
   void send_press(Object& o, bool down);
-  // Calls a registered one-string method on every live component of o that declares it.
+  // Calls a registered one-string method on every live component of o that declares it;
+  // false, after one log line, when none does.
   bool send_message(Object& o, std::string_view method, const std::string& arg);
 
   // ---- used by the loader and by components; not for game code ----
@@ -229,6 +267,12 @@ class World {
   WorldLinks links_;
   SceneSource* source_ = nullptr;
   std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> systems_;
+  struct Provided {
+    std::type_index type;
+    void* piece;
+    std::shared_ptr<detail::Slot> slot;  // a component's, so a destroyed one reads as null
+  };
+  std::vector<Provided> provided_;
   Input input_;
   Random random_;
   std::function<void()> render_;

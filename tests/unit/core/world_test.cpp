@@ -412,6 +412,37 @@ TEST_F(WorldTest, ABackgroundLoadThatFailsOrIsReplacedIsDoneAndFailed) {
   EXPECT_FALSE(world.find("one-root"));
 }
 
+// Shared pieces are found by type, per world: a later provider replaces the earlier,
+// a withdrawal by another piece leaves the current one, and a provided component that
+// is destroyed reads as absent.
+TEST_F(WorldTest, ProvidedPiecesAreFoundByTypeUntilWithdrawnOrDestroyed) {
+  struct Plain {
+    int n = 0;
+  };
+  EXPECT_EQ(world.provided<Plain>(), nullptr) << "nothing provided";
+  Plain one{1}, two{2};
+  world.provide(one);
+  world.provide(two);
+  ASSERT_EQ(world.provided<Plain>(), &two);
+  world.withdraw(one);
+  EXPECT_EQ(world.provided<Plain>(), &two) << "only the current piece withdraws itself";
+  world.withdraw(two);
+  EXPECT_EQ(world.provided<Plain>(), nullptr);
+
+  q::World other;
+  world.provide(one);
+  EXPECT_EQ(other.provided<Plain>(), nullptr) << "another world has its own";
+
+  q::Object& a = world.create("a");
+  Probe* p = probe(a, "p");
+  world.provide(*p);
+  EXPECT_EQ(world.provided<Probe>(), p);
+  world.destroy(&a);
+  step();
+  EXPECT_EQ(world.provided<Probe>(), nullptr) << "a destroyed component is gone";
+  EXPECT_EQ(world.provided<Plain>(), &one) << "the others stay";
+}
+
 TEST(Random, RangesAndDeterminism) {
   q::Random a(7), b(7);
   bool saw_bottom_int = false;

@@ -447,6 +447,28 @@ TEST_F(Menus, NamingButtonOpensTheNamingPageAndTheNameIsStored) {
   EXPECT_FALSE(rec().b_rock);
 }
 
+// A call by name that nothing answers (a renamed method, the wrong object) is said,
+// naming the object and the method; one that is answered says nothing.
+TEST_F(Menus, ACallByNameNobodyAnswersIsLogged) {
+  Object& plain = world().create("name_plate");
+  push_ui& ok = button("ok_name2");
+  run(0.05);
+  {
+    test::LogCapture log;
+    ok.k_name = plain.ref();  // nothing there registers "name_henkou"
+    click(ok);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0], "push_ui: nothing on \"name_plate\" answers \"name_henkou\"");
+  }
+  {
+    test::LogCapture log;
+    EXPECT_FALSE(world().send_message(plain, "onAdEventReceived", "x"));
+    EXPECT_TRUE(world().send_message(*world().find("score"), "onAdEventReceived", "x"));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0], "world: nothing on \"name_plate\" answers \"onAdEventReceived\"");
+  }
+}
+
 TEST_F(Menus, BackgroundButtonsShowPriceOrBoughtMark) {
   store.set_int("bg4", 1);
   rec().bg4 = 1;

@@ -83,6 +83,36 @@ TEST_F(Record, ASceneWithItsOwnRecordLeavesTheFirst) {
   EXPECT_EQ(all[0]->score_point, 77);
 }
 
+// Two games alive at once, each on its own save: each world finds its own record, and
+// closing one leaves the other's record and values as they were.
+TEST_F(Record, TwoWorldsAliveAtOnceEachHaveTheirOwnRecord) {
+  launch();
+  run(0.05);
+  MemoryStore other_store;
+  FakeServices other_services;
+  other_services.ads.load_outcome = FakeAdBanner::Outcome::pending;
+  auto other = std::make_unique<GameApp>(GameAppConfig{}, WorldLinks{&other_store, &clock, &other_services.services});
+  ASSERT_TRUE(other->launch());
+  for (int i = 0; i < 3; ++i) other->frame(1.0f / 60.0f);
+  score* mine = score::of(world());
+  score* theirs = score::of(other->world());
+  ASSERT_NE(mine, nullptr);
+  ASSERT_NE(theirs, nullptr);
+  EXPECT_NE(mine, theirs);
+  EXPECT_EQ(&mine->world(), &world());
+  EXPECT_EQ(&theirs->world(), &other->world());
+  mine->add_points(5);
+  theirs->add_points(9);
+  EXPECT_EQ(store.get_int("score_point"), 5);
+  EXPECT_EQ(other_store.get_int("score_point"), 9);
+  other.reset();
+  run(0.05);
+  ASSERT_EQ(score::of(world()), mine) << "the first world keeps its record";
+  EXPECT_EQ(mine->score_point, 5);
+  mine->add_points(1);
+  EXPECT_EQ(store.get_int("score_point"), 6);
+}
+
 TEST_F(Record, FirstPlayResetsPointsAndStartsTheSecondNetwork) {
   saved_game(0);
   store.set_int("score_point", 500);

@@ -1,4 +1,4 @@
-#include "shop/kounyu.h"
+#include "state/kounyu.h"
 
 #include "platform/store/store.h"
 #include "state/save_keys.h"
