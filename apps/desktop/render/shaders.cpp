@@ -6,6 +6,7 @@
 //   sprite:     billboard particles and 3D texts
 //   ui:         rounded translucent panels, bars and text quads
 //   layer:      the still layer's colour and depth, put back pixel for pixel
+//   ui layer:   the kept UI, premultiplied, put over the scene
 #include "render/gl_util.h"
 
 namespace q::desk {
@@ -442,6 +443,14 @@ void main() {
   // A faint soft shadow below the shape.
   float sh = (1.0 - smoothstep(0.0, 10.0, d + 2.0)) * 0.18 * (1.0 - inside);
   o_col = vec4(mix(vec3(0.02, 0.06, 0.12), c.rgb, inside), (c.a * inside + sh) * u_alpha);
+}
+)";
+
+const char* const kUiLayerFS = R"(#version 330 core
+uniform sampler2D u_layer;
+out vec4 o_col;
+void main() {
+  o_col = texelFetch(u_layer, ivec2(gl_FragCoord.xy), 0);
 }
 )";
 
