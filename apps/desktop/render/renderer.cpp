@@ -250,6 +250,8 @@ struct GlRenderer::Impl {
   uint64_t still_print = 0, last_print = 0;
   bool still_ready = false;
   bool copy_checked = false, copy_fails = false;
+  GLuint back_query = 0;
+  bool back_hidden = false;  // the still layer's parts cover the whole background
   // Each item's state in the last frame, by object: only what held still since then
   // goes into the still layer.
   std::unordered_map<uint64_t, uint64_t> last_state, state;
@@ -291,6 +293,7 @@ GlRenderer::~GlRenderer() {
   glDeleteBuffers(1, &impl_->dyn_vbo);
   glDeleteVertexArrays(1, &impl_->empty_vao);
   glDeleteTextures(1, &impl_->caustics);
+  if (impl_->back_query) glDeleteQueries(1, &impl_->back_query);
   release(impl_->frame);
   release(impl_->still);
 }
@@ -664,6 +667,24 @@ void GlRenderer::draw_cameras(const DrawList& list, int w, int h, TextCache& tex
           glDepthMask(GL_TRUE);
           glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
           for (const Pending& p : held) draw_part(*p.item, *p.model, *p.part, 0);
+          // Whether the held parts hide all of the water behind them: what moves only
+          // covers more, so while the layer holds the background need not be drawn.
+          no_cull();
+          if (!d.back_query) glGenQueries(1, &d.back_query);
+          glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+          glDepthMask(GL_FALSE);
+          glBeginQuery(GL_ANY_SAMPLES_PASSED, d.back_query);
+          d.back.use();
+          current = nullptr;
+          glBindVertexArray(d.empty_vao);
+          glDrawArrays(GL_TRIANGLES, 0, 3);
+          glEndQuery(GL_ANY_SAMPLES_PASSED);
+          GLuint seen = 1;
+          glGetQueryObjectuiv(d.back_query, GL_QUERY_RESULT, &seen);
+          d.back_hidden = seen == 0;
+          glBindVertexArray(d.vao);
+          glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+          glDepthMask(GL_TRUE);
           glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
           d.still_print = print.h;
           stats_.still_redrawn = true;
@@ -729,7 +750,9 @@ void GlRenderer::draw_cameras(const DrawList& list, int w, int h, TextCache& tex
     }
     // The water behind everything, drawn after the solid parts so covered pixels cost nothing.
     no_cull();
-    if (first) {
+    if (first && still && d.still_ready && d.back_hidden) {
+      first = false;  // nowhere to be seen
+    } else if (first) {
       glDepthMask(GL_FALSE);
       glDisable(GL_BLEND);
       current = nullptr;
