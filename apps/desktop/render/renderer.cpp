@@ -619,7 +619,9 @@ void GlRenderer::draw_cameras(const DrawList& list, int w, int h, TextCache& tex
       // The still layer holds parts with no motion of their own (no deformation, no
       // glint) on objects that held still since the last frame, up to the first part
       // that moves in the order of the full draw: drawing the rest over the layer is
-      // then the full draw itself, ties at shared edges included. A part that takes
+      // then the full draw itself, ties at shared edges included. Parts that lie under
+      // the others (drawn after them all) never meet a moving part, so a still one is
+      // held wherever it falls in that order. A part that takes
       // the moving floor light is held without it, and the light alone is added over
       // the layer each frame.
       order(solid);
@@ -639,7 +641,7 @@ void GlRenderer::draw_cameras(const DrawList& list, int w, int h, TextCache& tex
         const Part& part = *p.part->part;
         const uint64_t id = p.item->id;
         auto was = d.last_state.find(id);
-        const bool calm = moving.empty() && p.model->model->deform == Deform::None &&
+        const bool calm = (moving.empty() || part.underlay) && p.model->model->deform == Deform::None &&
                           !(part.caustic && list.caustics && part.additive) &&
                           part.pattern != Pattern::Sparkle && id && was != d.last_state.end() &&
                           was->second == d.state[id];
