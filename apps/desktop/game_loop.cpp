@@ -811,7 +811,7 @@ void Game::blank_frame() {
 
 void Game::bench(int n, bool blank) {
   struct Passes {
-    double opaque, water, particles, ui;
+    double opaque, water, particles, upscale, ui;
   };
   std::vector<double> total, floor;
   std::vector<Passes> passes;
@@ -861,7 +861,7 @@ void Game::bench(int n, bool blank) {
     timing_ = false;
     p_->renderer.set_timing(false);
     const RenderStats& st = p_->renderer.stats();
-    passes.push_back({st.opaque_ms, st.water_ms, st.particles_ms, ui_ms_});
+    passes.push_back({st.opaque_ms, st.water_ms, st.particles_ms, st.upscale_ms, ui_ms_});
     c0 = cpu_ms();
     for (int k = i; blank && k < end && !quit_; ++k) {
       auto start = Clock::now();
@@ -888,8 +888,9 @@ void Game::bench(int n, bool blank) {
   getrusage(RUSAGE_SELF, &ru);
   std::printf("frames %zu median_ms %.2f p99_ms %.2f max_ms %.2f peak_rss_mb %.1f\n", s.size(), at(0.5), at(0.99),
               s.back(), ru.ru_maxrss / 1024.0);
-  std::printf("passes_ms opaque %.2f water %.2f particles %.2f ui %.2f draw_calls %d\n", pass(&Passes::opaque),
-              pass(&Passes::water), pass(&Passes::particles), pass(&Passes::ui), p_->renderer.stats().draw_calls);
+  std::printf("passes_ms opaque %.2f water %.2f particles %.2f upscale %.2f ui %.2f draw_calls %d\n",
+              pass(&Passes::opaque), pass(&Passes::water), pass(&Passes::particles), pass(&Passes::upscale),
+              pass(&Passes::ui), p_->renderer.stats().draw_calls);
   if (blank) {
     const double b = median_of(floor);
     std::printf("blank_median_ms %.2f ratio %.2f\n", b, b > 0 ? at(0.5) / b : 0.0);

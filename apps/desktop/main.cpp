@@ -60,7 +60,7 @@ options:
                               exit (the game must not be running)
   --bench-frames N            after the script, run N frames and print the timing lines:
                               frames N median_ms X p99_ms Y max_ms Z peak_rss_mb M
-                              passes_ms opaque A water B particles C ui D draw_calls K
+                              passes_ms opaque A water B particles C upscale U ui D draw_calls K
   --bench-blank               with --bench-frames: also N frames that only clear and
                               swap, in turns with them; prints blank_median_ms and ratio,
                               the CPU time per frame of each kind, and the render scale

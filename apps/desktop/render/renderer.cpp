@@ -456,9 +456,14 @@ void GlRenderer::draw(const DrawList& list, int w, int h, float scale, TextCache
     draw_cameras(list, sw, sh, text, still);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frame.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    const auto start = std::chrono::steady_clock::now();
     glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     ++stats_.draw_calls;
+    if (timing_) {
+      glFinish();
+      stats_.upscale_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
   } else {
     draw_cameras(list, w, h, text, still);
   }
