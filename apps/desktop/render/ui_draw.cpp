@@ -317,8 +317,9 @@ void UiPainter::end() {
       for (int x = x0; x <= x1; ++x) cover[static_cast<size_t>(y) * tw + x] = 1;
   }
   const double covered = static_cast<double>(std::count(cover.begin(), cover.end(), 1)) * tile * tile;
-  // The layer pays for itself when putting it down costs less than the drawing it
-  // saves, and only for a UI that held still since the frame before.
+  // The layer pays for itself when the tiles it is put down on are not much more
+  // than the elements cover (a plain texel each, against their shading), and only
+  // for a UI that held still since the frame before.
   const bool kept = d.layer_ready && d.layer_print == f.h;
   bool use = d.layer_on && !d.changing && !d.ops.empty() && covered < 1.5 * drawn && (kept || d.last_print == f.h);
   d.last_print = f.h;
@@ -391,7 +392,6 @@ void UiPainter::end() {
 void UiPainter::set_layer(bool on) { impl_->layer_on = on; }
 
 int UiPainter::layer_redraws() const { return impl_->redraws; }
-
 
 void UiPainter::box(glm::vec2 c, glm::vec2 half, float radius, glm::vec4 top, glm::vec4 bottom, glm::vec4 edge,
                     float border, float alpha) {
