@@ -318,26 +318,38 @@ void UiPainter::end() {
   }
   const double covered = static_cast<double>(std::count(cover.begin(), cover.end(), 1)) * tile * tile;
   // The layer pays for itself when the tiles it is put down on are not much more
-  // than the elements cover (a plain texel each, against their shading), and only
-  // for a UI that held still since the frame before.
+  // than the elements cover (a plain texel each, against their shading), for a UI
+  // that held still since the frame before. The layer is drawn again only where
+  // elements changed, so a small change (a number counting, a popup rising) goes
+  // through the layer even while it keeps changing.
   const bool kept = d.layer_ready && d.layer_print == f.h;
-  bool use = d.layer_on && !d.changing && !d.ops.empty() && covered < 1.5 * drawn && (kept || d.last_print == f.h);
+  bool part = d.layer_ready;
+  glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  if (part) {
+    // The elements the two passes share at their start and at their end are drawn
+    // the same way in the same order; everything between lies in the rectangle of
+    // the elements between, the old ones and the new.
+    const std::vector<Impl::Op>& was = d.layer_ops;
+    size_t head = 0, tail = 0;
+    while (head < was.size() && head < d.ops.size() && was[head].print == d.ops[head].print) ++head;
+    while (tail < was.size() - head && tail < d.ops.size() - head &&
+           was[was.size() - 1 - tail].print == d.ops[d.ops.size() - 1 - tail].print)
+      ++tail;
+    for (size_t i = head; i + tail < was.size(); ++i) lo = glm::min(lo, was[i].lo), hi = glm::max(hi, was[i].hi);
+    for (size_t i = head; i + tail < d.ops.size(); ++i) lo = glm::min(lo, d.ops[i].lo), hi = glm::max(hi, d.ops[i].hi);
+  }
+  const bool small = part && hi.x > lo.x && (hi.x - lo.x) * (hi.y - lo.y) < 0.1 * covered;
+  bool use = d.layer_on && !d.changing && !d.ops.empty() && covered < 1.5 * drawn &&
+             (kept || small || d.last_print == f.h);
   d.last_print = f.h;
   if (use && !kept) {
-    use = d.ensure_layer(w_, h_);
+    if (!d.ensure_layer(w_, h_) || !d.layer_ready) part = false;
+    use = d.fbo != 0;
     if (use) {
       GLint target = 0;
       glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
       glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
       glClearColor(0, 0, 0, 0);
-      // Only what changed is drawn again when the pass is the same list of elements.
-      bool part = d.layer_ready && d.layer_ops.size() == d.ops.size();
-      glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-      for (size_t i = 0; part && i < d.ops.size(); ++i)
-        if (d.ops[i].print != d.layer_ops[i].print) {
-          lo = glm::min(lo, glm::min(d.ops[i].lo, d.layer_ops[i].lo));
-          hi = glm::max(hi, glm::max(d.ops[i].hi, d.layer_ops[i].hi));
-        }
       if (part) {
         const glm::ivec2 a = glm::max(glm::ivec2(glm::floor(lo)) - 1, glm::ivec2(0));
         const glm::ivec2 b = glm::min(glm::ivec2(glm::ceil(hi)) + 1, glm::ivec2(w_, h_));
