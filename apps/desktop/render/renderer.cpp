@@ -591,7 +591,7 @@ void GlRenderer::draw_cameras(const DrawList& list, int w, int h, TextCache& tex
     };
 
     glDisable(GL_BLEND);
-    std::vector<Pending> solid, light;
+    std::vector<Pending> solid, floor_light;
     for (const DrawItem& it : list.items) {
       auto mi = d.models.find(it.model);
       if (mi == d.models.end()) continue;
@@ -626,9 +626,9 @@ void GlRenderer::draw_cameras(const DrawList& list, int w, int h, TextCache& tex
       // that moves in the order of the full draw: drawing the rest over the layer is
       // then the full draw itself, ties at shared edges included. Parts that lie under
       // the others (drawn after them all) never meet a moving part, so a still one is
-      // held wherever it falls in that order. A part that takes
-      // the moving floor light is held without it, and the light alone is added over
-      // the layer each frame.
+      // held wherever it falls in that order. A part that takes the moving floor
+      // light is held without it, and the light alone is added over the layer each
+      // frame.
       order(solid);
       std::vector<Pending> held, moving, lit;
       Fingerprint print;
@@ -735,13 +735,13 @@ void GlRenderer::draw_cameras(const DrawList& list, int w, int h, TextCache& tex
       }
       if (d.still_ready) {
         solid = std::move(moving);
-        light = std::move(lit);
+        floor_light = std::move(lit);
       }
     } else {
       order(solid);
     }
     for (const Pending& p : solid) draw_part(*p.item, *p.model, *p.part);
-    if (!light.empty()) {
+    if (!floor_light.empty()) {
       // The floor light over the held parts it falls on, where nothing came in front.
       glDepthMask(GL_FALSE);
       glEnable(GL_BLEND);
@@ -750,7 +750,7 @@ void GlRenderer::draw_cameras(const DrawList& list, int w, int h, TextCache& tex
       // little nearer, so the light falls on every pixel the part holds.
       glEnable(GL_POLYGON_OFFSET_FILL);
       glPolygonOffset(-1.0f, -4.0f);
-      for (const Pending& p : light) draw_part(*p.item, *p.model, *p.part, 2);
+      for (const Pending& p : floor_light) draw_part(*p.item, *p.model, *p.part, 2);
       glDisable(GL_POLYGON_OFFSET_FILL);
       glDisable(GL_BLEND);
       glDepthMask(GL_TRUE);
