@@ -167,6 +167,7 @@ bool Game::open(const GameOptions& o, std::string* why) {
     else
       p.scale.set_auto(1000.0 / std::clamp(p.window.refresh_hz(), 30.0, 240.0));
     p.renderer.set_still_layer(o.still_layer);
+    p.ui.set_layer(o.still_layer);
   }
   std::error_code ec;
   std::filesystem::create_directories(o.data_dir, ec);
@@ -679,6 +680,36 @@ bool Game::compare_still_layer(int* off, bool* kept) {
 
 }
 
+bool Game::compare_ui_layer(int* off, bool* kept) {
+  Parts& p = *p_;
+  if (minimised_ || p.list.ui.empty()) return false;
+  const int w = p.window.pixel_width(), h = p.window.pixel_height();
+  auto grab = [&] {
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    return px;
+  };
+  p.ui.set_layer(p.options.still_layer);
+  for (int k = 0; k < 2; ++k) paint(nullptr);
+  const int before = p.ui.layer_redraws();
+  paint(nullptr);
+  *kept = p.ui.layer_redraws() == before;
+  const std::vector<uint8_t> layered = grab();
+  p.ui.set_layer(false);
+  paint(nullptr);
+  const std::vector<uint8_t> direct = grab();
+  p.ui.set_layer(p.options.still_layer);
+  *off = 0;
+  for (size_t i = 0; i < layered.size(); i += 4)
+    for (size_t c = 0; c < 3; ++c)
+      if (std::abs(int(layered[i + c]) - int(direct[i + c])) > 1) {
+        ++*off;
+        break;
+      }
+  return true;
+}
+
 void Game::apply_settings() {
   Parts& p = *p_;
   const int changes = p.services->settings_changes();
@@ -784,7 +815,7 @@ void Game::blank_frame() {
 
 void Game::bench(int n, bool blank) {
   struct Passes {
-    double opaque, water, particles, ui;
+    double opaque, water, particles, upscale, ui;
   };
   std::vector<double> total, floor;
   std::vector<Passes> passes;
@@ -811,6 +842,7 @@ void Game::bench(int n, bool blank) {
     }
   }
   int still_redraws = 0;
+  const int ui_redraws = p_->ui.layer_redraws();
   // In turns of a few frames each, so a change in the machine's load falls on both
   // kinds. One extra frame in each turn times its passes: waiting for the GPU between
   // passes slows a frame, so those frames stay out of the totals.
@@ -833,7 +865,7 @@ void Game::bench(int n, bool blank) {
     timing_ = false;
     p_->renderer.set_timing(false);
     const RenderStats& st = p_->renderer.stats();
-    passes.push_back({st.opaque_ms, st.water_ms, st.particles_ms, ui_ms_});
+    passes.push_back({st.opaque_ms, st.water_ms, st.particles_ms, st.upscale_ms, ui_ms_});
     c0 = cpu_ms();
     for (int k = i; blank && k < end && !quit_; ++k) {
       auto start = Clock::now();
@@ -860,15 +892,17 @@ void Game::bench(int n, bool blank) {
   getrusage(RUSAGE_SELF, &ru);
   std::printf("frames %zu median_ms %.2f p99_ms %.2f max_ms %.2f peak_rss_mb %.1f\n", s.size(), at(0.5), at(0.99),
               s.back(), ru.ru_maxrss / 1024.0);
-  std::printf("passes_ms opaque %.2f water %.2f particles %.2f ui %.2f draw_calls %d\n", pass(&Passes::opaque),
-              pass(&Passes::water), pass(&Passes::particles), pass(&Passes::ui), p_->renderer.stats().draw_calls);
+  std::printf("passes_ms opaque %.2f water %.2f particles %.2f upscale %.2f ui %.2f draw_calls %d\n",
+              pass(&Passes::opaque), pass(&Passes::water), pass(&Passes::particles), pass(&Passes::upscale),
+              pass(&Passes::ui), p_->renderer.stats().draw_calls);
   if (blank) {
     const double b = median_of(floor);
     std::printf("blank_median_ms %.2f ratio %.2f\n", b, b > 0 ? at(0.5) / b : 0.0);
     const double gc = game_cpu / std::max<size_t>(1, total.size()), bc = blank_cpu / std::max<size_t>(1, floor.size());
     std::printf("cpu_ms_per_frame aquarium %.2f blank %.2f cpu_ratio %.2f\n", gc, bc, bc > 0 ? gc / bc : 0.0);
-    std::printf("render_scale %.2f %s budget_ms %.2f still_redraws %d\n", p_->scale.scale(),
-                p_->scale.automatic() ? "auto" : "fixed", p_->scale.budget_ms(), still_redraws);
+    std::printf("render_scale %.2f %s budget_ms %.2f still_redraws %d ui_redraws %d\n", p_->scale.scale(),
+                p_->scale.automatic() ? "auto" : "fixed", p_->scale.budget_ms(), still_redraws,
+                p_->ui.layer_redraws() - ui_redraws);
     const double rss = rss_mb();
     std::printf("memory_mb blank %.1f now %.1f own %.1f first_frame_ms %.0f first_game_frame_ms %.0f\n", blank_rss_mb_,
                 rss, rss - blank_rss_mb_, first_frame_ms_, first_game_frame_ms_);

@@ -146,6 +146,11 @@ class Game {
   // two pictures differ by more than 1/255 in a colour at most, and whether the
   // layer was kept. False when there is no scene on screen to compare.
   bool compare_still_layer(int* off, bool* kept);
+  // Paints the last frame three times through the UI layer (the third must keep it,
+  // as nothing changed) and once with the UI drawn element by element; sets how
+  // many pixels differ by more than 1/255 and whether the layer was kept. False
+  // when nothing is on screen.
+  bool compare_ui_layer(int* off, bool* kept);
   // The object serial of the camera the last frame was drawn through (0: none).
   uint64_t drawn_camera() const;
   // The name of the object whose button has the focus ring; empty when none has.

@@ -44,7 +44,7 @@ options:
                               then go on playing unless the script quits; adds the commands
                               screenshot, window, mouse, key, expect-paused, expect-card,
                               expect-held-reminders, expect-view, expect-still-layer,
-                              pad, expect-focus and expect-pads (listed below)
+                              expect-ui-layer, pad, expect-focus and expect-pads (listed below)
   --content DIR               play the scenes of another content folder
   --render-scale auto|S       the 3D scene's share of the window's resolution, 0.5 to 1.0,
                               or auto to fit the frame to the display's refresh rate
@@ -60,7 +60,7 @@ options:
                               exit (the game must not be running)
   --bench-frames N            after the script, run N frames and print the timing lines:
                               frames N median_ms X p99_ms Y max_ms Z peak_rss_mb M
-                              passes_ms opaque A water B particles C ui D draw_calls K
+                              passes_ms opaque A water B particles C upscale U ui D draw_calls K
   --bench-blank               with --bench-frames: also N frames that only clear and
                               swap, in turns with them; prints blank_median_ms and ratio,
                               the CPU time per frame of each kind, and the render scale
@@ -170,6 +170,8 @@ int main(int argc, char** argv) {
                  "  expect-still-layer                the scene drawn over the still layer matches it drawn\n"
                  "                                    part by part (within 1/255 but for a few edge pixels),\n"
                  "                                    and the layer was kept, not drawn again\n"
+                 "  expect-ui-layer                   the UI put down from its layer matches it drawn element\n"
+                 "                                    by element (the same way), and the layer was kept\n"
                  "  expect-focus OBJECT|none          the focus ring (Tab, the D-pad) is on that object's button\n"
                  "  expect-pads N                     the window has N game controllers open\n";
       return 0;

@@ -157,6 +157,23 @@ class DesktopHost final : public ScriptHost {
                                    std::to_string(edge_pixels) + " may)";
       return true;
     }
+    if (!w.empty() && w[0] == "expect-ui-layer") {
+      // The UI put down from its layer is the UI drawn element by element, within
+      // the rounding of blending it in two steps: a few pixels may differ.
+      int off = 0;
+      bool kept = false;
+      const bool drawn = w.size() == 1 && g_.compare_ui_layer(&off, &kept);
+      const glm::ivec2 px = g_.window_pixels();
+      const int edge_pixels = px.x * px.y / 10000;
+      *ok = drawn && kept && off <= edge_pixels;
+      if (!*ok)
+        *why = w.size() != 1 ? "usage: expect-ui-layer"
+               : !drawn      ? "no UI on screen to compare"
+               : !kept       ? "the UI layer was drawn again though nothing changed"
+                             : std::to_string(off) + " pixels differ by more than 1/255 over the UI layer (at most " +
+                                   std::to_string(edge_pixels) + " may)";
+      return true;
+    }
     if (!w.empty() && w[0] == "expect-pads") {
       // The window has N game controllers open.
       *ok = w.size() == 2 && w[1] == std::to_string(g_.pads());

@@ -47,5 +47,6 @@ extern const char* const kLayerVS;
 extern const char* const kLayerFS;
 extern const char* const kUiVS;
 extern const char* const kUiFS;
+extern const char* const kUiLayerFS;
 
 }  // namespace q::desk

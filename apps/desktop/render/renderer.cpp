@@ -250,6 +250,8 @@ struct GlRenderer::Impl {
   uint64_t still_print = 0, last_print = 0;
   bool still_ready = false;
   bool copy_checked = false, copy_fails = false;
+  GLuint back_query = 0;
+  bool back_hidden = false;  // the still layer's parts cover the whole background
   // Each item's state in the last frame, by object: only what held still since then
   // goes into the still layer.
   std::unordered_map<uint64_t, uint64_t> last_state, state;
@@ -258,12 +260,13 @@ struct GlRenderer::Impl {
   std::map<int, std::unique_ptr<Program>> meshes;
   uint64_t pass = 0;
   std::map<const Program*, uint64_t> pass_of;
-  Program* mesh_for(int deform, int pattern, bool caustic, bool fancy, std::string* why) {
-    int key = deform * 1000 + pattern * 100 + (caustic ? 10 : 0) + (fancy ? 1 : 0);
+  // caustic: 0 none, 1 with the floor light, 2 the floor light alone.
+  Program* mesh_for(int deform, int pattern, int caustic, bool fancy, std::string* why) {
+    int key = deform * 1000 + pattern * 100 + caustic * 10 + (fancy ? 1 : 0);
     auto it = meshes.find(key);
     if (it != meshes.end()) return it->second.get();
     std::string head = "#version 330 core\n#define DEFORM " + std::to_string(deform) + "\n#define PATTERN " +
-                       std::to_string(pattern) + "\n#define CAUSTIC " + (caustic ? "1" : "0") + "\n#define FANCY " +
+                       std::to_string(pattern) + "\n#define CAUSTIC " + std::to_string(caustic) + "\n#define FANCY " +
                        (fancy ? "1" : "0") + "\n";
     auto p = std::make_unique<Program>();
     std::string err;
@@ -290,6 +293,7 @@ GlRenderer::~GlRenderer() {
   glDeleteBuffers(1, &impl_->dyn_vbo);
   glDeleteVertexArrays(1, &impl_->empty_vao);
   glDeleteTextures(1, &impl_->caustics);
+  if (impl_->back_query) glDeleteQueries(1, &impl_->back_query);
   release(impl_->frame);
   release(impl_->still);
 }
@@ -332,7 +336,7 @@ bool GlRenderer::init(const ModelLibrary& lib, std::string* why) {
       !d.layer.build(kLayerVS, kLayerFS, why))
     return false;
   // Variants are compiled when first drawn; one now proves the mesh shader builds here.
-  if (!d.mesh_for(0, 0, false, false, why)) return false;
+  if (!d.mesh_for(0, 0, 0, false, why)) return false;
   // Indices count from each part's first vertex, so two bytes hold them unless a
   // part has more vertices than that reaches.
   d.wide = false;
@@ -452,9 +456,14 @@ void GlRenderer::draw(const DrawList& list, int w, int h, float scale, TextCache
     draw_cameras(list, sw, sh, text, still);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frame.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    const auto start = std::chrono::steady_clock::now();
     glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     ++stats_.draw_calls;
+    if (timing_) {
+      glFinish();
+      stats_.upscale_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
   } else {
     draw_cameras(list, w, h, text, still);
   }
@@ -500,10 +509,11 @@ void GlRenderer::draw_cameras(const DrawList& list, int w, int h, TextCache& tex
     ++d.pass;
     Program* current = nullptr;
     // Picks the part's shader variant and gives it this camera's uniforms once per pass.
-    auto use = [&](const Model& m, const Part& part) -> Program* {
+    // light: the floor light as the part would take it (-1), left out (0), or alone (2).
+    auto use = [&](const Model& m, const Part& part, int light) -> Program* {
       bool fancy = part.rim > 0 || part.shine >= 0.5f || part.transparent;
-      Program* pr = d.mesh_for(static_cast<int>(m.deform), static_cast<int>(part.pattern), part.caustic && list.caustics,
-                               fancy, nullptr);
+      const int caustic = light >= 0 ? light : part.caustic && list.caustics ? 1 : 0;
+      Program* pr = d.mesh_for(static_cast<int>(m.deform), static_cast<int>(part.pattern), caustic, fancy, nullptr);
       if (!pr) return nullptr;
       if (pr != current) {
         pr->use();
@@ -544,9 +554,9 @@ void GlRenderer::draw_cameras(const DrawList& list, int w, int h, TextCache& tex
       cull_winding = 0;
     };
     no_cull();
-    auto draw_part = [&](const DrawItem& it, const GpuModel& gm, const GpuPart& gp) {
+    auto draw_part = [&](const DrawItem& it, const GpuModel& gm, const GpuPart& gp, int light = -1) {
       const Part& p = *gp.part;
-      Program* pr = use(*gm.model, p);
+      Program* pr = use(*gm.model, p, light);
       if (!pr) return;
       pr->set("u_model", it.world * pose_matrix(*gm.model, it.pose));
       pr->set("u_colour", it.colour);
@@ -581,7 +591,7 @@ void GlRenderer::draw_cameras(const DrawList& list, int w, int h, TextCache& tex
     };
 
     glDisable(GL_BLEND);
-    std::vector<Pending> solid;
+    std::vector<Pending> solid, floor_light;
     for (const DrawItem& it : list.items) {
       auto mi = d.models.find(it.model);
       if (mi == d.models.end()) continue;
@@ -612,11 +622,15 @@ void GlRenderer::draw_cameras(const DrawList& list, int w, int h, TextCache& tex
     };
     if (still && first) {
       // The still layer holds parts with no motion of their own (no deformation, no
-      // floor light, no glint) on objects that held still since the last frame, up to
-      // the first part that moves in the order of the full draw: drawing the rest over
-      // the layer is then the full draw itself, ties at shared edges included.
+      // glint) on objects that held still since the last frame, up to the first part
+      // that moves in the order of the full draw: drawing the rest over the layer is
+      // then the full draw itself, ties at shared edges included. Parts that lie under
+      // the others (drawn after them all) never meet a moving part, so a still one is
+      // held wherever it falls in that order. A part that takes the moving floor
+      // light is held without it, and the light alone is added over the layer each
+      // frame.
       order(solid);
-      std::vector<Pending> held, moving;
+      std::vector<Pending> held, moving, lit;
       Fingerprint print;
       print.add(cam.position);
       print.add(cam.rotation);
@@ -632,11 +646,13 @@ void GlRenderer::draw_cameras(const DrawList& list, int w, int h, TextCache& tex
         const Part& part = *p.part->part;
         const uint64_t id = p.item->id;
         auto was = d.last_state.find(id);
-        const bool calm = moving.empty() && p.model->model->deform == Deform::None && !(part.caustic && list.caustics) &&
+        const bool calm = (moving.empty() || part.underlay) && p.model->model->deform == Deform::None &&
+                          !(part.caustic && list.caustics && part.additive) &&
                           part.pattern != Pattern::Sparkle && id && was != d.last_state.end() &&
                           was->second == d.state[id];
         if (calm) {
           held.push_back(p);
+          if (part.caustic && list.caustics) lit.push_back(p);
           print.add(d.state[id]);
           print.add(p.part);
         } else {
@@ -657,7 +673,25 @@ void GlRenderer::draw_cameras(const DrawList& list, int w, int h, TextCache& tex
           glViewport(vx, vy, vw, vh);
           glDepthMask(GL_TRUE);
           glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-          for (const Pending& p : held) draw_part(*p.item, *p.model, *p.part);
+          for (const Pending& p : held) draw_part(*p.item, *p.model, *p.part, 0);
+          // Whether the held parts hide all of the water behind them: what moves only
+          // covers more, so while the layer holds the background need not be drawn.
+          no_cull();
+          if (!d.back_query) glGenQueries(1, &d.back_query);
+          glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+          glDepthMask(GL_FALSE);
+          glBeginQuery(GL_ANY_SAMPLES_PASSED, d.back_query);
+          d.back.use();
+          current = nullptr;
+          glBindVertexArray(d.empty_vao);
+          glDrawArrays(GL_TRIANGLES, 0, 3);
+          glEndQuery(GL_ANY_SAMPLES_PASSED);
+          GLuint seen = 1;
+          glGetQueryObjectuiv(d.back_query, GL_QUERY_RESULT, &seen);
+          d.back_hidden = seen == 0;
+          glBindVertexArray(d.vao);
+          glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+          glDepthMask(GL_TRUE);
           glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
           d.still_print = print.h;
           stats_.still_redrawn = true;
@@ -699,14 +733,33 @@ void GlRenderer::draw_cameras(const DrawList& list, int w, int h, TextCache& tex
         glBindVertexArray(d.vao);
         glDepthFunc(GL_LEQUAL);
       }
-      if (d.still_ready) solid = std::move(moving);
+      if (d.still_ready) {
+        solid = std::move(moving);
+        floor_light = std::move(lit);
+      }
     } else {
       order(solid);
     }
     for (const Pending& p : solid) draw_part(*p.item, *p.model, *p.part);
+    if (!floor_light.empty()) {
+      // The floor light over the held parts it falls on, where nothing came in front.
+      glDepthMask(GL_FALSE);
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_ONE, GL_ONE);
+      // Another shader variant may round the part's depth a hair differently: a
+      // little nearer, so the light falls on every pixel the part holds.
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(-1.0f, -4.0f);
+      for (const Pending& p : floor_light) draw_part(*p.item, *p.model, *p.part, 2);
+      glDisable(GL_POLYGON_OFFSET_FILL);
+      glDisable(GL_BLEND);
+      glDepthMask(GL_TRUE);
+    }
     // The water behind everything, drawn after the solid parts so covered pixels cost nothing.
     no_cull();
-    if (first) {
+    if (first && still && d.still_ready && d.back_hidden) {
+      first = false;  // nowhere to be seen
+    } else if (first) {
       glDepthMask(GL_FALSE);
       glDisable(GL_BLEND);
       current = nullptr;

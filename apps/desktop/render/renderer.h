@@ -26,6 +26,7 @@ struct RenderStats {
   // Milliseconds per pass, filled only while timing is on (it waits for the GPU
   // between passes, so leave it off outside the benchmark).
   double opaque_ms = 0, water_ms = 0, particles_ms = 0;
+  double upscale_ms = 0;  // stretching a scene drawn below scale 1.0 over the window
 };
 
 class GlRenderer {

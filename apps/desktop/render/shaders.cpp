@@ -1,10 +1,12 @@
 // The shaders. GLSL 3.30 kept to what GLSL ES 3.00 also has, so a phone build only
 // swaps the first line for "#version 300 es" and a precision line.
 //   mesh:       posed meshes with the soft light, patterns, floor light and depth fog
+//               (CAUSTIC 1 with the floor light, 2 the floor light alone, to add)
 //   background: the water gradient with slow light shafts
 //   sprite:     billboard particles and 3D texts
 //   ui:         rounded translucent panels, bars and text quads
 //   layer:      the still layer's colour and depth, put back pixel for pixel
+//   ui layer:   the kept UI, premultiplied, put over the scene
 #include "render/gl_util.h"
 
 namespace q::desk {
@@ -256,6 +258,7 @@ void main() {
 #endif
 
 #if CAUSTIC
+  vec3 light = vec3(0.0);
   {
     // The floor light falls through the pool's water: full over its middle, fading
     // softly toward its wall (pools and places share their centre in model space),
@@ -265,8 +268,11 @@ void main() {
     float c1 = texture(u_caustics, uv).r;
     float c2 = texture(u_caustics, v_wpos.xz * 0.13 - u_caustic_offset * 1.3 + vec2(0.37, 0.11)).r;
     float c = min(c1, c2) * 1.6 + (c1 + c2) * 0.1;
-    lit += vec3(0.75, 0.95, 1.0) * c * 0.42 * max(0.0, n.y) * edge;
+    light = vec3(0.75, 0.95, 1.0) * c * 0.42 * max(0.0, n.y) * edge;
   }
+#if CAUSTIC == 1
+  lit += light;
+#endif
 #endif
 
   // Depth fog toward the water colour behind this pixel, lighter above the surface.
@@ -280,6 +286,12 @@ void main() {
 #endif
   float sy = (gl_FragCoord.y - u_view_rect.y) / u_view_rect.w;
   lit = mix(lit, water(sy), clamp(fog, 0.0, 0.92));
+#if CAUSTIC == 2
+  // The floor light alone, added over the part drawn without it (the still layer
+  // keeps the part, the light moves): what the fog leaves of it, as above.
+  o_col = vec4(light * (1.0 - clamp(fog, 0.0, 0.92)), 0.0);
+  return;
+#endif
 
   float alpha = base.a * v_fade;
   if (u_additive > 0.5) {
@@ -431,6 +443,14 @@ void main() {
   // A faint soft shadow below the shape.
   float sh = (1.0 - smoothstep(0.0, 10.0, d + 2.0)) * 0.18 * (1.0 - inside);
   o_col = vec4(mix(vec3(0.02, 0.06, 0.12), c.rgb, inside), (c.a * inside + sh) * u_alpha);
+}
+)";
+
+const char* const kUiLayerFS = R"(#version 330 core
+uniform sampler2D u_layer;
+out vec4 o_col;
+void main() {
+  o_col = texelFetch(u_layer, ivec2(gl_FragCoord.xy), 0);
 }
 )";
 

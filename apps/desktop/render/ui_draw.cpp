@@ -18,10 +18,189 @@
 
 namespace q::desk {
 
+namespace {
+// FNV-1a over raw bytes: a fingerprint of what the UI draws.
+struct Fingerprint {
+  uint64_t h = 1469598103934665603ull;
+  void add(const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void add(const T& v) {
+    add(&v, sizeof v);
+  }
+  void add(const std::string& s) {
+    add(s.size());
+    add(s.data(), s.size());
+  }
+};
+
+// Corners of a quad as two triangles: x, y, inner flag, u, v.
+void push_quad(std::vector<float>& out, glm::vec2 lo, glm::vec2 hi, float inner = 0, bool flip_v = false) {
+  float v0 = flip_v ? 1.0f : 0.0f, v1 = flip_v ? 0.0f : 1.0f;
+  out.insert(out.end(), {lo.x, lo.y, inner, 0, v0, hi.x, lo.y, inner, 1, v0, hi.x, hi.y, inner, 1, v1,
+                         lo.x, lo.y, inner, 0, v0, hi.x, hi.y, inner, 1, v1, lo.x, hi.y, inner, 0, v1});
+}
+
+// Light text gets a soft dark halo so it reads over bright water; dark text (on the
+// sand-coloured buttons) gets none, which would only smear it.
+bool halo_for(glm::vec4 tint) { return 0.2126f * tint.x + 0.7152f * tint.y + 0.0722f * tint.z > 0.45f; }
+// How many lines of text at `p` pixels a box of half height `half_y` holds.
+int box_lines(float half_y, int p, TextCache& text) {
+  const float pad = 2.0f * std::max(2, p / 12);
+  return std::max(1, static_cast<int>((2 * half_y + p * 0.3f - pad) / std::max(1, text.line_height(p))));
+}
+
+glm::vec4 lighten(glm::vec4 c, float k) { return glm::vec4(glm::mix(glm::vec3(c), glm::vec3(1.0f), k), c.w); }
+glm::vec4 darken(glm::vec4 c, float k) { return glm::vec4(glm::vec3(c) * (1 - k), c.w); }
+}  // namespace
+
 struct UiPainter::Impl {
   Program prog;
   Program pictures;  // the shop's painted pictures
+  Program layer;     // the UI layer put over the scene
   GLuint vao = 0, vbo = 0;
+
+  // A pass is gathered first and drawn at its end: straight onto the frame as it
+  // comes, or, when it is the same as the frame before, into a UI layer that later
+  // frames put over the scene as it is, until the UI changes again.
+  struct Op {
+    enum class Kind { Shape, Texture, Flat, Picture } kind = Kind::Shape;
+    GLuint tex = 0;
+    glm::vec2 centre{0}, half{0};
+    float radius = 0, border = 0, alpha = 1;
+    glm::vec4 fill{0}, fill2{0}, edge{0}, tint{0};
+    int pic_kind = 0, pic_index = 0;
+    float time = 0, seed = 0;
+    size_t first = 0, count = 0;  // vertices in `verts`
+    glm::vec2 lo{0}, hi{0};       // the pixels its quads reach
+    uint64_t print = 0;
+  };
+  std::vector<Op> ops;
+  std::vector<float> verts;
+  bool changing = false;  // something in the pass moves by itself (a picture) or is not ours to know
+  std::string key;        // what the next texture op shows (a text or a photo's file)
+
+  // The layer: premultiplied colour and coverage, so that putting it over the scene
+  // gives what drawing each element over it would, within rounding. Eight bits a
+  // channel round as the frame's own blending does, closer than half floats would.
+  bool layer_on = true;
+  GLuint fbo = 0, tex = 0;
+  int lw = 0, lh = 0;
+  bool layer_ready = false;
+  uint64_t layer_print = 0, last_print = 0;
+  std::vector<Op> layer_ops;  // what the layer holds
+  int redraws = 0;
+
+  void release_layer() {
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (tex) glDeleteTextures(1, &tex);
+    fbo = tex = 0;
+    lw = lh = 0;
+    layer_ready = false;
+    layer_ops.clear();
+  }
+  bool ensure_layer(int w, int h) {
+    if (fbo && lw == w && lh == h) return true;
+    release_layer();
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+      release_layer();
+      return false;
+    }
+    lw = w;
+    lh = h;
+    return true;
+  }
+
+  // Records one op whose quads were just appended to `verts`.
+  void record(Op op, size_t from) {
+    op.first = from / 5;
+    op.count = (verts.size() - from) / 5;
+    op.lo = glm::vec2(std::numeric_limits<float>::max());
+    op.hi = glm::vec2(std::numeric_limits<float>::lowest());
+    for (size_t i = from; i < verts.size(); i += 5) {
+      op.lo = glm::min(op.lo, glm::vec2(verts[i], verts[i + 1]));
+      op.hi = glm::max(op.hi, glm::vec2(verts[i], verts[i + 1]));
+    }
+    Fingerprint f;
+    f.add(op.kind);
+    f.add(op.tex);
+    f.add(op.centre);
+    f.add(op.half);
+    f.add(op.radius);
+    f.add(op.border);
+    f.add(op.alpha);
+    f.add(op.fill);
+    f.add(op.fill2);
+    f.add(op.edge);
+    f.add(op.tint);
+    f.add(op.pic_kind);
+    f.add(op.pic_index);
+    f.add(op.time);
+    f.add(op.seed);
+    f.add(key);
+    f.add(verts.data() + from, (verts.size() - from) * sizeof(float));
+    op.print = f.h;
+    if (op.kind == Op::Kind::Picture) changing = true;
+    key.clear();
+    ops.push_back(op);
+  }
+
+  void draw_op(const Op& op, glm::vec2 screen) {
+    Program& p = prog;
+    switch (op.kind) {
+      case Op::Kind::Flat:
+        p.set("u_mode", 2);
+        p.set("u_fill", op.fill);
+        p.set("u_alpha", op.alpha);
+        break;
+      case Op::Kind::Shape:
+        p.set("u_mode", 0);
+        p.set("u_centre", op.centre);
+        p.set("u_half", op.half);
+        p.set("u_radius", op.radius);
+        p.set("u_border", op.border);
+        p.set("u_fill", op.fill);
+        p.set("u_fill2", op.fill2);
+        p.set("u_edge", op.edge);
+        p.set("u_alpha", op.alpha);
+        break;
+      case Op::Kind::Texture:
+        p.set("u_mode", 1);
+        p.set("u_alpha", op.alpha);
+        p.set("u_tint", op.tint);
+        glBindTexture(GL_TEXTURE_2D, op.tex);
+        break;
+      case Op::Kind::Picture: {
+        Program& q = pictures;
+        q.use();
+        q.set("u_screen", screen);
+        q.set("u_centre", op.centre);
+        q.set("u_half", op.half);
+        q.set("u_radius", op.radius);
+        q.set("u_kind", op.pic_kind);
+        q.set("u_index", op.pic_index);
+        q.set("u_time", op.time);
+        q.set("u_seed", op.seed);
+        q.set("u_alpha", op.alpha);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(op.first), static_cast<GLsizei>(op.count));
+        prog.use();
+        return;
+      }
+    }
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(op.first), static_cast<GLsizei>(op.count));
+  }
   // Photos shown as pictures ("photo:" and the file), read once each; 0 when unreadable.
   struct Photo {
     GLuint tex = 0;
@@ -45,6 +224,7 @@ struct UiPainter::Impl {
 UiPainter::UiPainter() : impl_(std::make_unique<Impl>()) {}
 
 UiPainter::~UiPainter() {
+  impl_->release_layer();
   for (auto& [path, p] : impl_->photos)
     if (p.tex) glDeleteTextures(1, &p.tex);
   if (impl_->vao) {
@@ -56,6 +236,7 @@ UiPainter::~UiPainter() {
 bool UiPainter::init(std::string* why) {
   if (!impl_->prog.build(kUiVS, kUiFS, why)) return false;
   if (!impl_->pictures.build(kUiVS, kPictureFS, why)) return false;
+  if (!impl_->layer.build(kUiVS, kUiLayerFS, why)) return false;
   {
     // The jellyfish looks, once: the cards paint the same bells as the models.
     float col[48], rim[48], shape[48], strands[48];
@@ -107,68 +288,144 @@ void UiPainter::begin(int w, int h, float time) {
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(impl_->vao);
   glBindBuffer(GL_ARRAY_BUFFER, impl_->vbo);
+  impl_->ops.clear();
+  impl_->verts.clear();
+  impl_->changing = false;
+  impl_->key.clear();
 }
 
 void UiPainter::end() {
+  Impl& d = *impl_;
+  const glm::vec2 screen(w_, h_);
+  if (!d.verts.empty())
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.verts.size() * sizeof(float)), d.verts.data(), GL_STREAM_DRAW);
+  Fingerprint f;
+  f.add(w_);
+  f.add(h_);
+  for (const Impl::Op& op : d.ops) f.add(op.print);
+  // The pixels the pass reaches, in tiles: the layer is put down over those only.
+  const int tile = 16, tw = (w_ + tile - 1) / tile, th = (h_ + tile - 1) / tile;
+  std::vector<uint8_t> cover(static_cast<size_t>(std::max(0, tw * th)), 0);
+  double drawn = 0;
+  for (const Impl::Op& op : d.ops) {
+    const glm::vec2 lo = glm::max(op.lo, glm::vec2(0)), hi = glm::min(op.hi, screen);
+    if (hi.x <= lo.x || hi.y <= lo.y) continue;
+    drawn += static_cast<double>(hi.x - lo.x) * (hi.y - lo.y);
+    const int x0 = static_cast<int>(lo.x) / tile, x1 = std::min(tw - 1, static_cast<int>(std::ceil(hi.x)) / tile);
+    const int y0 = static_cast<int>(lo.y) / tile, y1 = std::min(th - 1, static_cast<int>(std::ceil(hi.y)) / tile);
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) cover[static_cast<size_t>(y) * tw + x] = 1;
+  }
+  const double covered = static_cast<double>(std::count(cover.begin(), cover.end(), 1)) * tile * tile;
+  // The layer pays for itself when the tiles it is put down on are not much more
+  // than the elements cover (a plain texel each, against their shading), for a UI
+  // that held still since the frame before. The layer is drawn again only where
+  // elements changed, so a small change (a number counting, a popup rising) goes
+  // through the layer even while it keeps changing.
+  const bool kept = d.layer_ready && d.layer_print == f.h;
+  bool part = d.layer_ready;
+  glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  if (part) {
+    // The elements the two passes share at their start and at their end are drawn
+    // the same way in the same order; everything between lies in the rectangle of
+    // the elements between, the old ones and the new.
+    const std::vector<Impl::Op>& was = d.layer_ops;
+    size_t head = 0, tail = 0;
+    while (head < was.size() && head < d.ops.size() && was[head].print == d.ops[head].print) ++head;
+    while (tail < was.size() - head && tail < d.ops.size() - head &&
+           was[was.size() - 1 - tail].print == d.ops[d.ops.size() - 1 - tail].print)
+      ++tail;
+    for (size_t i = head; i + tail < was.size(); ++i) lo = glm::min(lo, was[i].lo), hi = glm::max(hi, was[i].hi);
+    for (size_t i = head; i + tail < d.ops.size(); ++i) lo = glm::min(lo, d.ops[i].lo), hi = glm::max(hi, d.ops[i].hi);
+  }
+  const bool small = part && hi.x > lo.x && (hi.x - lo.x) * (hi.y - lo.y) < 0.1 * covered;
+  bool use = d.layer_on && !d.changing && !d.ops.empty() && covered < 1.5 * drawn &&
+             (kept || small || d.last_print == f.h);
+  d.last_print = f.h;
+  if (use && !kept) {
+    if (!d.ensure_layer(w_, h_) || !d.layer_ready) part = false;
+    use = d.fbo != 0;
+    if (use) {
+      GLint target = 0;
+      glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+      glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
+      glClearColor(0, 0, 0, 0);
+      if (part) {
+        const glm::ivec2 a = glm::max(glm::ivec2(glm::floor(lo)) - 1, glm::ivec2(0));
+        const glm::ivec2 b = glm::min(glm::ivec2(glm::ceil(hi)) + 1, glm::ivec2(w_, h_));
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(a.x, a.y, std::max(0, b.x - a.x), std::max(0, b.y - a.y));
+        glClear(GL_COLOR_BUFFER_BIT);
+        for (const Impl::Op& op : d.ops)
+          if (op.hi.x >= a.x && op.lo.x <= b.x && op.hi.y >= a.y && op.lo.y <= b.y) d.draw_op(op, screen);
+        glDisable(GL_SCISSOR_TEST);
+      } else {
+        glClear(GL_COLOR_BUFFER_BIT);
+        for (const Impl::Op& op : d.ops) d.draw_op(op, screen);
+      }
+      glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+      d.layer_ready = true;
+      d.layer_print = f.h;
+      d.layer_ops = d.ops;
+      ++d.redraws;
+    }
+  }
+  if (use) {
+    // Premultiplied over the scene, over the tiles the pass reaches.
+    std::vector<float> q;
+    for (int y = 0; y < th; ++y)
+      for (int x = 0; x < tw;) {
+        if (!cover[static_cast<size_t>(y) * tw + x]) {
+          ++x;
+          continue;
+        }
+        int e = x;
+        while (e < tw && cover[static_cast<size_t>(y) * tw + e]) ++e;
+        push_quad(q, glm::vec2(x * tile, y * tile), glm::min(glm::vec2(e * tile, (y + 1) * tile), screen));
+        x = e;
+      }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(q.size() * sizeof(float)), q.data(), GL_STREAM_DRAW);
+    d.layer.use();
+    d.layer.set("u_screen", screen);
+    d.layer.set("u_layer", 0);
+    glBindTexture(GL_TEXTURE_2D, d.tex);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(q.size() / 5));
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    d.prog.use();
+  } else {
+    for (const Impl::Op& op : d.ops) d.draw_op(op, screen);
+  }
   glBindVertexArray(0);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
 }
 
-namespace {
-// Corners of a quad as two triangles: x, y, inner flag, u, v.
-void push_quad(std::vector<float>& out, glm::vec2 lo, glm::vec2 hi, float inner = 0, bool flip_v = false) {
-  float v0 = flip_v ? 1.0f : 0.0f, v1 = flip_v ? 0.0f : 1.0f;
-  out.insert(out.end(), {lo.x, lo.y, inner, 0, v0, hi.x, lo.y, inner, 1, v0, hi.x, hi.y, inner, 1, v1,
-                         lo.x, lo.y, inner, 0, v0, hi.x, hi.y, inner, 1, v1, lo.x, hi.y, inner, 0, v1});
-}
+void UiPainter::set_layer(bool on) { impl_->layer_on = on; }
 
-void draw_quads(const std::vector<float>& q) {
-  // Fresh storage each draw: rewriting storage the last draw still reads makes a
-  // software rasteriser finish everything queued first.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(q.size() * sizeof(float)), q.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(q.size() / 5));
-}
-
-void quad(glm::vec2 lo, glm::vec2 hi, bool flip_v = false) {
-  std::vector<float> q;
-  q.reserve(30);
-  push_quad(q, lo, hi, 0, flip_v);
-  draw_quads(q);
-}
-
-// Light text gets a soft dark halo so it reads over bright water; dark text (on the
-// sand-coloured buttons) gets none, which would only smear it.
-bool halo_for(glm::vec4 tint) { return 0.2126f * tint.x + 0.7152f * tint.y + 0.0722f * tint.z > 0.45f; }
-// How many lines of text at `p` pixels a box of half height `half_y` holds.
-int box_lines(float half_y, int p, TextCache& text) {
-  const float pad = 2.0f * std::max(2, p / 12);
-  return std::max(1, static_cast<int>((2 * half_y + p * 0.3f - pad) / std::max(1, text.line_height(p))));
-}
-
-glm::vec4 lighten(glm::vec4 c, float k) { return glm::vec4(glm::mix(glm::vec3(c), glm::vec3(1.0f), k), c.w); }
-glm::vec4 darken(glm::vec4 c, float k) { return glm::vec4(glm::vec3(c) * (1 - k), c.w); }
-}  // namespace
+int UiPainter::layer_redraws() const { return impl_->redraws; }
 
 void UiPainter::box(glm::vec2 c, glm::vec2 half, float radius, glm::vec4 top, glm::vec4 bottom, glm::vec4 edge,
                     float border, float alpha) {
-  Program& p = impl_->prog;
+  Impl& d = *impl_;
+  std::vector<float>& q = d.verts;
+  const size_t from = q.size();
+  Impl::Op op;
+  op.alpha = alpha;
+  op.fill = top;
   if (radius <= 0.5f && border <= 0.0f && top == bottom) {
-    p.set("u_mode", 2);
-    p.set("u_fill", top);
-    p.set("u_alpha", alpha);
-    quad(c - half, c + half);
+    op.kind = Impl::Op::Kind::Flat;
+    push_quad(q, c - half, c + half);
+    d.record(op, from);
     return;
   }
-  p.set("u_mode", 0);
-  p.set("u_centre", c);
-  p.set("u_half", half);
-  p.set("u_radius", std::clamp(radius, 0.0f, std::min(half.x, half.y)));
-  p.set("u_border", border);
-  p.set("u_fill", top);
-  p.set("u_fill2", bottom);
-  p.set("u_edge", edge);
-  p.set("u_alpha", alpha);
+  op.kind = Impl::Op::Kind::Shape;
+  op.centre = c;
+  op.half = half;
+  op.radius = std::clamp(radius, 0.0f, std::min(half.x, half.y));
+  op.border = border;
+  op.fill2 = bottom;
+  op.edge = edge;
   // The quad reaches past the shape for the soft shadow, which is gone 8 pixels out.
   // Well inside the border the pixel is the plain fill, so that middle is drawn as
   // its own quad the shader fills without working out the shape; only the frame
@@ -178,45 +435,50 @@ void UiPainter::box(glm::vec2 c, glm::vec2 half, float radius, glm::vec4 top, gl
   const float inset = std::max(std::clamp(radius, 0.0f, std::min(half.x, half.y)), border + 0.75f) + 1.0f;
   const glm::vec2 ilo = glm::ceil(c - half + inset), ihi = glm::floor(c + half - inset);
   if (ihi.x - ilo.x < 8 || ihi.y - ilo.y < 8) {
-    quad(lo, hi);
+    push_quad(q, lo, hi);
+    d.record(op, from);
     return;
   }
-  std::vector<float> q;
-  q.reserve(150);
   push_quad(q, lo, {hi.x, ilo.y});                  // below
   push_quad(q, {lo.x, ihi.y}, hi);                  // above
   push_quad(q, {lo.x, ilo.y}, {ilo.x, ihi.y});      // left
   push_quad(q, {ihi.x, ilo.y}, {hi.x, ihi.y});      // right
   push_quad(q, ilo, ihi, 1);                        // the plain middle
-  draw_quads(q);
+  d.record(op, from);
 }
 
 void UiPainter::image(unsigned tex, glm::vec2 c, glm::vec2 half, float alpha) {
-  Program& p = impl_->prog;
-  p.set("u_mode", 1);
-  p.set("u_alpha", alpha);
-  p.set("u_tint", glm::vec4(1));
-  glBindTexture(GL_TEXTURE_2D, tex);
-  quad(c - half, c + half, true);
+  Impl& d = *impl_;
+  // A texture not ours to know may change under the same name: never kept in the layer.
+  if (d.key.empty()) d.changing = true;
+  const size_t from = d.verts.size();
+  Impl::Op op;
+  op.kind = Impl::Op::Kind::Texture;
+  op.alpha = alpha;
+  op.tint = glm::vec4(1);
+  op.tex = tex;
+  push_quad(d.verts, c - half, c + half, 0, true);
+  d.record(op, from);
 }
 
 // The shop's painted pictures (render/pictures.h); false for other names.
 bool UiPainter::picture(const std::string& name, glm::vec2 c, glm::vec2 half, glm::vec4 col, float k) {
   const PictureRef pic = picture_for(name);
   if (!pic) return false;
-  Program& p = impl_->pictures;
-  p.use();
-  p.set("u_screen", glm::vec2(w_, h_));
-  p.set("u_centre", c);
-  p.set("u_half", half);
-  p.set("u_radius", std::min(12.0f * k, std::min(half.x, half.y)));
-  p.set("u_kind", static_cast<int>(pic.kind));
-  p.set("u_index", pic.index);
-  p.set("u_time", time_);
-  p.set("u_seed", static_cast<float>(std::hash<std::string>{}(name) % 97));
-  p.set("u_alpha", col.w);
-  quad(c - half, c + half);
-  impl_->prog.use();
+  Impl& d = *impl_;
+  const size_t from = d.verts.size();
+  Impl::Op op;
+  op.kind = Impl::Op::Kind::Picture;  // painted with the clock: drawn anew each frame
+  op.centre = c;
+  op.half = half;
+  op.radius = std::min(12.0f * k, std::min(half.x, half.y));
+  op.pic_kind = static_cast<int>(pic.kind);
+  op.pic_index = pic.index;
+  op.time = time_;
+  op.seed = static_cast<float>(std::hash<std::string>{}(name) % 97);
+  op.alpha = col.w;
+  push_quad(d.verts, c - half, c + half);
+  d.record(op, from);
   return true;
 }
 
@@ -237,12 +499,18 @@ void UiPainter::text_at(const std::string& s_in, glm::vec2 pos, int px, glm::vec
   glm::vec2 lo(pos.x - (col == 0 ? 0.0f : col == 1 ? t.w * 0.5f : static_cast<float>(t.w)),
                pos.y - (row == 2 ? 0.0f : row == 1 ? t.h * 0.5f : static_cast<float>(t.h)));
   lo = glm::floor(lo + 0.5f);
-  Program& p = impl_->prog;
-  p.set("u_mode", 1);
-  p.set("u_alpha", 1.0f);
-  p.set("u_tint", tint);
-  glBindTexture(GL_TEXTURE_2D, t.tex);
-  quad(lo, lo + glm::vec2(t.w, t.h));
+  Impl& d = *impl_;
+  const size_t from = d.verts.size();
+  Impl::Op op;
+  op.kind = Impl::Op::Kind::Texture;
+  op.alpha = 1.0f;
+  op.tint = tint;
+  op.tex = t.tex;
+  // The texture's text is what the layer keeps: a cached one may come back under another name.
+  d.key = s + '\0' + std::to_string(px) + (halo_for(tint) ? "h" : "") + '\0' + std::to_string(wrap) + '\0' +
+          std::to_string(col3);
+  push_quad(d.verts, lo, lo + glm::vec2(t.w, t.h));
+  d.record(op, from);
 }
 
 void UiPainter::draw(const std::vector<UiRect>& rects, TextCache& text) {
@@ -349,6 +617,7 @@ void UiPainter::draw(const UiRect& r, TextCache& text) {
           const float aspect = static_cast<float>(p.w) / static_cast<float>(p.h);
           glm::vec2 h2 = half;
           if (h2.x / h2.y > aspect) h2.x = h2.y * aspect; else h2.y = h2.x / aspect;
+          impl_->key = r.image;  // a photo's file is read once: its texture stays what it shows
           image(p.tex, c, h2, a);
           break;
         }

@@ -1,6 +1,8 @@
 #pragma once
 // The UI pass: soft rounded translucent panels, buttons with pressed and disabled
 // looks, gauges, text fields and text, over the 3D scene, in framebuffer pixels.
+// A pass that is the same as the last frame's is kept in a layer and put down
+// whole, so a still UI costs one textured quad per row of its tiles.
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,7 +31,11 @@ class UiPainter {
   void text_at(const std::string& s, glm::vec2 pos, int px, glm::vec4 tint, int align, TextCache& text, int wrap = 0);
   void image(unsigned tex, glm::vec2 centre, glm::vec2 half, float alpha = 1);
   void full_screen(glm::vec4 colour);
+  // Draws the pass: as it comes, or through the UI layer when it held still.
   void end();
+  // The UI layer on (the default) or off, for comparing pictures.
+  void set_layer(bool on);
+  int layer_redraws() const;  // how often the layer was drawn anew
   // IME caret rectangle of the last focused field drawn (x, y, w, h in pixels).
   glm::vec4 caret() const { return caret_; }
 
