@@ -37,7 +37,7 @@ void each_in_draw_order(Object& o, F&& f) {
 
 template <class F>
 void each_under_canvases(World& w, F&& f) {
-  for (Canvas* c : w.find_components<Canvas>()) each_in_draw_order(c->object(), f);
+  for (Canvas* c : ui::canvases(w)) each_in_draw_order(c->object(), f);
 }
 
 // A button of the window that the pointer would reach at its centre: not covered by

@@ -230,8 +230,7 @@ void SceneView::build(World& world, float dt, glm::vec2 pointer, DrawList& out) 
 
   // ---- 5. the UI tree ----
   const Object* veil = ui::front_modal(world);
-  for (Canvas* canvas : world.find_components<Canvas>()) {
-    if (!canvas->live()) continue;
+  for (Canvas* canvas : ui::canvases(world)) {
     const float k = ui::canvas_scale(world, *canvas);
     struct Walk {
       SceneView* self;

@@ -17,7 +17,8 @@ void Canvas::describe(TypeBuilder<Canvas>& t) {
   t.field("reference_width", &Canvas::reference_width)
       .field("reference_height", &Canvas::reference_height)
       .field("window_top", &Canvas::window_top)
-      .field("window_bottom", &Canvas::window_bottom);
+      .field("window_bottom", &Canvas::window_bottom)
+      .field("order", &Canvas::order);
 }
 
 void Panel::describe(TypeBuilder<Panel>& t) {
@@ -500,11 +501,18 @@ Vec2 screen_to_canvas(const World& world, const Canvas& canvas, Vec2 screen_px) 
   return (screen_px - canvas_origin(world.screen_width(), world.screen_height())) / canvas_scale(world, canvas);
 }
 
+std::vector<Canvas*> canvases(const World& world) {
+  std::vector<Canvas*> out;
+  for (Canvas* c : world.find_components<Canvas>())
+    if (c->live() && !under_canvas(c->object())) out.push_back(c);
+  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->order < b->order; });
+  return out;
+}
+
 Object* element_at(World& world, Vec2 screen_px) {
   Object* top = nullptr;
   const Object* veil = front_modal(world);
-  for (Canvas* c : world.find_components<Canvas>()) {
-    if (!c->live() || under_canvas(c->object())) continue;  // nested canvases are drawn with their outer one
+  for (Canvas* c : canvases(world)) {
     Walk w{screen_to_canvas(world, *c, screen_px)};
     w.veil = veil;
     if (veil && canvas_of(*veil) == &c->object()) top = nullptr;  // earlier canvases are under the veil too
@@ -540,11 +548,16 @@ bool drawn_box(const Object& o) {
 
 Object* front_modal(World& world) {
   Object* front = nullptr;
+  int front_order = 0;
   for (Panel* p : world.find_components<Panel>()) {
     if (!p->modal || !p->live() || !p->object().active()) continue;
-    Box b;
-    if (!canvas_rect(p->object(), b)) continue;
-    front = &p->object();  // creation order; windows of one canvas open in tree order
+    const Object* canvas = canvas_of(p->object());
+    if (!canvas) continue;
+    // Creation order within a draw order; windows of one canvas open in tree order.
+    const int order = canvas->get<Canvas>()->order;
+    if (front && order < front_order) continue;
+    front = &p->object();
+    front_order = order;
   }
   return front;
 }

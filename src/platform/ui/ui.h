@@ -38,8 +38,9 @@
 // moves in. So on any screen a window stays whole and clear of the HUD's values.
 //
 // Headless these are plain data that tests and the runner read; the desktop renderer
-// draws them in tree order (a parent before its children, siblings in order, canvases
-// in creation order).
+// draws them in tree order (a parent before its children, siblings in order), canvas
+// by canvas in their draw order (see Canvas::order). The pointer finds them in the same
+// order, so what is drawn on top is what a tap meets.
 #include <string>
 #include <vector>
 
@@ -58,6 +59,10 @@ class Canvas : public Component {
   // values, the banner).
   float window_top = 0;
   float window_bottom = 0;
+  // Canvases are drawn lowest order first, canvases of one order in creation order.
+  // An overlay that sits with the game (the speech bubble over the shark) takes one
+  // below the scene's UI, so the HUD, every window and a window's veil lie over it.
+  int order = 0;
   static void describe(TypeBuilder<Canvas>& t);
 };
 
@@ -203,6 +208,9 @@ struct Box {
   Vec2 size() const { return hi - lo; }
 };
 
+// The live outermost canvases in draw order (nested ones are drawn with their outer one).
+std::vector<Canvas*> canvases(const World& world);
+
 // Screen pixels per canvas pixel on a screen of w x h pixels.
 float canvas_scale(const Canvas& canvas, int w, int h);
 float canvas_scale(const World& world, const Canvas& canvas);
@@ -239,7 +247,7 @@ Object* element_at(World& world, Vec2 screen_px);
 Button* hit_test(World& world, Vec2 screen_px);
 
 // The frontmost modal window that is up (a live Panel with `modal` set, under a live
-// canvas), or none.
+// canvas): one on the canvas drawn last, the last created of them, or none.
 Object* front_modal(World& world);
 // Whether the UI takes a pointer that goes down at that point, so the world's touch
 // input never hears of it: a modal window is up, or the topmost element there is a

@@ -9,6 +9,7 @@
 #include "aquarium/suimen.h"
 #include "platform/anim/animator.h"
 #include "platform/physics/physics.h"
+#include "platform/ui/ui.h"
 
 namespace q::test {
 namespace {
@@ -333,6 +334,17 @@ TEST(Aquarium, BubbleFloatsAboveTheSharkOnTheScreen) {
   EXPECT_NEAR(at.x, s.x - 640, 0.01);
   EXPECT_NEAR(at.y, s.y - 360 + 100, 0.01);
   EXPECT_EQ(at.z, 1);
+
+  // It sits with the game: the menu and its veil lie over it.
+  ui::Box r;
+  ASSERT_TRUE(ui::screen_rect(*bubble, r));
+  Object* menu_button = a.world().find("config");
+  ASSERT_NE(menu_button, nullptr);
+  menu_button->get<Button>()->click();
+  a.frames(1);
+  ASSERT_NE(ui::front_modal(a.world()), nullptr);
+  EXPECT_NE(ui::element_at(a.world(), r.centre()), bubble);
+  EXPECT_EQ(ui::canvases(a.world()).front(), bubble->parent()->get<Canvas>());
 }
 
 }  // namespace

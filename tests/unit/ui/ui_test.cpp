@@ -305,6 +305,43 @@ TEST(PointerCapture, TheUiTakesTouchesOverItsBoxesAndEverywhereUnderAModalWindow
   EXPECT_EQ(q::ui::hit_test(world, at(-400, 0)), other.get<q::Button>());
 }
 
+// A canvas spawned after the scene's UI with a lower order (the speech bubble over the
+// shark) lies under that UI: its windows cover it, and under a modal window's veil it
+// takes nothing. With the same order, the later canvas is still on top.
+TEST(CanvasOrder, ALowerCanvasLiesUnderTheScenesWindowsAndVeil) {
+  q::register_platform_components();
+  q::World world;  // 1280 x 720
+  auto at = [](float x, float y) { return q::Vec2(640 + x, 360 + y); };
+  q::Object& scene = world.create("Canvas");
+  scene.add<q::Canvas>();
+  q::Object& window = world.create("window", &scene);
+  window.add<q::Panel>()->size = {300, 200};
+  q::Object& ok = world.create("ok", &window);
+  ok.add<q::Button>()->size = {100, 40};
+  q::Object& overlay = world.create("overlay");
+  q::Canvas* overlay_canvas = overlay.add<q::Canvas>();
+  q::Object& bubble = world.create("bubble", &overlay);
+  bubble.add<q::Panel>()->size = {600, 84};  // reaches past the window on both sides
+
+  EXPECT_EQ(q::ui::hit_test(world, at(0, 0)), nullptr) << "same order: the later canvas covers the button";
+  EXPECT_THAT(q::ui::canvases(world), ::testing::ElementsAre(scene.get<q::Canvas>(), overlay_canvas));
+
+  overlay_canvas->order = -1;
+  EXPECT_THAT(q::ui::canvases(world), ::testing::ElementsAre(overlay_canvas, scene.get<q::Canvas>()));
+  EXPECT_EQ(q::ui::hit_test(world, at(0, 0)), ok.get<q::Button>());
+  EXPECT_EQ(q::ui::element_at(world, at(250, 0)), &bubble) << "beside the window the bubble is still there";
+
+  window.get<q::Panel>()->modal = true;
+  EXPECT_EQ(q::ui::element_at(world, at(250, 0)), nullptr) << "the bubble is under the veil";
+  EXPECT_EQ(q::ui::hit_test(world, at(0, 0)), ok.get<q::Button>());
+  // A window on the lower canvas, though created later, is not the front one.
+  q::Object& low_window = world.create("low_window", &overlay);
+  low_window.add<q::Panel>()->modal = true;
+  EXPECT_EQ(q::ui::front_modal(world), &window);
+  overlay_canvas->order = 0;
+  EXPECT_EQ(q::ui::front_modal(world), &low_window);
+}
+
 TEST_F(HitTest, FollowsScaleAndScreenHeight) {
   window->set_local_scale({2, 2, 1});  // ok now sits at (100, -50) and is 200x80
   EXPECT_EQ(q::ui::hit_test(world, at(195, -50)), ok->get<q::Button>());
