@@ -16,7 +16,7 @@ score* name_p2::record() {
 
 void name_p2::on_click() {
   score* s = record();
-  if (!s || object().name() != "ok_name2" || s->n_f != 2) return;
+  if (!s || object().name() != "ok_name2" || s->state().n_f != 2) return;
   if (Object* w = oya.get())
     if (Animator* a = w->get<Animator>()) a->play("close");
   open_s();

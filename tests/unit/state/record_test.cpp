@@ -47,7 +47,7 @@ TEST_F(Record, JapaneseFirstRunNamesTheSharkInJapanese) {
 
 TEST_F(Record, ASecondRunLoadsAndWritesNothingAtCreation) {
   launch();
-  rec().score_point = 0;
+  rec().state().score_point = 0;
   store.set_int("score_point", 1234);
   store.set_int("tutorial", 100);
   store.set_int("pool_p3", 2);
@@ -56,17 +56,17 @@ TEST_F(Record, ASecondRunLoadsAndWritesNothingAtCreation) {
   const int before = store.changes();
   launch();
   EXPECT_EQ(store.changes(), before) << "the creation step of a later run only reads";
-  EXPECT_EQ(rec().score_point, 1234);
-  EXPECT_EQ(rec().tutorial, 100);
-  EXPECT_EQ(rec().pool_p3, 2);
-  EXPECT_EQ(rec().k_name1_1, "Mochi");
+  EXPECT_EQ(rec().state().score_point, 1234);
+  EXPECT_EQ(to_int(rec().state().tutorial), 100);
+  EXPECT_EQ(rec().state().pool_p[2], 2);
+  EXPECT_EQ(rec().state().k_name1_1, "Mochi");
 }
 
 TEST_F(Record, AMarkerWithoutTheOtherKeysLoadsZerosAndAnEmptyName) {
   store.set_int("st_start01", 1);
   launch();
-  EXPECT_EQ(rec().pool_p1, 0);
-  EXPECT_EQ(rec().k_name1_1, "");
+  EXPECT_EQ(rec().state().pool_p[0], 0);
+  EXPECT_EQ(rec().state().k_name1_1, "");
   EXPECT_EQ(store.entries().size(), 1u) << "nothing is repaired";
 }
 
@@ -74,13 +74,13 @@ TEST_F(Record, ASceneWithItsOwnRecordLeavesTheFirst) {
   launch();
   run(0.05);
   score* first = &rec();
-  first->score_point = 77;  // not saved: a second record loading the store would show 0
+  first->state().score_point = 77;  // not saved: a second record loading the store would show 0
   ASSERT_TRUE(world().load_scene_now("title"));
   run(0.1);
   auto all = world().find_components<score>(true);
   ASSERT_EQ(all.size(), 1u);
   EXPECT_EQ(all[0], first);
-  EXPECT_EQ(all[0]->score_point, 77);
+  EXPECT_EQ(all[0]->state().score_point, 77);
 }
 
 // Two games alive at once, each on its own save: each world finds its own record, and
@@ -108,7 +108,7 @@ TEST_F(Record, TwoWorldsAliveAtOnceEachHaveTheirOwnRecord) {
   other.reset();
   run(0.05);
   ASSERT_EQ(score::of(world()), mine) << "the first world keeps its record";
-  EXPECT_EQ(mine->score_point, 5);
+  EXPECT_EQ(mine->state().score_point, 5);
   mine->add_points(1);
   EXPECT_EQ(store.get_int("score_point"), 6);
 }
@@ -119,8 +119,8 @@ TEST_F(Record, FirstPlayResetsPointsAndStartsTheSecondNetwork) {
   launch();
   run(0.05);
   EXPECT_EQ(store.get_int("score_point"), 0);
-  EXPECT_EQ(rec().manpuku_dosu, 60);
-  EXPECT_TRUE(rec().taicyo_hyouji);
+  EXPECT_EQ(rec().state().manpuku_dosu, 60);
+  EXPECT_TRUE(rec().state().taicyo_hyouji);
   for (const char* op : {"ads2.start", "ads2.interstitial_preload", "ads2.rewarded_load", "ads2.set_receiver"})
     EXPECT_EQ(calls(op), 1u) << op;
 }
@@ -171,12 +171,12 @@ TEST_F(Record, EverySecondResumeShowsAnInterstitialWhosePauseSchedulesNothing) {
   EXPECT_EQ(calls("notifications.schedule"), 4u);
   app->pause(false);  // second resume: the interstitial
   EXPECT_EQ(calls("ads2.interstitial_show"), 1u);
-  EXPECT_TRUE(rec().koukoku);
+  EXPECT_TRUE(rec().state().koukoku);
   app->pause(true);  // the interstitial takes the screen
   EXPECT_EQ(calls("notifications.schedule"), 4u);
-  EXPECT_FALSE(rec().inter);
+  EXPECT_FALSE(rec().state().inter);
   app->pause(false);  // its return counts as a resume
-  EXPECT_EQ(rec().inter_kaisu, 1);
+  EXPECT_EQ(rec().state().inter_kaisu, 1);
   app->pause(true);
   EXPECT_EQ(calls("notifications.schedule"), 4u) << "an ad was shown in this run";
 }
@@ -186,11 +186,11 @@ TEST_F(Record, AResumeAfterAnOutsideScreenIsSkippedOnce) {
   launch();
   run(0.05);
   app->pause(true);
-  rec().tap_action = true;
+  rec().state().tap_action = true;
   app->pause(false);
   EXPECT_EQ(services.notifications.pending().size(), 2u) << "skipped resume leaves them pending";
-  EXPECT_EQ(rec().inter_kaisu, 0);
-  EXPECT_FALSE(rec().tap_action);
+  EXPECT_EQ(rec().state().inter_kaisu, 0);
+  EXPECT_FALSE(rec().state().tap_action);
 }
 
 // Stands where the aquarium manager will: counts reward grants.
@@ -224,7 +224,7 @@ TEST_F(Record, AdEventsTakeTheFirstMatchingText) {
       {"SOMETHINGELSE", true, nullptr, 0},
   };
   for (const auto& c : cases) {
-    rec().reward_inter = c.reward;
+    rec().state().reward_inter = c.reward;
     probe->grants = 0;
     const size_t before = services.log.all().size();
     ASSERT_TRUE(services.ads2.emit(c.event));
@@ -247,8 +247,8 @@ TEST_F(Record, QuitBeforeAnyGrowthKeepsTheSavedGrowthTime) {
   quit();
   EXPECT_EQ(store.get_float("old_taicyou"), 5000) << "the growth clock never ran in this visit";
   launch();
-  rec().taicyou = 6000;
-  rec().taicyou_known = true;
+  rec().state().taicyou = 6000;
+  rec().state().taicyou_known = true;
   quit();
   EXPECT_EQ(store.get_float("old_taicyou"), 6000);
 }
@@ -266,9 +266,9 @@ TEST_F(Record, PointsStopAtTheEndsOfAnInt) {
                {INT_MIN + 1, -5, INT_MIN},
                {INT_MAX, -1, INT_MAX - 1}};
   for (const Case& c : cases) {
-    rec().score_point = c.start;
+    rec().state().score_point = c.start;
     rec().add_points(c.add);
-    EXPECT_EQ(rec().score_point, c.want) << c.start << " + " << c.add;
+    EXPECT_EQ(rec().state().score_point, c.want) << c.start << " + " << c.add;
     EXPECT_EQ(store.get_int("score_point"), c.want) << c.start << " + " << c.add;
   }
 }
