@@ -30,6 +30,7 @@ class GameApp {
 
   World& world() { return *world_; }
   ContentLibrary& content() { return *content_; }
+  GameState& state() { return *state_; }  // the one the world was provided
 
   // Loads the first scene; false (after one log line) when it is missing or broken.
   bool launch();

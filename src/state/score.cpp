@@ -101,13 +101,15 @@ const std::vector<score::SavedValue>& score::saved_values() {
 }
 
 void score::on_create() {
-  // 0. The state to work on. The first record of a world takes the world's GameState
-  // and starts it afresh, as a new run does; a world given none gets the record's own.
-  // A later copy does all the steps below on a scratch state and then removes itself.
+  // 0. The state to work on. The first record of a world fills the world's GameState
+  // with its own values so far (the defaults, or what was set on it before this step);
+  // a world given none gets the record's own. A later copy does all the steps below on
+  // a scratch state of its own and then removes itself.
   if (score* first = of(world()); first && first != this) {
     state_ = &own_state();
   } else if (GameState* given = world().provided<GameState>()) {
-    *given = GameState{};
+    *given = own_ ? *own_ : GameState{};
+    own_.reset();
     state_ = given;
   } else {
     state_ = &own_state();

@@ -101,6 +101,8 @@ TEST_F(Record, TwoWorldsAliveAtOnceEachHaveTheirOwnRecord) {
   EXPECT_NE(mine, theirs);
   EXPECT_EQ(&mine->world(), &world());
   EXPECT_EQ(&theirs->world(), &other->world());
+  EXPECT_EQ(&mine->state(), &app->state()) << "the record works on the state its app owns";
+  EXPECT_EQ(&theirs->state(), &other->state());
   mine->add_points(5);
   theirs->add_points(9);
   EXPECT_EQ(store.get_int("score_point"), 5);
@@ -111,6 +113,47 @@ TEST_F(Record, TwoWorldsAliveAtOnceEachHaveTheirOwnRecord) {
   EXPECT_EQ(mine->state().score_point, 5);
   mine->add_points(1);
   EXPECT_EQ(store.get_int("score_point"), 6);
+}
+
+// The names content and the runner use reach the world's state, both ways.
+TEST_F(Record, RegisteredFieldsReadAndWriteTheWorldsState) {
+  launch();
+  GameState& g = app->state();
+  const FieldInfo* points = rec().type()->field("score_point");
+  const FieldInfo* pool = rec().type()->field("pool_p3");
+  const FieldInfo* step = rec().type()->field("tutorial");
+  ASSERT_TRUE(points && pool && step);
+  struct NoObjects : BindContext {
+    Object* find_object(std::string_view) const override { return nullptr; }
+    bool has_template(std::string_view) const override { return false; }
+  } ctx;
+  EXPECT_EQ(points->set(rec(), Json(41), ctx), "");
+  EXPECT_EQ(pool->set(rec(), Json(2), ctx), "");
+  EXPECT_EQ(step->set(rec(), Json(5), ctx), "");
+  EXPECT_EQ(g.score_point, 41);
+  EXPECT_EQ(g.pool_p[2], 2);
+  EXPECT_EQ(g.tutorial, TutorialStep::water_tapped);
+  EXPECT_NE(points->set(rec(), Json("many"), ctx), "");
+  EXPECT_EQ(g.score_point, 41) << "a refused value changes nothing";
+  g.bg[3] = 1;
+  EXPECT_EQ(rec().type()->field("bg4")->get(rec()), Json(1));
+}
+
+// A bare world given no state (a test's own world): the record provides one it owns,
+// and takes it back when it goes, so nothing is left pointing at it.
+TEST_F(Record, ABareWorldGetsTheRecordsOwnState) {
+  World bare;
+  bare.links() = WorldLinks{&store, &clock, &services.services};
+  Object& o = bare.create("score");
+  score* r = o.add<score>();
+  ASSERT_EQ(bare.provided<GameState>(), &r->state());
+  EXPECT_EQ(r->state().p_nprice[1], 2000);
+  r->add_points(3);
+  EXPECT_EQ(bare.provided<GameState>()->score_point, 3);
+  bare.destroy(&o);
+  bare.frame(1.0f / 60.0f);
+  EXPECT_EQ(score::of(bare), nullptr);
+  EXPECT_EQ(bare.provided<GameState>(), nullptr);
 }
 
 TEST_F(Record, FirstPlayResetsPointsAndStartsTheSecondNetwork) {
