@@ -56,9 +56,15 @@ k_ai1* shark_of(Object* o) {
 
 // ---- 1. start-up and the per-frame checks ----
 
-void haichi::on_create() { world().provide<AquariumControl>(*this); }
+void haichi::on_create() {
+  world().provide<AquariumControl>(*this);
+  world().provide<AdReward>(*this);
+}
 
-void haichi::on_destroy() { world().withdraw<AquariumControl>(*this); }
+void haichi::on_destroy() {
+  world().withdraw<AquariumControl>(*this);
+  world().withdraw<AdReward>(*this);
+}
 
 void haichi::on_start() {
   world().services().multitouch->set_enabled(false);

@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "state/ad_display.h"
+#include "state/ad_reward.h"
 #include "platform/core/log.h"
 #include "platform/services/services.h"
 #include "state/save_keys.h"
@@ -356,14 +357,7 @@ void score::onAdEventReceived(const std::string& ev) {
   }
   if (has("DISPLAYEDINTER")) {
     if (!state().reward_inter) return;
-    // The aquarium manager grants the reward: whatever answers "amount_f" as the
-    // manager on the scene's camera (a stand-in manager in a test, too).
-    if (Object* cam = world().find(name::main_camera))
-      for (auto& c : cam->components())
-        if (c->type() && c->type()->name == "haichi" && !c->doomed()) {
-          c->call("amount_f");
-          break;
-        }
+    if (AdReward* r = world().provided<AdReward>()) r->grant_ad_reward();
     return;
   }
   if (has("LOADEDINTER") || has("LOADINTERFAILED")) return;

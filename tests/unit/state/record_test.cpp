@@ -4,6 +4,7 @@
 #include <climits>
 #include <map>
 
+#include "state/ad_reward.h"
 #include "state/score.h"
 #include "support/game_fixture.h"
 
@@ -237,21 +238,17 @@ TEST_F(Record, AResumeAfterAnOutsideScreenIsSkippedOnce) {
 }
 
 // Stands where the aquarium manager will: counts reward grants.
-struct RewardProbe : Component {
+struct RewardProbe : Component, AdReward {
   int grants = 0;
-  void amount_f() { ++grants; }
+  void grant_ad_reward() override { ++grants; }
 };
 
 TEST_F(Record, AdEventsTakeTheFirstMatchingText) {
   saved_game(100);
   launch();
   run(0.05);
-  world().find("Main Camera")->set_active(false);  // the title's own camera has no manager
-  TypeInfo probe_type;
-  probe_type.name = "haichi";
-  probe_type.methods.push_back({"amount_f", [](Component& c) { static_cast<RewardProbe&>(c).amount_f(); }, {}});
-  Object& cam = world().create("Main Camera");
-  auto* probe = static_cast<RewardProbe*>(cam.add(std::make_unique<RewardProbe>(), &probe_type));
+  auto* probe = world().create("manager").add<RewardProbe>();
+  world().provide<AdReward>(*probe);
   struct Case {
     const char* event;
     bool reward;
@@ -280,6 +277,7 @@ TEST_F(Record, AdEventsTakeTheFirstMatchingText) {
     }
     EXPECT_EQ(probe->grants, c.grants) << c.event;
   }
+  world().withdraw<AdReward>(*probe);
 }
 
 TEST_F(Record, QuitBeforeAnyGrowthKeepsTheSavedGrowthTime) {
