@@ -206,9 +206,10 @@ void score::on_destroy() {
 
 void score::add_points(int n) {
   // Points stop at the ends of an int rather than wrap round to a negative total.
-  const long long sum = static_cast<long long>(state().score_point) + n;
-  state().score_point = static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-  world().store().set_int(key::score_point, state().score_point);
+  GameState& g = state();
+  const long long sum = static_cast<long long>(g.score_point) + n;
+  g.score_point = static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  world().store().set_int(key::score_point, g.score_point);
 }
 
 void score::save_level(int n) {
@@ -219,8 +220,9 @@ void score::save_level(int n) {
 }
 
 void score::save_built_level() {
-  state().old_j_lv = state().j_lv;
-  world().store().set_int(key::old_j_lv, state().old_j_lv);
+  GameState& g = state();
+  g.old_j_lv = g.j_lv;
+  world().store().set_int(key::old_j_lv, g.old_j_lv);
 }
 
 void score::save_fullness(int percent) {
@@ -241,8 +243,9 @@ void score::reach_tutorial_step(TutorialStep step) {
 void score::reload_timer_flag() { state().timmer_on = world().store().get_int(key::timmer_on); }
 
 void score::toggle_sound() {
-  state().sound_sw = state().sound_sw == 1 ? 0 : 1;
-  world().store().set_int(key::sound_sw, state().sound_sw);
+  GameState& g = state();
+  g.sound_sw = g.sound_sw == 1 ? 0 : 1;
+  world().store().set_int(key::sound_sw, g.sound_sw);
 }
 
 void score::save_music(int track) {
@@ -251,12 +254,13 @@ void score::save_music(int track) {
 }
 
 void score::restart_growth() {
-  state().taicyou = 0;
-  state().taicyou_known = true;
-  set_feeding_scale(state().taicyou_esa_s);
+  GameState& g = state();
+  g.taicyou = 0;
+  g.taicyou_known = true;
+  set_feeding_scale(g.taicyou_esa_s);
   world().store().set_float(key::taicyou, 0);
-  state().taicyou_h = state().taicyou_h_b;
-  state().tama_scl = 1;
+  g.taicyou_h = g.taicyou_h_b;
+  g.tama_scl = 1;
 }
 
 void score::revive() {
@@ -288,61 +292,65 @@ void score::on_start() {
   ads2.set_receiver(std::string(name::record));
   if (!tutorial_at(TutorialStep::not_begun)) return;
   // First play.
-  state().score_point = 0;
+  GameState& g = state();
+  g.score_point = 0;
   world().store().set_int(key::score_point, 0);
-  state().taicyo_hyouji = true;
-  state().manpuku_dosu = 60;
-  state().tama_scl = 1;
+  g.taicyo_hyouji = true;
+  g.manpuku_dosu = 60;
+  g.tama_scl = 1;
 }
 
 void score::save_growth_time_and_date() {
-  WriteGroup group(world().store());  if (state().taicyou_known) {
-    state().old_taicyou = state().taicyou;
-    world().store().set_float(key::old_taicyou, state().old_taicyou);
+  GameState& g = state();
+  WriteGroup group(world().store());
+  if (g.taicyou_known) {
+    g.old_taicyou = g.taicyou;
+    world().store().set_float(key::old_taicyou, g.old_taicyou);
   }
-  state().k_startDateTime = world().clock().now();
-  world().store().set_string(key::k_startDateTime, to_tick_string(state().k_startDateTime));
+  g.k_startDateTime = world().clock().now();
+  world().store().set_string(key::k_startDateTime, to_tick_string(g.k_startDateTime));
 }
 
 void score::on_quit() { save_growth_time_and_date(); }
 
 void score::on_pause(bool pauseStatus) {
+  GameState& g = state();
   if (pauseStatus) {
     save_growth_time_and_date();
-    if (state().inter) {  // this pause is the interstitial's own
-      state().inter = false;
+    if (g.inter) {  // this pause is the interstitial's own
+      g.inter = false;
       return;
     }
-    if (state().koukoku || tutorial_at(TutorialStep::not_begun)) return;
+    if (g.koukoku || tutorial_at(TutorialStep::not_begun)) return;
     loca();
     NotificationScheduler* ns = NotificationScheduler_.get();
     if (!ns) return;
-    ns->tit = state().gengo ? state().met_e : state().met_j;
-    ns->bun = state().gengo ? state().me_e : state().me_j;
-    ns->bun2 = state().gengo ? state().me_e2 : state().me_j2;
+    ns->tit = g.gengo ? g.met_e : g.met_j;
+    ns->bun = g.gengo ? g.me_e : g.me_j;
+    ns->bun2 = g.gengo ? g.me_e2 : g.me_j2;
     ns->ScheduleCustom();
     ns->ScheduleCustom2();
     return;
   }
-  if (state().cap) state().cap = false;
-  if (state().tap_action) {  // the game itself opened an outside screen
-    state().tap_action = false;
+  if (g.cap) g.cap = false;
+  if (g.tap_action) {  // the game itself opened an outside screen
+    g.tap_action = false;
     return;
   }
-  if (state().taicyou_known) {
-    state().old_taicyou = state().taicyou;
-    world().store().set_float(key::old_taicyou, state().old_taicyou);
+  if (g.taicyou_known) {
+    g.old_taicyou = g.taicyou;
+    world().store().set_float(key::old_taicyou, g.old_taicyou);
   }
   NotificationScheduler_ = ref_to(object().get<NotificationScheduler>());
   if (NotificationScheduler_) NotificationScheduler_->CancelAll();
-  if (state().inter_kaisu == 1) {
-    state().inter_kaisu = 0;
-    state().inter = true;
+  if (g.inter_kaisu == 1) {
+    g.inter_kaisu = 0;
+    g.inter = true;
     invoke("inter_f", 2.0f);
-    state().koukoku = true;
+    g.koukoku = true;
     world().services().ads2->show_interstitial();
-  } else if (state().inter_kaisu == 0) {
-    state().inter_kaisu = 1;
+  } else if (g.inter_kaisu == 0) {
+    g.inter_kaisu = 1;
   }
 }
 

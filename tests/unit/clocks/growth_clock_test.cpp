@@ -19,7 +19,7 @@ Label& length_label(Aquarium& a) { return *a.world().find("taicyou")->get<Label>
 TEST(GrowthFormulas, LengthAtTheWeeksAndBeyond) {
   Aquarium a;
   a.launch();
-  const score& s = a.rec();
+  const GameState& s = a.rec().state();
   struct Case {
     double day;
     float l0, l1, lx;
