@@ -682,9 +682,9 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
          if (c.finished() && c.u.AdDisplayScript_) c.u.AdDisplayScript_->dest();
          fade_to(c.w, "esa");
        }},
-      {is("n_botton"), [](Ctx& c) { return c.s.state().n_f == 0; },
+      {is("n_botton"), [](Ctx& c) { return c.s.state().n_f == NamingWindow::closed; },
        [](Ctx& c) {
-         c.s.set_naming_state(1);
+         c.s.set_naming_state(NamingWindow::open);
          // Reopened while it closes: the pending hide (on the close button) is called
          // off and the window opens again instead of vanishing under an open state.
          for (push_ui* u : c.w.find_components<push_ui>(true))
@@ -695,7 +695,7 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
        }},
       {is("ok_play"), always,
        [](Ctx& c) {
-         c.s.set_naming_state(0);
+         c.s.set_naming_state(NamingWindow::closed);
          c.u.open_s();
          c.u.close_animate(c.u.rank_w);
          c.u.invoke("kesu", 1.0f);

@@ -30,6 +30,14 @@ enum class TutorialStep : int {
 constexpr int to_int(TutorialStep s) { return static_cast<int>(s); }
 constexpr TutorialStep tutorial_step(int n) { return static_cast<TutorialStep>(n); }
 
+// The naming window's state, shared with the ranking window. The game sets only
+// closed and open; confirmable, the one state whose confirm button closes the naming
+// window, comes only from a scene's starting value of the record.
+enum class NamingWindow : int { closed = 0, open = 1, confirmable = 2 };
+
+constexpr int to_int(NamingWindow w) { return static_cast<int>(w); }
+constexpr NamingWindow naming_window(int n) { return static_cast<NamingWindow>(n); }
+
 struct GameState {
   static constexpr int kItems = 12;       // jellyfish kinds, pools
   static constexpr int kBackdrops = 9;
@@ -96,7 +104,7 @@ struct GameState {
   int faze = 0;
   bool koukoku = false;
   bool inter = false;
-  int n_f = 0;           // the naming panel's state
+  NamingWindow n_f = NamingWindow::closed;
   int retun_t = 0;
   float taicyou_p = 0;
   float taicyou_esa = 0;

@@ -465,7 +465,8 @@ void score::describe(TypeBuilder<score>& t) {
   through<&GameState::bgm_no>(t, "bgm_no");
   through<&GameState::s_time>(t, "s_time");
   through<&GameState::name_f>(t, "name_f");
-  through<&GameState::n_f>(t, "n_f");
+  t.field("n_f", [](const score& s) { return to_int(s.state().n_f); },
+          [](score& s, int v) { s.state().n_f = naming_window(v); });
   through<&GameState::retun_t>(t, "retun_t");
   through<&GameState::taicyou_saidai>(t, "taicyou_saidai");
   through<&GameState::j_lv>(t, "j_lv");

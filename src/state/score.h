@@ -66,7 +66,7 @@ class score : public Component {
   }
 
   // ---- small run-time states (none of it saved) ----
-  void set_naming_state(int n) { state().n_f = n; }
+  void set_naming_state(NamingWindow w) { state().n_f = w; }
   void set_photo_lock(bool on) { state().cap = on; }       // a capture or share is under way
   void show_growth(bool on) { state().taicyo_hyouji = on; }
   void growth_popup_done() { state().saisyo = 1; }         // shown, or no longer wanted this run

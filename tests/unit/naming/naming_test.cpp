@@ -95,11 +95,11 @@ TEST_F(Naming, TheFieldIsFilledOnlyTheFirstTimeTheWindowShows) {
 TEST_F(Naming, TheConfirmButtonClosesTheWindowItselfOnlyInStateTwo) {
   for (int state : {0, 1, 2}) {
     open_window();
-    a.rec().state().n_f = state;
+    a.rec().state().n_f = naming_window(state);
     click("ok_name2");
     a.run(1.2);
     EXPECT_FALSE(window().active_self()) << "state " << state;
-    EXPECT_EQ(a.rec().state().n_f, state == 2 ? 1 : state);
+    EXPECT_EQ(to_int(a.rec().state().n_f), state == 2 ? 1 : state);
   }
 }
 

@@ -493,14 +493,14 @@ const std::vector<Row>& rows() {
        .fade = "esa"},
       {.name = "n_botton",
        .before = locked(0),
-       .refused = {with([](Rig& r) { r.rec().state().n_f = 1; })},
+       .refused = {with([](Rig& r) { r.rec().state().n_f = naming_window(1); })},
        .shows = {{"rank_w", true}},
-       .now = [](Rig& r) { EXPECT_EQ(r.rec().state().n_f, 1); }},
+       .now = [](Rig& r) { EXPECT_EQ(to_int(r.rec().state().n_f), 1); }},
       {.name = "ok_play",
-       .before = {true, true, 0, [](Rig& r) { r.rec().state().n_f = 1; }},
+       .before = {true, true, 0, [](Rig& r) { r.rec().state().n_f = naming_window(1); }},
        .sound = Sound::open,
        .closes = "rank_w",
-       .now = [](Rig& r) { EXPECT_EQ(r.rec().state().n_f, 0); },
+       .now = [](Rig& r) { EXPECT_EQ(to_int(r.rec().state().n_f), 0); },
        .later =
            [](Rig& r) {
              r.run(0.3);  // 0.95 s
@@ -558,7 +558,7 @@ Snapshot snapshot(Rig& r) {
   s.esa_tyu = r.h->esa_tyu;
   s.start_cam = r.h->start_cam;
   s.tutorial = to_int(r.rec().state().tutorial);
-  s.n_f = r.rec().state().n_f;
+  s.n_f = to_int(r.rec().state().n_f);
   s.tezema_f = r.h->tezema_f;
   s.manager_calls = r.h->level_ups + r.h->sharks + r.h->cam_starts + r.h->shop_pointer_closed;
   for (auto& [m, p] : r.probe) s.manager_calls += p->calls;

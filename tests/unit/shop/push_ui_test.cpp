@@ -96,7 +96,7 @@ TEST_F(Menus, RefusedClicksDoNothingAtAll) {
       {"retun_store", [](Menus& m, push_ui&) { m.rec().state().b_rock2 = true; }},
       {"kura3n", [](Menus& m, push_ui&) { m.rec().state().kurage_pn[2] = 2; }},
       {"bgkou_4", [](Menus&, push_ui& u) { u.kou = true; }},
-      {"n_botton", [](Menus& m, push_ui&) { m.rec().state().n_f = 1; }},
+      {"n_botton", [](Menus& m, push_ui&) { m.rec().state().n_f = naming_window(1); }},
       {"privacy", [](Menus& m, push_ui&) { m.rec().state().b_rock = true; }},
       {"more_game", [](Menus& m, push_ui&) { m.rec().state().b_rock2 = true; }},
       {"kurage_i", [](Menus& m, push_ui&) { m.rec().state().b_rock2 = true; }},
@@ -116,7 +116,7 @@ TEST_F(Menus, RefusedClicksDoNothingAtAll) {
     run(0.05);
     c.setup(*this, u);
     const bool rock = rec().state().b_rock, rock2 = rec().state().b_rock2;
-    const int tutorial = to_int(rec().state().tutorial), n_f = rec().state().n_f;
+    const int tutorial = to_int(rec().state().tutorial), n_f = to_int(rec().state().n_f);
     const size_t calls = services.log.mark();
     const int noise = sounds();
     click(u);
@@ -124,7 +124,7 @@ TEST_F(Menus, RefusedClicksDoNothingAtAll) {
     EXPECT_EQ(rec().state().b_rock, rock);
     EXPECT_EQ(rec().state().b_rock2, rock2);
     EXPECT_EQ(to_int(rec().state().tutorial), tutorial);
-    EXPECT_EQ(rec().state().n_f, n_f);
+    EXPECT_EQ(to_int(rec().state().n_f), n_f);
     EXPECT_FALSE(menu.active() || panel.active() || rank.active());
     EXPECT_EQ(sounds(), noise);
     EXPECT_EQ(services.log.mark(), calls);
@@ -383,9 +383,9 @@ TEST_F(Menus, RankingOpensOnceAndClosesASecondAfterPlay) {
   auto [rank, open, close] = ranking();
   click(open);
   EXPECT_TRUE(rank.active());
-  EXPECT_EQ(rec().state().n_f, 1);
+  EXPECT_EQ(to_int(rec().state().n_f), 1);
   click(close);
-  EXPECT_EQ(rec().state().n_f, 0);
+  EXPECT_EQ(to_int(rec().state().n_f), 0);
   EXPECT_EQ(rank.get<Animator>()->current_state(), "close");
   run(0.9);
   EXPECT_TRUE(rank.active());
@@ -403,7 +403,7 @@ TEST_F(Menus, RankingReopenedWhileClosingStaysOpen) {
   click(open);
   run(1.5);
   EXPECT_TRUE(rank.active());
-  EXPECT_EQ(rec().state().n_f, 1);
+  EXPECT_EQ(to_int(rec().state().n_f), 1);
   EXPECT_NE(rank.get<Animator>()->current_state(), "close");
   click(close);
   run(1.1);
