@@ -259,8 +259,8 @@ void nikki::rebuild() {
   }
   int owned = 0;
   if (s)
-    for (int n = 1; n <= 12; ++n)
-      owned += (*const_cast<q::score*>(s)->kurage_pn(n) >= 1) + (*const_cast<q::score*>(s)->pool_p(n) >= 1);
+    for (int i = 0; i < GameState::kItems; ++i)
+      owned += (s->state().kurage_pn[i] >= 1) + (s->state().pool_p[i] >= 1);
   const int together = nikki_data::day_of(now, start);
   char len[32];
   std::snprintf(len, sizeof len, "%.0f", most);
