@@ -47,7 +47,7 @@ void show_kurage_in_use(const score* s, const std::array<Ref<Object>*, 12>& po) 
     }
 }
 
-GameState& score::own_state() {
+GameState& score::own_state() const {
   if (!own_) own_ = std::make_unique<GameState>();
   return *own_;
 }

@@ -24,9 +24,11 @@ class score : public Component {
  public:
   // The state this record reads and writes: the world's GameState, or, in a world
   // that was given none (a bare test world), one the record owns and provides itself.
-  // A later copy of the record works on a scratch state of its own until it is gone.
+  // Before its creation step a record keeps values of its own, which that step carries
+  // into the world's state; a later copy of the record keeps working on its own until
+  // it is gone.
   GameState& state() { return state_ ? *state_ : own_state(); }
-  const GameState& state() const { return state_ ? *state_ : const_cast<score*>(this)->own_state(); }
+  const GameState& state() const { return state_ ? *state_ : own_state(); }
 
   // The record of a world: the one it was provided, or null.
   static score* of(World& world) { return world.provided<score>(); }
@@ -148,10 +150,10 @@ class score : public Component {
   void save_growth_time_and_date();
   bool japanese() const;
 
-  GameState& own_state();  // made on first use
+  GameState& own_state() const;  // made on first use
 
   GameState* state_ = nullptr;  // bound at creation
-  std::unique_ptr<GameState> own_;
+  mutable std::unique_ptr<GameState> own_;
   bool provides_own_ = false;  // own_ is the world's GameState, withdrawn with this record
   // Its sibling components, found at creation and at the first frame.
   Ref<AdDisplayScript> AdDisplayScript_;
