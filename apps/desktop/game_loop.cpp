@@ -183,7 +183,7 @@ bool Game::open(const GameOptions& o, std::string* why) {
   p.services->set_reward_pending([this] {
     if (!p_->app) return false;
     const score* rec = score::of(p_->app->world());
-    return rec && !rec->doomed() && rec->reward_inter;
+    return rec && !rec->doomed() && rec->state().reward_inter;
   });
   if (!notice.empty())
     p.services->notice(notice, 12);

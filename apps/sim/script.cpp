@@ -19,6 +19,7 @@
 #include "platform/services/service_log.h"
 #include "platform/store/store.h"
 #include "platform/ui/ui.h"
+#include "state/score.h"
 
 namespace q {
 
@@ -371,13 +372,10 @@ Object* Player::find_target(const std::string& s) {
   return world()->find(s);
 }
 
-// The game-state record: the "score" component on the object of that name.
+// The game-state record of the world, found by type; its fields are the state's names.
 const Component* Player::record() {
-  Object* o = world() ? world()->find("score") : nullptr;
-  if (!o) return nullptr;
-  for (auto& c : o->components())
-    if (c->type() && c->type()->name == "score" && !c->doomed()) return c.get();
-  return nullptr;
+  const score* rec = world() ? score::of(*world()) : nullptr;
+  return rec && !rec->doomed() ? rec : nullptr;
 }
 
 Value Player::read(const std::string& path) {

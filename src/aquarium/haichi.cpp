@@ -56,9 +56,15 @@ k_ai1* shark_of(Object* o) {
 
 // ---- 1. start-up and the per-frame checks ----
 
-void haichi::on_create() { world().provide<AquariumControl>(*this); }
+void haichi::on_create() {
+  world().provide<AquariumControl>(*this);
+  world().provide<AdReward>(*this);
+}
 
-void haichi::on_destroy() { world().withdraw<AquariumControl>(*this); }
+void haichi::on_destroy() {
+  world().withdraw<AquariumControl>(*this);
+  world().withdraw<AdReward>(*this);
+}
 
 void haichi::on_start() {
   world().services().multitouch->set_enabled(false);
@@ -69,7 +75,7 @@ void haichi::on_start() {
   camera = ref_to(object().get<Camera>());
   if (camera2_o) camera2 = ref_to(camera2_o->get<Camera>());
   if (s && s->tutorial_at(TutorialStep::fed_full)) {
-    s->set_feeding_scale(s->taicyou_esa_s);
+    s->set_feeding_scale(s->state().taicyou_esa_s);
     bg_henkou();
     umidashi();
     invoke("tuto9m", 0.7f);
@@ -78,7 +84,7 @@ void haichi::on_start() {
     if (AdDisplayScript) AdDisplayScript->dest();
     if (gauge_bar) gauge_bar->set_enabled(false);
     invoke("tuto1m", 0.7f);
-    s->set_feeding_scale(s->taicyou_esa_s);
+    s->set_feeding_scale(s->state().taicyou_esa_s);
     bg_henkou();
     umidashi();
   } else if (s && (s->tutorial_at(TutorialStep::view_switched) || s->tutorial_at(TutorialStep::shark_steered))) {
@@ -91,7 +97,7 @@ void haichi::on_update() {
   q::score* s = score.get();
   if (!s) return;
   // The listless bubble, once per placed shark.
-  if (hukidashi_m == 1 && s->manpuku_dosu < s->genki_line) {
+  if (hukidashi_m == 1 && s->state().manpuku_dosu < s->state().genki_line) {
     hukidashi_m = 2;
     Object* shark = serchTag(hit.point, "Player");
     kurage_target = shark ? shark->ref() : Ref<Object>();
@@ -101,7 +107,7 @@ void haichi::on_update() {
   // A level change seen here rebuilds at once and opens the level-up window. Only
   // once this visit's aquarium is built: a change saved before the last quit belongs
   // to the first build, which leaves the window owed, so it is handled once.
-  if (umidashi_tyuu != 0 && s->j_lv != s->old_j_lv && s->manpuku_dosu >= 1) {
+  if (umidashi_tyuu != 0 && s->state().j_lv != s->state().old_j_lv && s->state().manpuku_dosu >= 1) {
     s->save_built_level();
     destroy_tagged("Player");
     bg_henkou();
@@ -133,7 +139,7 @@ void haichi::bg_henkou() {
   umidashi_tyuu = 1;
   q::score* s = score.get();
   if (!s) return;
-  if (s->j_lv != s->old_j_lv) {
+  if (s->state().j_lv != s->state().old_j_lv) {
     s->save_built_level();
     tezema_f = 3;
   }
@@ -143,7 +149,7 @@ void haichi::bg_henkou() {
   }
   destroy_tagged("pool");
   const TemplateRef* bg = nullptr;
-  switch (s->j_lv) {
+  switch (s->state().j_lv) {
     case 0: bg = &bg1; break;
     case 1: bg = &bg2; break;
     case 2: bg = &bg3; break;
@@ -230,7 +236,7 @@ void haichi::cam_tooi_soubi2() {
 void haichi::umidashi() {
   q::score* s = score.get();
   if (!s) return;
-  start_sequence("haichi_k", haichi_k(s->j_lv >= 2 ? k_02 : k_01));
+  start_sequence("haichi_k", haichi_k(s->state().j_lv >= 2 ? k_02 : k_01));
 }
 
 Task haichi::haichi_k(TemplateRef tmpl) {
@@ -239,7 +245,7 @@ Task haichi::haichi_k(TemplateRef tmpl) {
   // At the surface, nose down a little, facing the far camera.
   const Vec3 at(0, top ? top->position().y : 0.0f, 0);
   const Vec3 swimming(-38, 180, 0);
-  const bool fed = s && s->manpuku_dosu != 0;
+  const bool fed = s && s->state().manpuku_dosu != 0;
   // A starving shark is laid on its side, unconstrained, and does not start moving.
   const Vec3 rot = fed ? swimming : Vec3(180, 100, 0);
   Object* shark = tmpl ? world().spawn(tmpl, at, euler(rot)) : nullptr;
@@ -275,7 +281,7 @@ Task haichi::haichi_start(int syurui, Vec3 trans, Vec3 rot_s) {
 
 void haichi::saikeisan() {
   q::score* s = score.get();
-  if (!s || s->j_lv == s->old_j_lv || umidashi_tyuu != 2) return;
+  if (!s || s->state().j_lv == s->state().old_j_lv || umidashi_tyuu != 2) return;
   s->save_built_level();
   destroy_tagged("pool");
   destroy_tagged("Player");
@@ -436,9 +442,9 @@ void haichi::tap_effect(Vec3 at) {
 void haichi::handle_input() {
   q::score* s = score.get();
   Input& in = world().input();
-  if (in.pointer_down() && !s->b_rock) ClickOn();
+  if (in.pointer_down() && !s->state().b_rock) ClickOn();
   // A release within 0.4 s of its press, while nothing holds the game, is a tap.
-  if (!in.pointer_up() || s->b_rock || !isClick) return;
+  if (!in.pointer_up() || s->state().b_rock || !isClick) return;
   Camera* cam = tach_in != 0 ? camera2.get() : camera.get();
   if (!cam) return;
   ray = cam->screen_point_to_ray(in.pointer_position());
@@ -457,7 +463,7 @@ void haichi::handle_input() {
   hit.object = target->ref();
   hit.point = got->point;
 
-  const bool may = !master_tuch && s->manpuku_dosu >= s->genki_line && s->tutorial_reached(TutorialStep::camera_dragged);
+  const bool may = !master_tuch && s->state().manpuku_dosu >= s->state().genki_line && s->tutorial_reached(TutorialStep::camera_dragged);
   if (target->tag() == "kin" && may) {
     tap_effect(hit.point);
     Object* shark = serchTag(hit.point, "Player");
@@ -467,7 +473,7 @@ void haichi::handle_input() {
     score_t_i = popup ? popup->ref() : Ref<Object>();
     if (popup) {
       if (score_label3* l3 = popup->get<score_label3>(); l3 && l3->label)
-        l3->label->set_text(std::to_string(s->s_tuch).insert(0, 1, '+'));
+        l3->label->set_text(std::to_string(s->state().s_tuch).insert(0, 1, '+'));
       if (Camera* main = Camera::main(world()))
         popup->set_local_position(overlay_position(*main, shark->position(), *popup, 0.0f, 0.0f));
       popup->set_local_scale(Vec3(1.5f, 1.5f, 1.5f));
@@ -603,7 +609,7 @@ void haichi::close_prompt(const Ref<Object>& panel) {
 
 // A prompt opens only while its own step lasts: a player quicker than the prompts'
 // delays has already moved on, and a late prompt would stay open beside the next.
-bool haichi::at_step(int step) const { return score && score->tutorial == step; }
+bool haichi::at_step(int step) const { return score && to_int(score->state().tutorial) == step; }
 
 void haichi::tuto1m() {
   if (at_step(0)) show(tuto1, true);
@@ -674,9 +680,9 @@ void haichi::tuto6m2() {
 void haichi::tuto_back_early() {
   q::score* s = score.get();
   s->reach_tutorial_step(TutorialStep::view_switched);
-  s->set_feeding_scale(s->taicyou_esa_s);
+  s->set_feeding_scale(s->state().taicyou_esa_s);
   // The fullness clock fills the gauge only at the start and the end of the tutorial.
-  if (gauge_bar) gauge_bar->set_size(static_cast<float>(s->manpuku_dosu) * 0.01f);
+  if (gauge_bar) gauge_bar->set_size(static_cast<float>(s->state().manpuku_dosu) * 0.01f);
   bg_henkou();
   umidashi();
   invoke("tuto6m2", 0.7f);

@@ -11,6 +11,7 @@
 #include "platform/core/world.h"
 #include "platform/media/camera.h"
 #include "platform/ui/ui.h"
+#include "state/ad_reward.h"
 #include "state/aquarium_control.h"
 
 namespace q {
@@ -20,8 +21,11 @@ class AdDisplayScript;
 class suimen;
 class tes_timer3;
 
-class haichi : public AquariumControl {
+class haichi : public AquariumControl, public AdReward {
  public:
+  // ---- the reward of a watched ad (AdReward) ----
+  void grant_ad_reward() override { amount_f(); }
+
   // ---- what the layers below may ask (AquariumControl) ----
   void lock_taps(bool locked) override { master_tuch = locked; }
   bool near_view() const override { return to_tikai != kFarView; }

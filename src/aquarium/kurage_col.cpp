@@ -11,7 +11,7 @@ void kurage_col::on_start() {
 }
 
 void kurage_col::col_kensaku() {
-  if (score) col_kensaku2(score->sui1_bg);
+  if (score) col_kensaku2(score->state().sui1_bg);
 }
 
 void kurage_col::col_kensaku2(int hikaku) {
@@ -29,7 +29,7 @@ void kurage_col::col_kensaku2(int hikaku) {
 }
 
 void kurage_col::on_update() {
-  if (score && score->kurage_col && !col_henka) {
+  if (score && score->state().kurage_col && !col_henka) {
     col_henka = true;
     col_kensaku();
   }

@@ -26,7 +26,7 @@ q::score* tuto::link() {
 void tuto::on_update() {
   if (kanryo_step <= 0 || kanryo_shown) return;
   q::score* s = link();
-  if (!s || s->tutorial < kanryo_step) return;
+  if (!s || to_int(s->state().tutorial) < kanryo_step) return;
   kanryo_shown = true;
   if (kanryo) kanryo->set_active(true);
   if (kanryo_se) world().spawn(kanryo_se);

@@ -17,8 +17,8 @@ void bgm_no::on_start() {
 
 void bgm_no::keisan() {
   score* s = record();
-  if (!s || s->bgm_no < 0 || s->bgm_no > 3) return;
-  const int chosen = s->bgm_no;
+  if (!s || s->state().bgm_no < 0 || s->state().bgm_no > 3) return;
+  const int chosen = s->state().bgm_no;
   for (Object* o : world().find_all_with_tag("bgm")) world().destroy(o);
   const TemplateRef* tracks[] = {&bgm1, &bgm2, &bgm3, &bgm4};
   Object* spawned = *tracks[chosen] ? world().spawn(*tracks[chosen]) : nullptr;

@@ -22,17 +22,17 @@ void sound_h_onof::marks(bool on) {
 void sound_h_onof::on_start() {
   if (Object* cam = world().find(name::main_camera)) sound_onoff_ = ref_to(cam->get<sound_onoff>());
   score* s = record();
-  if (!s || (s->sound_sw != 0 && s->sound_sw != 1)) return;
-  marks(s->sound_sw == 0);
+  if (!s || (s->state().sound_sw != 0 && s->state().sound_sw != 1)) return;
+  marks(s->state().sound_sw == 0);
   if (sound_onoff* v = sound_onoff_.get()) v->s_onoff();
 }
 
 void sound_h_onof::on_click() {
   open_s();
   score* s = record();
-  if (!s || (s->sound_sw != 0 && s->sound_sw != 1)) return;
+  if (!s || (s->state().sound_sw != 0 && s->state().sound_sw != 1)) return;
   s->toggle_sound();
-  marks(s->sound_sw == 0);
+  marks(s->state().sound_sw == 0);
   if (!sound_onoff_)
     if (Object* cam = world().find(name::main_camera)) sound_onoff_ = ref_to(cam->get<sound_onoff>());
   if (sound_onoff* v = sound_onoff_.get()) v->s_onoff();

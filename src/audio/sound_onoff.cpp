@@ -9,8 +9,8 @@ void sound_onoff::s_onoff() {
   score_ = ref_to(score::of(world()));
   const score* s = score_.get();
   if (!s) return;
-  if (s->sound_sw == 1) s_off();
-  if (s->sound_sw == 0) s_on();
+  if (s->state().sound_sw == 1) s_off();
+  if (s->state().sound_sw == 0) s_on();
 }
 
 void sound_onoff::s_on() { AudioListener::volume = 1.0f; }

@@ -12,7 +12,7 @@ void camera_dor::on_press(bool isDown) {
   q::score* s = score.get();
   AquariumControl* h = haichi.get();
   if (!s || !h) return;
-  if (isDown && s->tutorial > 2) {
+  if (isDown && to_int(s->state().tutorial) > 2) {
     h->set_start_cam(false);
     if (s->tutorial_at(TutorialStep::gauge_shown)) {
       s->reach_tutorial_step(TutorialStep::camera_dragged);

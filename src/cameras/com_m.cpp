@@ -9,7 +9,7 @@ void com_m::on_click() {
   q::score* s = score.get();
   AquariumControl* h = haichi.get();
   if (!s || !h) return;
-  const bool locked = s->b_rock || s->b_rock2 || !s->tutorial_reached(TutorialStep::water_tapped);
+  const bool locked = s->state().b_rock || s->state().b_rock2 || !s->tutorial_reached(TutorialStep::water_tapped);
   if (locked || !h->toggle_view()) return;
   if (s->tutorial_at(TutorialStep::water_tapped)) {
     s->reach_tutorial_step(TutorialStep::view_switched);

@@ -31,7 +31,7 @@ void sanpo_camera::on_start() {
     if (Object* o = world().find(name::food_manager)) esa_m = o->ref();
   tuch_r = 3;
   t_pw = 1.2f;
-  const int lv = score ? score->j_lv : 0;
+  const int lv = score ? score->state().j_lv : 0;
   start_sequence("haichi_k", haichi_k(lv >= 2 ? k_02 : k_01));
 }
 

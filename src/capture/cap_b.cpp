@@ -20,7 +20,7 @@ void cap_b::on_start() { record(); }
 
 void cap_b::on_click() {
   score* s = record();
-  if (!s || s->cap) return;
+  if (!s || s->state().cap) return;
   s->set_photo_lock(true);
   yobi();
 }

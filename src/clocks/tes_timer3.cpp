@@ -18,14 +18,14 @@ score* tes_timer3::record() {
 
 void tes_timer3::on_start() {
   q::score* s = record();
-  if (s && s->manpuku_dosu > 0 && s->tutorial_at(TutorialStep::finished)) time_serch();
+  if (s && s->state().manpuku_dosu > 0 && s->tutorial_at(TutorialStep::finished)) time_serch();
 }
 
 void tes_timer3::time_serch() {
   q::score* s = record();
   if (!s) return;
   PrefStore& store = world().store();
-  tim = static_cast<int>(s->manpuku_time);
+  tim = static_cast<int>(s->state().manpuku_time);
   t_timer_on_m = store.get_int(key::t_timer_on_m);
   ts1 = TimeSpan::from_ticks(static_cast<std::int64_t>(tim) * kTicksPerSecond);
   startDateTime = world().clock().now();
@@ -76,7 +76,7 @@ bool tes_timer3::restart_at(int fullness) {
 void tes_timer3::on_update() {
   q::score* s = score.get();
   if (!s) return;
-  if (s->manpuku_dosu >= 1) {
+  if (s->state().manpuku_dosu >= 1) {
     if (s->tutorial_at(TutorialStep::finished)) {
       // The tutorial can be marked finished without a clock start in this visit;
       // measuring from an unset end would kill the shark at once, so start first.
@@ -86,15 +86,15 @@ void tes_timer3::on_update() {
       int sec = span_seconds32(ts);
       // A clock set back puts the end further off than a full stomach lasts: the
       // shark is full, never more (the stored start stays as it is).
-      s->save_fullness(std::min(100, static_cast<int>((100.0 / s->manpuku_time) * sec)));
-      if (gauge_bar) gauge_bar->set_size(static_cast<float>(s->manpuku_dosu) * 0.01f);
+      s->save_fullness(std::min(100, static_cast<int>((100.0 / s->state().manpuku_time) * sec)));
+      if (gauge_bar) gauge_bar->set_size(static_cast<float>(s->state().manpuku_dosu) * 0.01f);
     } else if (s->tutorial_at(TutorialStep::not_begun)) {
-      if (gauge_bar) gauge_bar->set_size(static_cast<float>(s->manpuku_dosu) * 0.01f);
+      if (gauge_bar) gauge_bar->set_size(static_cast<float>(s->state().manpuku_dosu) * 0.01f);
     }
   }
   if (shibou) return;
   AquariumControl* h = haichi.get();
-  if (s->manpuku_dosu <= 0 && s->tutorial_at(TutorialStep::finished)) {
+  if (s->state().manpuku_dosu <= 0 && s->tutorial_at(TutorialStep::finished)) {
     shibou = true;
     if (!journal::dead_already(world())) journal::note(world(), journal::kDeath);
     umiok = true;
@@ -103,7 +103,7 @@ void tes_timer3::on_update() {
     if (h) h->stage_death();
     return;
   }
-  if (s->manpuku_dosu >= 1 && s->tutorial_at(TutorialStep::finished) && !umiok) {
+  if (s->state().manpuku_dosu >= 1 && s->tutorial_at(TutorialStep::finished) && !umiok) {
     umiok = true;
     if (h) h->build_for_visit();
   }

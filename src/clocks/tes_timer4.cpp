@@ -25,28 +25,28 @@ namespace q {
 
 namespace growth {
 
-float L0(const score& s, float t) {
-  const float rate = s.taicyou_h_m1 / s.taicyou_max;
+float L0(const GameState& g, float t) {
+  const float rate = g.taicyou_h_m1 / g.taicyou_max;
   const float grown = t * rate;
-  return s.taicyou_h_b + grown;
+  return g.taicyou_h_b + grown;
 }
 
-float L1(const score& s, float t) {
-  const float rate = s.taicyou_lv2 / s.taicyou_max;
+float L1(const GameState& g, float t) {
+  const float rate = g.taicyou_lv2 / g.taicyou_max;
   return t * rate;
 }
 
-float Lx(const score& s, float t) {
-  const float rate = s.taicyou_lv2 / s.taicyou_max;
+float Lx(const GameState& g, float t) {
+  const float rate = g.taicyou_lv2 / g.taicyou_max;
   const float linear = t * rate;
-  const float slow = s.o_bairitu * linear;
-  return s.taicyou_h_max + slow;
+  const float slow = g.o_bairitu * linear;
+  return g.taicyou_h_max + slow;
 }
 
-float S(const score& s, float t, int lv) {
-  const float span = s.taicyou_saidai - s.taicyou_s_b;
+float S(const GameState& g, float t, int lv) {
+  const float span = g.taicyou_saidai - g.taicyou_s_b;
   const float gained = t * span;
-  const float share = gained / s.taicyou_max;
+  const float share = gained / g.taicyou_max;
   float part;
   switch (lv) {
     case 0: part = share * 1.0f; break;
@@ -54,7 +54,7 @@ float S(const score& s, float t, int lv) {
     case 2: part = share / 3.0f; break;
     default: part = share * 0.25f; break;
   }
-  return s.taicyou_s_b + part;
+  return g.taicyou_s_b + part;
 }
 
 }  // namespace growth
@@ -114,34 +114,35 @@ void tes_timer4::reset() {
 // ---- 3. per-frame growth update ----
 
 void tes_timer4::show_length(int decimals) {
-  if (label && score) label->set_text(format_fixed(score->taicyou_h, decimals));
+  if (label && score) label->set_text(format_fixed(score->state().taicyou_h, decimals));
 }
 
 void tes_timer4::level_up(q::score& s, int n) {
   s.save_level(n);
-  if (s.esa_modori && haichi) haichi->open_level_up();
+  if (s.state().esa_modori && haichi) haichi->open_level_up();
 }
 
 void tes_timer4::grow_for_level(q::score& s, float t) {
-  switch (s.j_lv) {
+  const GameState& g = s.state();
+  switch (g.j_lv) {
     case 0:
-      s.set_body_length(growth::L0(s, t));
-      if (s.taicyou_h >= s.taicyou_lv2) level_up(s, 1);
-      s.set_body_scale(growth::S(s, t, 0));
+      s.set_body_length(growth::L0(g, t));
+      if (g.taicyou_h >= g.taicyou_lv2) level_up(s, 1);
+      s.set_body_scale(growth::S(g, t, 0));
       break;
     case 1:
-      s.set_body_length(growth::L1(s, t));
-      if (s.taicyou_h >= s.taicyou_lv3) level_up(s, 2);
-      s.set_body_scale(growth::S(s, t, 1));
+      s.set_body_length(growth::L1(g, t));
+      if (g.taicyou_h >= g.taicyou_lv3) level_up(s, 2);
+      s.set_body_scale(growth::S(g, t, 1));
       break;
     case 2:
-      s.set_body_length(growth::L1(s, t));
-      if (s.taicyou_h >= s.taicyou_lv4) level_up(s, 3);
-      s.set_body_scale(growth::S(s, t, 2));
+      s.set_body_length(growth::L1(g, t));
+      if (g.taicyou_h >= g.taicyou_lv4) level_up(s, 3);
+      s.set_body_scale(growth::S(g, t, 2));
       break;
     case 3:
-      s.set_body_length(growth::L1(s, t));
-      s.set_body_scale(growth::S(s, t, 3));
+      s.set_body_length(growth::L1(g, t));
+      s.set_body_scale(growth::S(g, t, 3));
       break;
     default: break;
   }
@@ -151,58 +152,59 @@ void tes_timer4::on_update() {
   q::score* sp = score.get();
   if (!sp) return;
   q::score& s = *sp;
+  const GameState& g = s.state();  // read here, changed through the record's verbs
 
   ts = world().clock().now() - endDateTime;
   // A clock set back before the start grows nothing (the stored start stays as it is).
   const int e = std::max(0, span_seconds32(ts));
   ti = e;
-  const bool update = e != ti2 && s.manpuku_dosu != 0 && s.tutorial_at(TutorialStep::finished) && tuto_lock_t4 == 1;
+  const bool update = e != ti2 && g.manpuku_dosu != 0 && s.tutorial_at(TutorialStep::finished) && tuto_lock_t4 == 1;
   if (update) {
     ti2 = e;
     s.grew_for(static_cast<float>(e));
-    const float t = s.taicyou;
+    const float t = g.taicyou;
 
     // The first update of a visit sets the level from the stored length, then
     // recomputes the length, and may show how much the shark grew meanwhile.
-    if (!s.taicyo_hyouji && s.manpuku_dosu >= 1) {
+    if (!g.taicyo_hyouji && g.manpuku_dosu >= 1) {
       s.note_growth_shown();
-      const float h = s.taicyou_h;
+      const float h = g.taicyou_h;
       int lv = -1;
-      if (h >= s.taicyou_lv2 && h < s.taicyou_lv3)
+      if (h >= g.taicyou_lv2 && h < g.taicyou_lv3)
         lv = 1;
-      else if (h >= s.taicyou_lv3 && h < s.taicyou_lv4)
+      else if (h >= g.taicyou_lv3 && h < g.taicyou_lv4)
         lv = 2;
-      else if (h >= s.taicyou_lv4)
+      else if (h >= g.taicyou_lv4)
         lv = 3;
-      if (lv != -1 && lv != s.j_lv) {
+      if (lv != -1 && lv != g.j_lv) {
         s.set_level_from_length(lv);
       }
-      if (s.j_lv == 0) {
-        s.set_body_length(growth::L0(s, t));
-      } else if (t < s.taicyou_max2) {
-        s.set_body_length(growth::L1(s, t));
-      } else if (t > s.taicyou_max2) {
-        s.set_body_length(s.taicyou_h >= s.taicyou_h_max2 ? s.taicyou_h_max2 : growth::Lx(s, t));
+      if (g.j_lv == 0) {
+        s.set_body_length(growth::L0(g, t));
+      } else if (t < g.taicyou_max2) {
+        s.set_body_length(growth::L1(g, t));
+      } else if (t > g.taicyou_max2) {
+        s.set_body_length(g.taicyou_h >= g.taicyou_h_max2 ? g.taicyou_h_max2 : growth::Lx(g, t));
       }
       show_length(5);
-      if (s.taicyou_h < s.taicyou_h_max2 && s.saisyo == 0 && auto_p) auto_p->tai_hyouji();
+      if (g.taicyou_h < g.taicyou_h_max2 && g.saisyo == 0 && auto_p) auto_p->tai_hyouji();
       s.show_growth(true);
     }
 
-    s.set_feeding_scale(t < s.taicyou_max2 ? s.taicyou_esa_s + t * (s.taicyou_esa_sagaku / s.taicyou_max2) : s.taicyou_esa_h);
+    s.set_feeding_scale(t < g.taicyou_max2 ? g.taicyou_esa_s + t * (g.taicyou_esa_sagaku / g.taicyou_max2) : g.taicyou_esa_h);
 
-    if (s.taicyou_h < s.taicyou_h_max && s.taicyo_hyouji) {
+    if (g.taicyou_h < g.taicyou_h_max && g.taicyo_hyouji) {
       grow_for_level(s, t);
       show_length(5);
       s.save_body_length();
-      journal::sample(world(), s.taicyou_h, s.manpuku_dosu, last_sample);
-    } else if (s.taicyou_h >= s.taicyou_h_max && s.taicyo_hyouji) {
-      if (s.j_lv >= 0 && s.j_lv <= 2) grow_for_level(s, t);
-      s.set_body_scale(s.taicyou_saidai);
-      s.set_body_length(s.taicyou_h >= s.taicyou_h_max2 ? s.taicyou_h_max2 : growth::Lx(s, t));
+      journal::sample(world(), g.taicyou_h, g.manpuku_dosu, last_sample);
+    } else if (g.taicyou_h >= g.taicyou_h_max && g.taicyo_hyouji) {
+      if (g.j_lv >= 0 && g.j_lv <= 2) grow_for_level(s, t);
+      s.set_body_scale(g.taicyou_saidai);
+      s.set_body_length(g.taicyou_h >= g.taicyou_h_max2 ? g.taicyou_h_max2 : growth::Lx(g, t));
       show_length(4);
       s.save_body_length();
-      journal::sample(world(), s.taicyou_h, s.manpuku_dosu, last_sample);
+      journal::sample(world(), g.taicyou_h, g.manpuku_dosu, last_sample);
     }
 
     if (ones == 0) {
@@ -210,9 +212,9 @@ void tes_timer4::on_update() {
       start_sequence("score_t", score_t());
     }
   } else if (!s.tutorial_at(TutorialStep::finished)) {
-    s.set_body_length(s.taicyou_h_b);
+    s.set_body_length(g.taicyou_h_b);
   }
-  if (s.manpuku_dosu == 0) ones = 0;
+  if (g.manpuku_dosu == 0) ones = 0;
 }
 
 // ---- 4. point awards ----
@@ -225,17 +227,17 @@ Task tes_timer4::dest(Ref<Object> mode, float time) {
 Task tes_timer4::score_t() {
   q::score* s = score.get();
   if (!s) co_return;
-  s->add_points(s->s_time);
+  s->add_points(s->state().s_time);
   Object* popup = score_ti ? world().spawn(score_ti, score_t_pos.get()) : nullptr;
   score_t_i = popup ? popup->ref() : Ref<Object>();
   if (popup)
     if (score_label3* l3 = popup->get<score_label3>(); l3 && l3->label) {
-      l3->label->set_text(std::to_string(s->s_time).insert(0, 1, '+'));
+      l3->label->set_text(std::to_string(s->state().s_time).insert(0, 1, '+'));
       l3->label->color = Color{1, 1, 1, 1};
     }
   start_sequence(dest(score_t_i, 0.7f));
   if (ones == 1) {
-    co_await seconds(s->def_t);
+    co_await seconds(s->state().def_t);
     if (ones == 1) {
       start_sequence("score_t", score_t());
       co_return;

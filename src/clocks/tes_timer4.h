@@ -11,6 +11,7 @@
 #include "platform/clock/clock.h"
 #include "platform/core/world.h"
 #include "state/aquarium_control.h"
+#include "state/game_state.h"
 #include "platform/ui/ui.h"
 
 namespace q {
@@ -20,10 +21,10 @@ class auto_p;
 class tes_timer3;
 
 namespace growth {
-float L0(const score& s, float t);  // level 0: 300 .. 2500 over the first week
-float L1(const score& s, float t);  // levels 1..3: 2500 per week
-float Lx(const score& s, float t);  // after four weeks: 1.05 x 10000 on, slowly
-float S(const score& s, float t, int lv);  // aquarium scale for a level's k (1, 1/2, 1/3, 1/4)
+float L0(const GameState& g, float t);  // level 0: 300 .. 2500 over the first week
+float L1(const GameState& g, float t);  // levels 1..3: 2500 per week
+float Lx(const GameState& g, float t);  // after four weeks: 1.05 x 10000 on, slowly
+float S(const GameState& g, float t, int lv);  // aquarium scale for a level's k (1, 1/2, 1/3, 1/4)
 }  // namespace growth
 
 class tes_timer4 : public Component {

@@ -51,8 +51,8 @@ void k_ai1::on_start() {
   // Solid only after a moment, so a shark spawned overlapping something is not shoved.
   if (object().tag() == "Player") invoke("tru_col", 0.5f);
 
-  const int fullness = score ? score->manpuku_dosu : 0;
-  const int line = score ? score->genki_line : 0;
+  const int fullness = score ? score->state().manpuku_dosu : 0;
+  const int line = score ? score->state().genki_line : 0;
   pulse(anim, fullness < line ? "mot2" : "mot1");
   invoke("mot1_f", 0.1f);
   obj_seisa();
@@ -66,7 +66,7 @@ void k_ai1::on_update() {
       f_move_off_f();
     }
     if (haichi->shark_follows_scale() && score) {
-      const float s = score->taicyou_s;
+      const float s = score->state().taicyou_s;
       object().set_local_scale(Vec3(s, s, s));
     }
   }
@@ -122,7 +122,7 @@ void k_ai1::on_physics() {
       fw_yori = kApproachRequested;
       master_move = false;
       moveon = false;
-      const int fullness = score ? score->manpuku_dosu : 0;
+      const int fullness = score ? score->state().manpuku_dosu : 0;
       if (fullness >= 50) {
         pulse(anim, "genki_yori");
         yori_pow = 0.15f;
@@ -184,7 +184,7 @@ void k_ai1::start_move() {
     ran_target_pos_y = s ? s->position().y : object().position().y;
   }
   cancel_invoke("k_move_m");
-  const int fullness = score ? score->manpuku_dosu : 0;
+  const int fullness = score ? score->state().manpuku_dosu : 0;
   pulse(anim, fullness >= 50 ? "mot1" : "mot2");
   invoke("mot1_f", 0.1f);
 
@@ -223,8 +223,8 @@ Task k_ai1::move_modo(float time) {
 void k_ai1::cameramuki() {
   if (cam) old_target_pos = cam->position();
   fw_yori = kApproachIdle;
-  const int fullness = score ? score->manpuku_dosu : 0;
-  const int line = score ? score->genki_line : 0;
+  const int fullness = score ? score->state().manpuku_dosu : 0;
+  const int line = score ? score->state().genki_line : 0;
   pulse(anim, fullness > line ? "genki" : "genkinai");
   invoke("cameramuki_f", 0.1f);
   rot_start = kFaceCamera;
@@ -326,8 +326,8 @@ void k_ai1::tach(Vec3 pos, int bangou, TapTarget target, TapSpeed speed) {
   tru_col();
   moveon = false;
 
-  const int fullness = score ? score->manpuku_dosu : 0;
-  const bool lively = score && fullness >= score->genki_line;
+  const int fullness = score ? score->state().manpuku_dosu : 0;
+  const bool lively = score && fullness >= score->state().genki_line;
   if (lively && hart_eff) {
     if (Object* h = world().spawn(hart_eff)) {
       if (eff_pos) h->set_position(eff_pos->position());
@@ -405,7 +405,7 @@ void k_ai1::tach_end() {
 
 void k_ai1::tach_modo_end() {
   tach_modo = false;
-  const bool lively = score && score->manpuku_dosu >= score->genki_line;
+  const bool lively = score && score->state().manpuku_dosu >= score->state().genki_line;
   pulse(anim, lively ? "mot1" : "mot2");
   invoke("mot1_f", 0.1f);
   invoke("f_move_off_f", 1.0f);
@@ -417,12 +417,12 @@ void k_ai1::genkinai() {
 
 void k_ai1::score_txet(int /*tensu*/, int /*bangou*/) {
   if (!score) return;
-  score->add_points(score->s_tuch);
+  score->add_points(score->state().s_tuch);
 }
 
 void k_ai1::mot1_t() {
   k_move = 0;
-  const bool lively = score && score->manpuku_dosu >= score->genki_line;
+  const bool lively = score && score->state().manpuku_dosu >= score->state().genki_line;
   pulse(anim, lively ? "mot1" : "mot2");
   invoke("mot1_f", 0.1f);
 }

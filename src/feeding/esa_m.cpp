@@ -101,7 +101,7 @@ void esa_m::full_meal(int points, Vec3 scale, bool three_coins) {
   q::score* s = record();
   s->fill_up();
   if (sanpo_camera) sanpo_camera->i_score(points, std::to_string(points), scale);
-  if (s->tutorial >= 10) world().store().set_string(key::startDateTime_m, to_tick_string(midleDateTime));
+  if (to_int(s->state().tutorial) >= 10) world().store().set_string(key::startDateTime_m, to_tick_string(midleDateTime));
   if (sanpo_camera) {
     if (three_coins)
       sanpo_camera->pteff3();
@@ -117,18 +117,18 @@ void esa_m::full_meal(int points, Vec3 scale, bool three_coins) {
 void esa_m::esa4_umidashi(int syurui, int tensu) {
   if (q::score* s = record()) {
     WriteGroup meal(world().store());  // the fullness and its moved clock start together
-    if (s->manpuku_dosu >= kNearlyFull) {
+    if (s->state().manpuku_dosu >= kNearlyFull) {
       full_meal(tensu, Vec3(0.03f, 0.03f, 0.03f), true);
     } else {
-      if (s->tutorial >= 9) {
+      if (to_int(s->state().tutorial) >= 9) {
         s->add_fullness(10);
         move_start();
         filled();
       }
-      s->save_fullness(s->manpuku_dosu);
+      s->save_fullness(s->state().manpuku_dosu);
       if (sanpo_camera) sanpo_camera->pteff();
     }
-    journal::note(world(), journal::kMeal, s->manpuku_dosu);
+    journal::note(world(), journal::kMeal, s->state().manpuku_dosu);
   }
   start_sequence("esa3_umidashi_l", esa3_umidashi_l(syurui));
 }
@@ -136,16 +136,16 @@ void esa_m::esa4_umidashi(int syurui, int tensu) {
 void esa_m::saiumidashi(const std::string& name_o, int s_score, const std::string& corout) {
   if (q::score* s = record()) {
     WriteGroup meal(world().store());  // the fullness and its moved clock start together
-    if (s->manpuku_dosu >= kNearlyFull) {
+    if (s->state().manpuku_dosu >= kNearlyFull) {
       full_meal(s_score, Vec3(0.02f, 0.02f, 0.02f), false);
     } else {
       s->add_fullness(10);
-      if (s->tutorial >= 9) move_start();
+      if (to_int(s->state().tutorial) >= 9) move_start();
       filled();
-      s->save_fullness(s->manpuku_dosu);
+      s->save_fullness(s->state().manpuku_dosu);
       if (sanpo_camera) sanpo_camera->pteff();
     }
-    journal::note(world(), journal::kMeal, s->manpuku_dosu);
+    journal::note(world(), journal::kMeal, s->state().manpuku_dosu);
   }
   if (corout == "saiumidashi_c")
     start_sequence(corout, saiumidashi_c(name_o));
@@ -174,7 +174,7 @@ void esa_m::move_start() {
     return;
   }
   oldDateTime = *old;
-  ts2 = TimeSpan::from_ticks(static_cast<std::int64_t>(s->manpuku_time * 0.1) * kTicksPerSecond);
+  ts2 = TimeSpan::from_ticks(static_cast<std::int64_t>(s->state().manpuku_time * 0.1) * kTicksPerSecond);
   startDateTime2 = oldDateTime + ts2;
   store.set_string(key::startDateTime_m, to_tick_string(startDateTime2));
 }

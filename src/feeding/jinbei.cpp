@@ -10,7 +10,7 @@ void jinbei::on_start() {
   if (score) {
     // Before the growth clock has run once the feeding size is still unset; the
     // smallest size keeps the shark visible and able to eat.
-    float k = score->taicyou_esa > 0 ? score->taicyou_esa : score->taicyou_esa_s;
+    float k = score->state().taicyou_esa > 0 ? score->state().taicyou_esa : score->state().taicyou_esa_s;
     if (!(k > 0)) k = 0.05f;
     object().set_local_scale(Vec3(k, k, k));
   }

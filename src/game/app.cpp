@@ -6,6 +6,7 @@
 #include "platform/physics/physics.h"
 #include "platform/services/services.h"
 #include "platform/store/store.h"
+#include "state/game_state.h"
 
 namespace q {
 
@@ -17,6 +18,8 @@ GameApp::GameApp(GameAppConfig config, WorldLinks links) : config_(std::move(con
   world_->links() = links;
   world_->set_scene_source(content_.get());
   world_->add_system(std::make_unique<PhysicsWorld>(*world_));
+  state_ = std::make_unique<GameState>();
+  world_->provide(*state_);
 
   Services& s = *links.services;
   World* w = world_.get();

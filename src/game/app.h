@@ -1,7 +1,8 @@
 #pragma once
 // The game assembled over a world: every component registered, physics added, the
 // content library as scene source, and the outside services wired to the world
-// (ad events to their receiver object, scene fades to scene loads). The desktop
+// (ad events to their receiver object, scene fades to scene loads), and the
+// world's GameState, provided before any content loads. The desktop
 // game and the headless runner both drive one of these.
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 namespace q {
 
 class ContentLibrary;
+struct GameState;
 
 struct GameAppConfig {
   WorldConfig world;
@@ -28,6 +30,7 @@ class GameApp {
 
   World& world() { return *world_; }
   ContentLibrary& content() { return *content_; }
+  GameState& state() { return *state_; }  // the one the world was provided
 
   // Loads the first scene; false (after one log line) when it is missing or broken.
   bool launch();
@@ -39,6 +42,7 @@ class GameApp {
  private:
   GameAppConfig config_;
   std::unique_ptr<ContentLibrary> content_;
+  std::unique_ptr<GameState> state_;  // this world's game state, outliving the world
   std::unique_ptr<World> world_;
 };
 

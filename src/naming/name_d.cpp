@@ -27,7 +27,7 @@ void name_d::done(const std::vector<CloudRecord>& records, bool error) {
   Label* l = label.get();
   if (!l) return;
   const score* s = score_.get();
-  if (!s || s->name_f == 0)
+  if (!s || s->state().name_f == 0)
     l->set_text("player" + std::to_string(jyuni));
   else
     l->set_text(world().store().get_string(key::name));

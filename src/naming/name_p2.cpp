@@ -16,12 +16,12 @@ score* name_p2::record() {
 
 void name_p2::on_click() {
   score* s = record();
-  if (!s || object().name() != "ok_name2" || s->n_f != 2) return;
+  if (!s || object().name() != "ok_name2" || s->state().n_f != NamingWindow::confirmable) return;
   if (Object* w = oya.get())
     if (Animator* a = w->get<Animator>()) a->play("close");
   open_s();
   invoke("oya_f", 1.0f);
-  s->set_naming_state(1);
+  s->set_naming_state(NamingWindow::open);
 }
 
 void name_p2::oya_f() {

@@ -247,8 +247,8 @@ void nikki::rebuild() {
     }
   if (start == now && !rows.empty()) start = std::min(now, rows.front().at);  // a save from before the journal
   const q::score* s = q::score::of(w);
-  const double length_now = s ? s->taicyou_h : 0.0;
-  const int fullness_now = s ? s->manpuku_dosu : 0;
+  const double length_now = s ? s->state().taicyou_h : 0.0;
+  const int fullness_now = s ? s->state().manpuku_dosu : 0;
 
   // The numbers.
   int meal_count = 0;
@@ -259,8 +259,8 @@ void nikki::rebuild() {
   }
   int owned = 0;
   if (s)
-    for (int n = 1; n <= 12; ++n)
-      owned += (*const_cast<q::score*>(s)->kurage_pn(n) >= 1) + (*const_cast<q::score*>(s)->pool_p(n) >= 1);
+    for (int i = 0; i < GameState::kItems; ++i)
+      owned += (s->state().kurage_pn[i] >= 1) + (s->state().pool_p[i] >= 1);
   const int together = nikki_data::day_of(now, start);
   char len[32];
   std::snprintf(len, sizeof len, "%.0f", most);
@@ -379,7 +379,7 @@ void nikki_b::on_click() {
     if (s) s->set_panel_lock(false);
     return;
   }
-  if (s && s->b_rock2) return;  // another window is in front
+  if (s && s->state().b_rock2) return;  // another window is in front
   if (s) s->set_panel_lock(true);
   if (win->active()) {
     if (nikki* n = win->get<nikki>()) n->rebuild();

@@ -276,6 +276,8 @@ struct Ctx {
   World& w;
   AquariumControl* h;  // the aquarium manager, or null
   bool finished() const { return s.tutorial_at(TutorialStep::finished); }
+  bool menu_locked() const { return s.state().b_rock; }
+  bool panel_locked() const { return s.state().b_rock2; }
   void set_start_cam(bool on) const {
     if (h) h->set_start_cam(on);
   }
@@ -323,13 +325,13 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
   Ctx ctx{*this, sc, name, world(), manager()};
   // Built once: each row names its buttons, its condition and its action.
   static const Row table[] = {
-      {is("start"), [](Ctx& c) { return !c.s.b_rock; },
+      {is("start"), [](Ctx& c) { return !c.menu_locked(); },
        [](Ctx& c) {
          c.s.set_menu_lock(true);
          c.u.open_s_across_load();
          c.w.load_scene("load");
        }},
-      {is("start2"), [](Ctx& c) { return !c.s.b_rock && c.s.tutorial_reached(TutorialStep::fed_full); },
+      {is("start2"), [](Ctx& c) { return !c.menu_locked() && c.s.tutorial_reached(TutorialStep::fed_full); },
        [](Ctx& c) {
          c.s.set_menu_lock(true);
          if (c.finished()) {
@@ -338,13 +340,13 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
          }
          c.w.load_scene("load2");
        }},
-      {is("s_modori_bg"), [](Ctx& c) { return !c.s.b_rock && c.finished(); },
+      {is("s_modori_bg"), [](Ctx& c) { return !c.menu_locked() && c.finished(); },
        [](Ctx& c) {
          c.s.set_panel_lock(false);
          c.u.open_s_across_load();
          c.w.load_scene("load");
        }},
-      {is("s_modori"), [](Ctx& c) { return !c.s.b_rock && c.finished(); },
+      {is("s_modori"), [](Ctx& c) { return !c.menu_locked() && c.finished(); },
        [](Ctx& c) {
          c.u.open_s_across_load();
          c.w.load_scene("load");
@@ -355,7 +357,7 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
          c.w.load_scene("load");
        }},
       {is("config"),
-       [](Ctx& c) { return c.finished() && (!c.s.b_rock || (c.h && c.h->feeding_menu_open())); },
+       [](Ctx& c) { return c.finished() && (!c.menu_locked() || (c.h && c.h->feeding_menu_open())); },
        [](Ctx& c) {
          c.set_start_cam(false);
          c.u.open_s();
@@ -365,7 +367,7 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
            show(c.u.esa_ui, false);
          }
        }},
-      {is("store_w"), [](Ctx& c) { return !c.s.b_rock && c.s.tutorial_reached(TutorialStep::fed_full) && !c.s.b_rock2; },
+      {is("store_w"), [](Ctx& c) { return !c.menu_locked() && c.s.tutorial_reached(TutorialStep::fed_full) && !c.panel_locked(); },
        [](Ctx& c) {
          c.s.set_menu_lock(true);
          show(c.u.c_push1, true);
@@ -429,7 +431,7 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
          c.s.set_menu_lock(false);
          c.u.close_s();
        }},
-      {is("retun_store"), [](Ctx& c) { return c.finished() && !c.s.b_rock2; },
+      {is("retun_store"), [](Ctx& c) { return c.finished() && !c.panel_locked(); },
        [](Ctx& c) {
          c.set_start_cam(true);
          c.u.close_animate(c.u.config);
@@ -454,7 +456,7 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
          c.s.set_menu_lock(false);
          c.u.hide_after(c.u.config, 0.5f);
        }},
-      {is("retun2"), [](Ctx& c) { return !c.s.b_rock2 && c.finished(); },
+      {is("retun2"), [](Ctx& c) { return !c.panel_locked() && c.finished(); },
        [](Ctx& c) {
          c.u.close_s();
          c.s.set_menu_lock(false);
@@ -492,25 +494,25 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
          show(c.u.c_push1, true);
          show(c.u.c_push3, false);
        }},
-      {is("k_retun2"), [](Ctx& c) { return !c.s.b_rock2 && c.finished(); },
+      {is("k_retun2"), [](Ctx& c) { return !c.panel_locked() && c.finished(); },
        [](Ctx& c) {
          c.u.close_s();
          c.u.swap(c.u.k1_panel, c.u.kurage_dashi);
        }},
-      {family("bgkou_", "", 1, 9), [](Ctx& c) { return !c.s.b_rock2 && !c.u.kou; },
+      {family("bgkou_", "", 1, 9), [](Ctx& c) { return !c.panel_locked() && !c.u.kou; },
        [](Ctx& c) {
          c.s.set_panel_lock(true);
          c.u.open_s();
          show(c.u.k1_panel, true);
        }},
-      {is("shop"), [](Ctx& c) { return c.finished() && !c.s.b_rock2 && !c.u.retray_f; },
+      {is("shop"), [](Ctx& c) { return c.finished() && !c.panel_locked() && !c.u.retray_f; },
        [](Ctx& c) {
          c.s.set_menu_lock(false);
          c.u.retray_f = true;
          c.u.open_s();
          fade_to(c.w, "shop_main");
        }},
-      {is("more"), [](Ctx& c) { return c.finished() && !c.s.b_rock2; },
+      {is("more"), [](Ctx& c) { return c.finished() && !c.panel_locked(); },
        [](Ctx& c) {
          c.s.set_menu_lock(false);
          c.u.open_s();
@@ -522,7 +524,7 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
          c.s.leave_for_link();
          c.u.open_link("link_developer");
        }},
-      {is("more_game"), [](Ctx& c) { return c.finished() && !c.s.b_rock2; },
+      {is("more_game"), [](Ctx& c) { return c.finished() && !c.panel_locked(); },
        [](Ctx& c) {
          c.s.leave_for_rewarded_interstitial();
          c.u.interstitial2();
@@ -533,7 +535,7 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
          if (c.u.VideoAdPlacement_) c.u.VideoAdPlacement_->ShowDirectPlay();
        }},
       {is("hint"), [](Ctx& c) { return c.finished(); }, [](Ctx& c) { c.u.swap(c.u.config, c.u.hint_panel); }},
-      {is("privacy"), [](Ctx& c) { return !c.s.b_rock; }, [](Ctx& c) { c.u.open_link("link_privacy"); }},
+      {is("privacy"), [](Ctx& c) { return !c.menu_locked(); }, [](Ctx& c) { c.u.open_link("link_privacy"); }},
       {is("kansyou"), [](Ctx& c) { return c.finished(); },
        [](Ctx& c) {
          c.u.close_animate(c.u.config);
@@ -549,13 +551,13 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
          c.u.close_animate(c.u.k_o_pane);
          c.u.hide_after(c.u.k_o_pane, 0.5f);
        }},
-      {is("main_kura"), [](Ctx& c) { return !c.s.b_rock || c.finished(); },
+      {is("main_kura"), [](Ctx& c) { return !c.menu_locked() || c.finished(); },
        [](Ctx& c) {
          c.u.open_s();
          c.s.set_menu_lock(false);  // the menu is left behind: the shop's own buttons and way back work
          fade_to(c.w, "shop_kurage");
        }},
-      {is("main_kura2"), [](Ctx& c) { return !c.s.b_rock || c.finished(); },
+      {is("main_kura2"), [](Ctx& c) { return !c.menu_locked() || c.finished(); },
        [](Ctx& c) {
          c.u.open_s();
          c.s.set_menu_lock(false);  // the menu is left behind: the shop's own buttons and way back work
@@ -564,7 +566,7 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
       {family("kura", "n", 1, 8),
        [](Ctx& c) {
          int* pn = c.s.kurage_pn(number_in(c.name, "kura", "n", 1, 8));
-         return !c.s.b_rock && c.finished() && pn && *pn == 0;
+         return !c.menu_locked() && c.finished() && pn && *pn == 0;
        },
        [](Ctx& c) {
          c.s.set_menu_lock(true);
@@ -617,20 +619,20 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
          log_line("push_ui", "shop_bg");
          fade_to(c.w, "shop_bg");
        }},
-      {one_of({"kurage_i", "nakama", "bg_i"}), [](Ctx& c) { return c.finished() && !c.s.b_rock2; },
+      {one_of({"kurage_i", "nakama", "bg_i"}), [](Ctx& c) { return c.finished() && !c.panel_locked(); },
        [](Ctx& c) {
          c.s.set_menu_lock(true);
          c.u.open_s();
          c.u.swap(c.u.config, c.u.kurage_dashi);
        }},
-      {is("settings"), [](Ctx& c) { return c.finished() && !c.s.b_rock2; },
+      {is("settings"), [](Ctx& c) { return c.finished() && !c.panel_locked(); },
        [](Ctx& c) {
          c.s.set_menu_lock(true);
          c.u.open_s();
          show(c.u.c_settings, true);
          show(c.u.c_push1, false);
        }},
-      {is("ongaku"), [](Ctx& c) { return c.finished() && !c.s.b_rock2; },
+      {is("ongaku"), [](Ctx& c) { return c.finished() && !c.panel_locked(); },
        [](Ctx& c) {
          c.s.set_menu_lock(true);
          c.u.open_s();
@@ -658,19 +660,19 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
          c.u.open_s();
          c.u.open_link("link_store_" + std::to_string(number_in(c.name, "more_app", "", 1, 10)));
        }},
-      {is("review"), [](Ctx& c) { return !c.s.b_rock; },
+      {is("review"), [](Ctx& c) { return !c.menu_locked(); },
        [](Ctx& c) {
          c.u.open_s();
          c.s.leave_for_ad();
          c.u.open_link("link_review");
        }},
-      {is("o_games"), [](Ctx& c) { return !c.s.b_rock; },
+      {is("o_games"), [](Ctx& c) { return !c.menu_locked(); },
        [](Ctx& c) {
          c.u.open_s();
          c.u.interstitial2();
        }},
       {is("retray"),
-       [](Ctx& c) { return !c.s.b_rock2 && !c.u.retray_f && (c.s.tutorial_at(TutorialStep::view_switched) || c.finished()); },
+       [](Ctx& c) { return !c.panel_locked() && !c.u.retray_f && (c.s.tutorial_at(TutorialStep::view_switched) || c.finished()); },
        [](Ctx& c) {
          c.u.open_s();
          c.s.set_panel_lock(true);
@@ -680,9 +682,9 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
          if (c.finished() && c.u.AdDisplayScript_) c.u.AdDisplayScript_->dest();
          fade_to(c.w, "esa");
        }},
-      {is("n_botton"), [](Ctx& c) { return c.s.n_f == 0; },
+      {is("n_botton"), [](Ctx& c) { return c.s.state().n_f == NamingWindow::closed; },
        [](Ctx& c) {
-         c.s.set_naming_state(1);
+         c.s.set_naming_state(NamingWindow::open);
          // Reopened while it closes: the pending hide (on the close button) is called
          // off and the window opens again instead of vanishing under an open state.
          for (push_ui* u : c.w.find_components<push_ui>(true))
@@ -693,7 +695,7 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
        }},
       {is("ok_play"), always,
        [](Ctx& c) {
-         c.s.set_naming_state(0);
+         c.s.set_naming_state(NamingWindow::closed);
          c.u.open_s();
          c.u.close_animate(c.u.rank_w);
          c.u.invoke("kesu", 1.0f);

@@ -14,7 +14,7 @@ q::score* push_ui2::record() {
 
 void push_ui2::on_click() {
   q::score* s = record();
-  if (!s || s->b_rock2 || !s->tutorial_at(TutorialStep::finished)) return;
+  if (!s || s->state().b_rock2 || !s->tutorial_at(TutorialStep::finished)) return;
   s->set_menu_lock(true);
   if (open_se)
     if (Object* o = world().spawn(open_se)) se_i = o->ref();

@@ -13,7 +13,7 @@ void store_mc::open_s() {
 
 void store_mc::on_click() {
   score = ref_to(kounyu::record(world()));
-  if (!score || score->b_rock2) return;
+  if (!score || score->state().b_rock2) return;
   const std::string& name = object().name();
   const bool to_pools = name == "pool_f_r";
   if (!to_pools && name != "pool_f_l") return;

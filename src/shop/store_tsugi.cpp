@@ -44,7 +44,7 @@ void store_tsugi::tsugi() {
     states.push_back(*state);
     item_prices.push_back(price);
   }
-  std::string text = text_for(s->score_point, states, item_prices, names, hint, next);
+  std::string text = text_for(s->state().score_point, states, item_prices, names, hint, next);
   if (label->text != text) label->set_text(text);
 }
 

@@ -8,18 +8,18 @@ namespace q {
 void auto_p::tai_hyouji() {
   q::score* s = q::score::of(world());
   if (!s) return;
-  s->saisyo = 1;
-  tai = s->taicyou_p - s->old_taicyou;
+  s->state().saisyo = 1;
+  tai = s->state().taicyou_p - s->state().old_taicyou;
   // The rate of the current level, in single precision and this grouping.
-  if (s->j_lv == 0) {
-    const float rate = s->taicyou_h_m1 / s->taicyou_max;
+  if (s->state().j_lv == 0) {
+    const float rate = s->state().taicyou_h_m1 / s->state().taicyou_max;
     tai2 = tai * rate;
-  } else if (s->taicyou < s->taicyou_max2) {
-    const float rate = s->taicyou_lv2 / s->taicyou_max;
+  } else if (s->state().taicyou < s->state().taicyou_max2) {
+    const float rate = s->state().taicyou_lv2 / s->state().taicyou_max;
     tai2 = tai * rate;
-  } else if (s->taicyou > s->taicyou_max2 && s->taicyou_h < s->taicyou_h_max2) {
-    const float rate = s->taicyou_lv2 / s->taicyou_max;
-    const float slow = rate * s->o_bairitu;
+  } else if (s->state().taicyou > s->state().taicyou_max2 && s->state().taicyou_h < s->state().taicyou_h_max2) {
+    const float rate = s->state().taicyou_lv2 / s->state().taicyou_max;
+    const float slow = rate * s->state().o_bairitu;
     tai2 = tai * slow;
   }
   // Growth since the last visit is never negative, even when the clock went back.

@@ -40,7 +40,7 @@ Result buy(World& world, score& s, Kind kind, int n, int price) {
   int* st = state_of(s, kind, n);
   if (!st) return Result::no_such_item;
   if (*st != 0) return Result::already_owned;
-  if (s.score_point < price) return Result::too_few_points;
+  if (s.state().score_point < price) return Result::too_few_points;
   // One purchase, two keys, one transaction: a crash leaves both or neither.
   WriteGroup group(world.store());
   set_state(world, s, kind, n, 1);

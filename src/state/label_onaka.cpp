@@ -10,11 +10,11 @@ void label_onaka::on_start() {
 }
 
 void label_onaka::on_update() {
-  if (gauge_bar && score) gauge_bar->set_size(static_cast<float>(score->manpuku_dosu) * 0.01f);
+  if (gauge_bar && score) gauge_bar->set_size(static_cast<float>(score->state().manpuku_dosu) * 0.01f);
   if (number && score) {
     const BuildSettings* s = world().services().settings;
     const bool shown = s && s->get("show_numbers") == "true";
-    number->set_text(shown ? std::to_string(score->manpuku_dosu) + " %" : std::string());
+    number->set_text(shown ? std::to_string(score->state().manpuku_dosu) + " %" : std::string());
   }
 }
 

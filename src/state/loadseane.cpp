@@ -12,8 +12,8 @@ void loadseane::on_start() {
   if (score_) {
     score_->set_menu_lock(false);
     if (world().scene_name() == "load2" && score_->tutorial_at(TutorialStep::finished)) {
-      score_->tap_action = true;
-      score_->koukoku = true;
+      score_->state().tap_action = true;
+      score_->state().koukoku = true;
       if (AdDisplayScript_) AdDisplayScript_->InterstitialShow();
     }
   }

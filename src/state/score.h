@@ -1,109 +1,34 @@
 #pragma once
-// The game-state record: everything that lasts from one run to the next, every
-// tuning constant, and the run-time flags several scenes share. It lives on the
-// scene object "score" of the title scene and survives every scene load. The first
-// record of a world provides itself to that world (World::provide); other components
-// find it by type through score::of and use its fields directly.
+// The game-state record: the component that reads the save into the world's
+// GameState (game_state.h) and writes it back. It lives on the scene object "score"
+// of the title scene and survives every scene load. The first record of a world
+// provides itself to that world (World::provide); other components find it by type
+// through score::of and read the state through state(); what they change, they
+// change through its verbs. Its registered fields (the names content, dumps and the
+// runner use) read and write through to the GameState; it keeps none of its own.
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/clock/clock.h"
 #include "platform/core/world.h"
+#include "state/game_state.h"
 
 namespace q {
 
 class AdDisplayScript;
 class NotificationScheduler;
 
-// The tutorial's steps, as `tutorial` holds them (2 does not occur). Only not_begun and
-// finished are ever saved, so a restart during the tutorial begins it again.
-enum class TutorialStep : int {
-  not_begun = 0,
-  welcomed = 1,        // the welcome prompt was confirmed
-  gauge_shown = 3,     // the fullness gauge is shown
-  camera_dragged = 4,
-  water_tapped = 5,
-  view_switched = 6,
-  shark_steered = 7,   // in the feeding scene
-  fed_full = 8,        // the shark ate its fill in the feeding scene
-  finished = 100,
-};
-
 class score : public Component {
  public:
-  score();
-
-  int score_point = 0;
-  int k_01nprice = 0, k_02nprice = 0, k_03nprice = 0, k_04nprice = 0, k_05nprice = 0, k_06nprice = 0,
-      k_07nprice = 0, k_08nprice = 0, k_09nprice = 0, k_10nprice = 0, k_11nprice = 0, k_12nprice = 0;
-  int kurage1_1_pn = 0, kurage2_1_pn = 0, kurage3_1_pn = 0, kurage4_1_pn = 0, kurage5_1_pn = 0, kurage6_1_pn = 0,
-      kurage7_1_pn = 0, kurage8_1_pn = 0, kurage9_1_pn = 0, kurage10_1_pn = 0, kurage11_1_pn = 0, kurage12_1_pn = 0;
-  int p_01nprice = 0, p_02nprice = 0, p_03nprice = 0, p_04nprice = 0, p_05nprice = 0, p_06nprice = 0,
-      p_07nprice = 0, p_08nprice = 0, p_09nprice = 0, p_10nprice = 0, p_11nprice = 0, p_12nprice = 0;
-  int pool_p1 = 0, pool_p2 = 0, pool_p3 = 0, pool_p4 = 0, pool_p5 = 0, pool_p6 = 0, pool_p7 = 0, pool_p8 = 0,
-      pool_p9 = 0, pool_p10 = 0, pool_p11 = 0, pool_p12 = 0;
-  std::string k_name1_1;
-  bool b_rock = false;
-  bool b_rock2 = false;
-  bool taicyo_hyouji = false;
-  int sound_sw = 0;
-  int s_tuch = 0;
-  double manpuku_time = 0;
-  int manpuku_dosu = 0;
-  float taicyou = 0;
-  float old_taicyou = 0;
-  float taicyou_h = 0;
-  float taicyou_h_max = 0;
-  float taicyou_h_max2 = 0;
-  float taicyou_h_m1 = 0;
-  float taicyou_lv2 = 0;
-  float taicyou_lv2_2 = 0;
-  float taicyou_lv3 = 0;
-  float taicyou_lv3_2 = 0;
-  float taicyou_lv4 = 0;
-  float taicyou_lv4_2 = 0;
-  float taicyou_s = 0;
-  float taicyou_s_b = 0;
-  float taicyou_max = 0;
-  float taicyou_max2 = 0;
-  float tama_scl = 0;
-  DateTime k_startDateTime;
-  double second = 0;
-  int timmer_on = 0;
-  int bg1 = 0, bg2 = 0, bg3 = 0, bg4 = 0, bg5 = 0, bg6 = 0, bg7 = 0, bg8 = 0, bg9 = 0;
-  int sui1_bg = 0;
-  int tutorial = 0;
-  float def_t = 0;
-  bool cap = false;
-  bool kurage_col = false;
-  bool tap_action = false;
-  int inter_kaisu = 0;
-  int faze = 0;
-  bool koukoku = false;
-  bool inter = false;
-  int bgm_no = 0;
-  int s_time = 0;
-  int name_f = 0;
-  int n_f = 0;
-  int retun_t = 0;
-  float taicyou_saidai = 0;
-  int j_lv = 0;
-  int old_j_lv = 0;
-  float taicyou_h_b = 0;
-  float taicyou_p = 0;
-  float o_bairitu = 0;
-  int genki_line = 0;
-  float taicyou_esa = 0;
-  float taicyou_esa_s = 0;
-  float taicyou_esa_h = 0;
-  float taicyou_esa_sagaku = 0;
-  int saisyo = 0;
-  bool reward_inter = false;
-  bool esa_modori = false;
-  // Set by the growth clock once it has computed `taicyou` in this run. Until then
-  // pause and quit leave "old_taicyou" as it was, instead of saving a growth time of 0.
-  bool taicyou_known = false;
+  // The state this record reads and writes: the world's GameState, or, in a world
+  // that was given none (a bare test world), one the record owns and provides itself.
+  // Before its creation step a record keeps values of its own, which that step carries
+  // into the world's state; a later copy of the record keeps working on its own until
+  // it is gone.
+  GameState& state() { return state_ ? *state_ : own_state(); }
+  const GameState& state() const { return state_ ? *state_ : own_state(); }
 
   // The record of a world: the one it was provided, or null.
   static score* of(World& world) { return world.provided<score>(); }
@@ -111,58 +36,61 @@ class score : public Component {
   // ---- the tutorial ----
   // Moves the tutorial to a step; only the finish is saved (finish_tutorial).
   void reach_tutorial_step(TutorialStep step);
-  bool tutorial_at(TutorialStep step) const { return tutorial == static_cast<int>(step); }
-  bool tutorial_reached(TutorialStep step) const { return tutorial >= static_cast<int>(step); }
+  bool tutorial_at(TutorialStep step) const { return state().tutorial == step; }
+  bool tutorial_reached(TutorialStep step) const { return to_int(state().tutorial) >= to_int(step); }
 
   // ---- the input locks ----
   // The menu lock `b_rock`: a menu window is open or a scene change has begun. The
   // panel lock `b_rock2`: a modal panel is open on top of a window. Buttons refuse
   // clicks while the lock they test is set. Neither is saved.
-  void set_menu_lock(bool on) { b_rock = on; }
-  void set_panel_lock(bool on) { b_rock2 = on; }
+  void set_menu_lock(bool on) { state().b_rock = on; }
+  void set_panel_lock(bool on) { state().b_rock2 = on; }
 
   // ---- ads and outside screens (none of it saved) ----
   // The game opens an outside screen itself (a link): its return is no real resume.
-  void leave_for_link() { tap_action = true; }
+  void leave_for_link() { state().tap_action = true; }
   // The same for an ad, which also keeps a pause from scheduling notifications.
   void leave_for_ad() {
-    tap_action = true;
-    koukoku = true;
+    state().tap_action = true;
+    state().koukoku = true;
   }
   // An interstitial asked for in return for a reward: its own pause is ignored and
   // the reward follows its display.
   void leave_for_rewarded_interstitial() {
     leave_for_ad();
-    inter = true;
-    reward_inter = true;
+    state().inter = true;
+    state().reward_inter = true;
   }
   // The aquarium manager granted the ad reward: every ad flag is back at rest.
-  void reward_granted() { tap_action = koukoku = inter = reward_inter = false; }
+  void reward_granted() {
+    GameState& g = state();
+    g.tap_action = g.koukoku = g.inter = g.reward_inter = false;
+  }
 
   // ---- small run-time states (none of it saved) ----
-  void set_naming_state(int state) { n_f = state; }
-  void set_photo_lock(bool on) { cap = on; }       // a capture or share is under way
-  void show_growth(bool on) { taicyo_hyouji = on; }
-  void growth_popup_done() { saisyo = 1; }         // shown, or no longer wanted this run
-  void entered_feeding() { esa_modori = true; }    // never cleared in a run
-  void set_faze(int f) { faze = f; }
-  void set_feeding_scale(float s) { taicyou_esa = s; }
+  void set_naming_state(NamingWindow w) { state().n_f = w; }
+  void set_photo_lock(bool on) { state().cap = on; }       // a capture or share is under way
+  void show_growth(bool on) { state().taicyo_hyouji = on; }
+  void growth_popup_done() { state().saisyo = 1; }         // shown, or no longer wanted this run
+  void entered_feeding() { state().esa_modori = true; }    // never cleared in a run
+  void set_faze(int f) { state().faze = f; }
+  void set_feeding_scale(float s) { state().taicyou_esa = s; }
   void reload_timer_flag();                        // timmer_on from its key
-  void set_shark_name(const std::string& name) { k_name1_1 = name; }  // as stored already
+  void set_shark_name(const std::string& name) { state().k_name1_1 = name; }  // as stored already
 
   // ---- growth: what the growth clock works out ----
   // A new small shark: growth time 0 (saved as such) and the base length.
   void restart_growth();
   void grew_for(float seconds) {  // the growth time of this run is known from here on
-    taicyou = seconds;
-    taicyou_known = true;
+    state().taicyou = seconds;
+    state().taicyou_known = true;
   }
-  void set_body_length(float length) { taicyou_h = length; }  // saved by save_body_length
-  void set_body_scale(float scale) { taicyou_s = scale; }
-  void note_growth_shown() { taicyou_p = taicyou; }
+  void set_body_length(float length) { state().taicyou_h = length; }  // saved by save_body_length
+  void set_body_scale(float scale) { state().taicyou_s = scale; }
+  void note_growth_shown() { state().taicyou_p = state().taicyou; }
   // The level the stored length shows, with the aquarium built for it, both saved.
   void set_level_from_length(int n) {
-    j_lv = n;
+    state().j_lv = n;
     save_built_level();
     save_level(n);
   }
@@ -174,10 +102,10 @@ class score : public Component {
   // ---- meals and revival ----
   // A meal that finds the shark nearly full fills it; the next save of the fullness
   // clock stores it.
-  void fill_up() { manpuku_dosu = 100; }
+  void fill_up() { state().manpuku_dosu = 100; }
   // A smaller meal adds to the fullness; the caller saves it with the meal's other
   // values (save_fullness).
-  void add_fullness(int percent) { manpuku_dosu += percent; }
+  void add_fullness(int percent) { state().manpuku_dosu += percent; }
   // The shark that died of hunger starts again: level 0, the aquarium built for it,
   // and a row in the history, as one change of the save.
   void revive();
@@ -216,18 +144,20 @@ class score : public Component {
   static void describe(TypeBuilder<score>& t);
 
  private:
-  // Every saved value of the record with its key; its type is the member's.
+  // Every saved value of the state with its key and type.
   struct SavedValue;
   static const std::vector<SavedValue>& saved_values();
   void save_growth_time_and_date();
   bool japanese() const;
 
-  int st_start01 = 0;
-  std::string datetimeString;
+  GameState& own_state() const;  // made on first use
+
+  GameState* state_ = nullptr;  // bound at creation
+  mutable std::unique_ptr<GameState> own_;
+  bool provides_own_ = false;  // own_ is the world's GameState, withdrawn with this record
+  // Its sibling components, found at creation and at the first frame.
   Ref<AdDisplayScript> AdDisplayScript_;
   Ref<NotificationScheduler> NotificationScheduler_;
-  bool gengo = false;
-  std::string met_j, me_j, me_j2, met_e, me_e, me_e2;
 };
 
 // Of the models a shark carries, one per jellyfish kind (kind n at po[n - 1]), shows only

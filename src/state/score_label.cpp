@@ -12,7 +12,7 @@ void score_label::on_start() {
 }
 
 void score_label::on_update() {
-  if (label && score) label->set_text(std::to_string(score->score_point));
+  if (label && score) label->set_text(std::to_string(score->state().score_point));
 }
 
 void score_label::describe(TypeBuilder<score_label>& t) { t.field("label", &score_label::label); }

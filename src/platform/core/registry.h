@@ -234,6 +234,25 @@ class TypeBuilder {
     return *this;
   }
 
+  // A field whose value the component keeps elsewhere (a record it writes through
+  // to): read with `get`, and, once content's value has been checked, written with `put`.
+  template <class G, class P>
+  TypeBuilder& field(std::string name, G get, P put) {
+    using M = std::decay_t<decltype(get(std::declval<const T&>()))>;
+    FieldInfo f;
+    f.name = std::move(name);
+    f.kind = Codec<M>::kind;
+    f.read = [get](const Component& c, Json& out) { Codec<M>::get(get(static_cast<const T&>(c)), out); };
+    f.set = [get, put](Component& c, const Json& j, const BindContext& ctx) {
+      M v = get(static_cast<const T&>(c));
+      std::string e = Codec<M>::set(v, j, ctx);
+      if (e.empty()) put(static_cast<T&>(c), std::move(v));
+      return e;
+    };
+    replace_or_add(info_.fields, std::move(f));
+    return *this;
+  }
+
   // A text field that names a method to call by name later (a button's action): a
   // name that no registered component type has is refused at load, since the call
   // would otherwise do nothing, silently, every time.

@@ -17,7 +17,7 @@ void quiet_visit(Aquarium& a) {
   a.grown_save();
   a.store.set_int("tuto_lock_t4", 0);
   a.enter();
-  ASSERT_FALSE(a.rec().b_rock);
+  ASSERT_FALSE(a.rec().state().b_rock);
 }
 
 Object* last_named(Aquarium& a, const std::string& name) {
@@ -31,10 +31,10 @@ TEST(AquariumTaps, WaterTapShowsEffectPopupAndSoundAndEarnsThree) {
   Aquarium a;
   quiet_visit(a);
   haichi& h = a.manager();
-  const int before = a.rec().score_point;
+  const int before = a.rec().state().score_point;
   a.tap(a.water_px());
   EXPECT_EQ(h.hit.object->tag(), "kin");
-  EXPECT_EQ(a.rec().score_point, before + 3);
+  EXPECT_EQ(a.rec().state().score_point, before + 3);
   EXPECT_EQ(a.store.get_int("score_point"), before + 3);
 
   Object* effect = last_named(a, "tuch_eff(Clone)");
@@ -80,14 +80,14 @@ TEST(AquariumTaps, ConditionsThatTurnATapIntoNothing) {
     Aquarium a;
     quiet_visit(a);
     score& s = a.rec();
-    s.tutorial = c.tutorial;  // not 100: the clocks leave the fullness as set
-    s.manpuku_dosu = c.fullness;
+    s.state().tutorial = tutorial_step(c.tutorial);  // not 100: the clocks leave the fullness as set
+    s.state().manpuku_dosu = c.fullness;
     a.frames(1);
-    s.b_rock = c.locked;
+    s.state().b_rock = c.locked;
     a.manager().master_tuch = c.master;
-    const int before = s.score_point;
+    const int before = s.state().score_point;
     a.tap(a.water_px(), c.hold);
-    EXPECT_EQ(s.score_point - before, c.earns ? 3 : 0) << c.what;
+    EXPECT_EQ(s.state().score_point - before, c.earns ? 3 : 0) << c.what;
     EXPECT_EQ(a.count("tap_se(Clone)"), c.earns ? 1 : 0) << c.what;
     EXPECT_FALSE(a.manager().isClick) << c.what;
   }
@@ -98,10 +98,10 @@ TEST(AquariumTaps, FirstWaterTapAtStepFourMovesTheTutorialOn) {
   quiet_visit(a);
   haichi& h = a.manager();
   score& s = a.rec();
-  s.tutorial = 4;
+  s.state().tutorial = tutorial_step(4);
   h.tuto4->set_active(true);
   a.tap(a.water_px());
-  EXPECT_EQ(s.tutorial, 5);
+  EXPECT_EQ(to_int(s.state().tutorial), 5);
   a.run(2.8);
   EXPECT_TRUE(h.tuto4->active());
   a.run(0.3);  // 3 s: prompt 4 closes
@@ -118,14 +118,14 @@ TEST(AquariumTaps, APressWhileLockedStartsNoTap) {
   Aquarium a;
   quiet_visit(a);
   score& s = a.rec();
-  const int before = s.score_point;
-  s.b_rock = true;
+  const int before = s.state().score_point;
+  s.state().b_rock = true;
   a.world().input().touch_begin(0, a.water_px());
   a.frames(2);
-  s.b_rock = false;
+  s.state().b_rock = false;
   a.world().input().touch_end(0, a.water_px());
   a.frames(1);
-  EXPECT_EQ(s.score_point, before);
+  EXPECT_EQ(s.state().score_point, before);
 }
 
 TEST(AquariumTaps, TapOnTheSharkHoldsItWithoutAPopup) {
@@ -133,11 +133,11 @@ TEST(AquariumTaps, TapOnTheSharkHoldsItWithoutAPopup) {
   quiet_visit(a);
   haichi& h = a.manager();
   a.run(0.6);  // its collider has turned solid
-  const int before = a.rec().score_point;
+  const int before = a.rec().state().score_point;
   a.tap(a.screen_of(a.shark()->position()));
   ASSERT_TRUE(h.hit.object);
   EXPECT_EQ(h.hit.object.get(), a.shark());  // the body's object, not its collider's child
-  EXPECT_EQ(a.rec().score_point, before + 3);
+  EXPECT_EQ(a.rec().state().score_point, before + 3);
   EXPECT_FALSE(h.score_t_i);
   EXPECT_TRUE(h.master_tuch);
   EXPECT_TRUE(a.shark()->get<k_ai1>()->t_rock);
@@ -151,12 +151,12 @@ TEST(AquariumTaps, WithNoSharkAWaterTapShowsOnlyTheEffect) {
   quiet_visit(a);
   a.world().destroy(a.shark());
   a.frames(1);
-  const int before = a.rec().score_point;
+  const int before = a.rec().state().score_point;
   a.tap(a.water_px());
   EXPECT_EQ(a.count("tuch_eff(Clone)"), 1);
   EXPECT_EQ(a.count("tap_se(Clone)"), 0);
   EXPECT_FALSE(a.manager().score_t_i);
-  EXPECT_EQ(a.rec().score_point, before);
+  EXPECT_EQ(a.rec().state().score_point, before);
 }
 
 TEST(AquariumViews, NearViewRearrangesTheRigAndCastsThroughTheSecondCamera) {
@@ -190,11 +190,11 @@ TEST(AquariumViews, NearViewRearrangesTheRigAndCastsThroughTheSecondCamera) {
 
   a.run(3.0);  // the shark has reached the bowl and turned: taps again
   EXPECT_FALSE(h.master_tuch);
-  const int before = a.rec().score_point;
+  const int before = a.rec().state().score_point;
   a.tap(Vec2(640, 40));  // low on the screen: the pool floor seen from under the water
   ASSERT_TRUE(h.hit.object);
   EXPECT_EQ(h.hit.object->tag(), "kin");
-  EXPECT_EQ(a.rec().score_point, before + 3);
+  EXPECT_EQ(a.rec().state().score_point, before + 3);
   EXPECT_FLOAT_EQ(last_named(a, "tuch_eff(Clone)")->local_scale().x, 0.3f);
 
   h.to_tikai = 0;
@@ -236,11 +236,11 @@ TEST(AquariumWindows, CaptureButtonHidesAndTheCounterCounts) {
   Aquarium a;
   quiet_visit(a);
   haichi& h = a.manager();
-  a.rec().cap = true;
+  a.rec().state().cap = true;
   h.cap_f();
   EXPECT_FALSE(h.cap_b->active());
   a.run(2.1);
-  EXPECT_FALSE(a.rec().cap);
+  EXPECT_FALSE(a.rec().state().cap);
   h.cap_t();
   EXPECT_TRUE(h.cap_b->active());
   h.bust_on();
@@ -271,7 +271,7 @@ TEST(AquariumWindows, WindowCloseHidesEveryAquariumWindow) {
   a.run(0.2);
   EXPECT_TRUE(h.tezema->active());
   EXPECT_FALSE(h.store_w->active());
-  EXPECT_TRUE(a.rec().b_rock && a.rec().b_rock2);
+  EXPECT_TRUE(a.rec().state().b_rock && a.rec().state().b_rock2);
 }
 
 }  // namespace

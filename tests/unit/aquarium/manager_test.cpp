@@ -70,7 +70,7 @@ TEST(Aquarium, SpawnRotationFollowsFullness) {
 
   // A starving shark lies turned over, free and still.
   a.world().destroy(a.shark());
-  a.rec().manpuku_dosu = 0;
+  a.rec().state().manpuku_dosu = 0;
   h.umidashi();
   Object* dead = a.shark();
   ASSERT_NE(dead, nullptr);
@@ -200,17 +200,17 @@ TEST(Aquarium, LevelChangeWaitsForFullnessAndOpensTheWindowOnce) {
   a.enter();
   haichi& h = a.manager();
   score& s = a.rec();
-  s.tutorial = 5;  // neither clock acts: only the manager's check moves
-  s.manpuku_dosu = 0;
-  s.j_lv = 2;
+  s.state().tutorial = tutorial_step(5);  // neither clock acts: only the manager's check moves
+  s.state().manpuku_dosu = 0;
+  s.state().j_lv = 2;
   a.frames(3);
-  EXPECT_EQ(s.old_j_lv, 3);
+  EXPECT_EQ(s.state().old_j_lv, 3);
   EXPECT_TRUE(a.active("bg4(Clone)"));
 
   h.con_w->set_active(true);  // a window the player had open goes
-  s.manpuku_dosu = 1;
+  s.state().manpuku_dosu = 1;
   a.frames(1);
-  EXPECT_EQ(s.old_j_lv, 2);
+  EXPECT_EQ(s.state().old_j_lv, 2);
   EXPECT_EQ(a.store.get_int("old_j_lv"), 2);
   a.frames(1);
   EXPECT_EQ(a.count("bg3(Clone)"), 1);
@@ -220,7 +220,7 @@ TEST(Aquarium, LevelChangeWaitsForFullnessAndOpensTheWindowOnce) {
   EXPECT_EQ(a.count("tezema_w"), 1);
   for (const Ref<Object>* w : {&h.store_w, &h.con_w, &h.autop_w}) EXPECT_FALSE(*w && (*w)->active());
   EXPECT_EQ(h.tezema_f, 0);
-  EXPECT_TRUE(s.b_rock && s.b_rock2);
+  EXPECT_TRUE(s.state().b_rock && s.state().b_rock2);
   // Closed with its button, it stays closed: one window for one change.
   Object* ok = a.world().find("tezema");
   ASSERT_TRUE(ok && ok->get<Button>());
@@ -239,18 +239,18 @@ TEST(Aquarium, OwedWindowIsNotOpenedByALaterChange) {
   a.enter();
   haichi& h = a.manager();
   score& s = a.rec();
-  s.j_lv = 0;  // a level change that bg_henkou sees first leaves the window owed
+  s.state().j_lv = 0;  // a level change that bg_henkou sees first leaves the window owed
   h.bg_henkou();
   EXPECT_EQ(h.tezema_f, 3);
-  EXPECT_EQ(s.old_j_lv, 0);
+  EXPECT_EQ(s.state().old_j_lv, 0);
   EXPECT_EQ(a.store.get_int("old_j_lv"), 0);
-  s.j_lv = 1;
+  s.state().j_lv = 1;
   a.frames(2);
-  EXPECT_EQ(s.old_j_lv, 1);
+  EXPECT_EQ(s.state().old_j_lv, 1);
   EXPECT_TRUE(a.active("bg2(Clone)"));
   EXPECT_EQ(a.count("bg2(Clone)") + a.count("bg1(Clone)") + a.count("bg4(Clone)"), 1);
   EXPECT_FALSE(a.active("tezema_w"));
-  EXPECT_TRUE(s.b_rock);
+  EXPECT_TRUE(s.state().b_rock);
   EXPECT_EQ(h.tezema_f, 3);
 }
 
@@ -263,22 +263,22 @@ TEST(Aquarium, AdRewardAddsFiveThousandEachTime) {
   score& s = a.rec();
   h.store_w->set_active(true);
   h.tezema->set_active(true);
-  s.koukoku = s.inter = s.reward_inter = s.tap_action = true;
-  const int before = s.score_point;
+  s.state().koukoku = s.state().inter = s.state().reward_inter = s.state().tap_action = true;
+  const int before = s.state().score_point;
   h.amount_f();
   a.run(0.9);
-  EXPECT_EQ(s.score_point, before);
+  EXPECT_EQ(s.state().score_point, before);
   a.run(0.2);
-  EXPECT_EQ(s.score_point, before + 5000);
+  EXPECT_EQ(s.state().score_point, before + 5000);
   EXPECT_EQ(a.store.get_int("score_point"), before + 5000);
   EXPECT_TRUE(h.amount->active());
   EXPECT_FALSE(h.store_w->active());
   EXPECT_FALSE(h.tezema->active());
-  EXPECT_TRUE(s.b_rock && s.b_rock2);
-  EXPECT_FALSE(s.koukoku || s.inter || s.reward_inter || s.tap_action);
+  EXPECT_TRUE(s.state().b_rock && s.state().b_rock2);
+  EXPECT_FALSE(s.state().koukoku || s.state().inter || s.state().reward_inter || s.state().tap_action);
   h.amount_f();
   a.run(1.1);
-  EXPECT_EQ(s.score_point, before + 10000);
+  EXPECT_EQ(s.state().score_point, before + 10000);
 }
 
 TEST(Aquarium, TheAdNetworksDisplayedEventReachesTheReward) {
@@ -286,11 +286,11 @@ TEST(Aquarium, TheAdNetworksDisplayedEventReachesTheReward) {
   a.grown_save();
   a.store.set_int("tuto_lock_t4", 0);
   a.enter();
-  a.rec().reward_inter = true;
-  const int before = a.rec().score_point;
+  a.rec().state().reward_inter = true;
+  const int before = a.rec().state().score_point;
   ASSERT_TRUE(a.services.ads2.emit("DISPLAYEDINTER"));
   a.run(1.2);
-  EXPECT_EQ(a.rec().score_point, before + 5000);
+  EXPECT_EQ(a.rec().state().score_point, before + 5000);
 }
 
 TEST(Aquarium, ListlessSharkGetsABubbleThatTheNearViewHides) {
@@ -299,7 +299,7 @@ TEST(Aquarium, ListlessSharkGetsABubbleThatTheNearViewHides) {
   a.finished_save(TimeSpan::from_seconds(0.6 * 259200), TimeSpan::from_seconds(600.0 * 86400), 3, 20000, 40);
   a.enter();
   haichi& h = a.manager();
-  EXPECT_LT(a.rec().manpuku_dosu, 50);
+  EXPECT_LT(a.rec().state().manpuku_dosu, 50);
   a.frames(1);
   EXPECT_EQ(h.hukidashi_m, 2);
   EXPECT_EQ(a.count("hukidashi(Clone)"), 1);

@@ -30,8 +30,8 @@ class Props : public ::testing::Test {
 
 TEST_F(Props, BoughtMarksFollowTheRecord) {
   score& s = a.rec();
-  s.bg3 = 1;
-  s.bg5 = -1;
+  s.state().bg[2] = 1;
+  s.state().bg[4] = -1;
   Object& list = make("bg_list");
   std::vector<Object*> marks;
   for (int i = 0; i < 18; ++i) marks.push_back(&make("mark"));
@@ -83,8 +83,8 @@ TEST_F(Props, JellyfishColourStateByIndexAndItsPulse) {
     EXPECT_EQ(anim->current_state(), state) << n;
   }
   // While the record's pulse is on, the colour is played again every 2 s.
-  a.rec().sui1_bg = 3;
-  a.rec().kurage_col = true;
+  a.rec().state().sui1_bg = 3;
+  a.rec().state().kurage_col = true;
   a.run(2.1);
   EXPECT_TRUE(k->col_henka);
   EXPECT_EQ(anim->current_state(), "kura_c4");

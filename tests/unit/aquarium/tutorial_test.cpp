@@ -47,15 +47,15 @@ TEST(TutorialPrompt, EveryButtonSoundsAndClosesItsPanelAndTheNamedOnesMoveOn) {
     Aquarium a;
     a.enter();  // first run: tutorial 0
     score& s = a.rec();
-    s.tutorial = 6;
-    s.faze = 3;
+    s.state().tutorial = tutorial_step(6);
+    s.state().faze = 3;
     Prompt p = make_prompt(a, c.name);
     a.frames(1);
     a.world().send_click(*p.button);
     EXPECT_EQ(a.count("open_se(Clone)"), 1);
     EXPECT_EQ(p.panel->get<Animator>()->current_state(), "close");
-    EXPECT_EQ(s.tutorial, c.tutorial_after < 0 ? 6 : c.tutorial_after);
-    EXPECT_EQ(s.faze, std::string(c.name) == "ok_tutio10" ? 0 : 3);
+    EXPECT_EQ(to_int(s.state().tutorial), c.tutorial_after < 0 ? 6 : c.tutorial_after);
+    EXPECT_EQ(s.state().faze, std::string(c.name) == "ok_tutio10" ? 0 : 3);
     a.frames(1);
     EXPECT_EQ(a.world().scene_name(), c.scene_after);
     if (a.world().scene_name() != "main_s") continue;
@@ -76,7 +76,7 @@ TEST(TutorialPrompt, WelcomeLeadsToTheSecondPromptAndTheFinishKeepsOneShark) {
   Object* tu1 = a.world().find("tu1");
   ASSERT_NE(tu1, nullptr);
   a.world().send_click(*tu1);
-  EXPECT_EQ(a.rec().tutorial, 1);
+  EXPECT_EQ(to_int(a.rec().state().tutorial), 1);
   a.run(0.5);
   EXPECT_FALSE(h.tuto1->active());
   EXPECT_TRUE(h.tuto2->active());
@@ -90,7 +90,7 @@ TEST(TutorialPrompt, WelcomeLeadsToTheSecondPromptAndTheFinishKeepsOneShark) {
   Object* done = a.world().find("ok_tutio11");
   ASSERT_NE(done, nullptr);
   a.world().send_click(*done);
-  EXPECT_EQ(a.rec().tutorial, 100);
+  EXPECT_EQ(to_int(a.rec().state().tutorial), 100);
   EXPECT_TRUE(a.fullness().umiok);
   a.run(1.0);
   EXPECT_EQ(a.world().find_all_with_tag("Player").size(), 1u);
@@ -121,12 +121,12 @@ TEST(TutorialPrompt, BackFromFeedingBeforeTheFillBuildsTheAquariumAndAsksAgain) 
     Aquarium a;
     a.launch();
     a.frames(1);
-    a.rec().tutorial = step;
-    a.rec().manpuku_dosu = 80;  // two pellets eaten
+    a.rec().state().tutorial = tutorial_step(step);
+    a.rec().state().manpuku_dosu = 80;  // two pellets eaten
     ASSERT_TRUE(a.world().load_scene_now("main_s"));
     a.frames(1);
     haichi& h = a.manager();
-    EXPECT_EQ(a.rec().tutorial, 6);
+    EXPECT_EQ(to_int(a.rec().state().tutorial), 6);
     EXPECT_FLOAT_EQ(h.gauge_bar->value(), 0.8f);
     EXPECT_EQ(a.world().find_all_with_tag("Player").size(), 1u);
     EXPECT_FALSE(h.tuto6->active());

@@ -57,7 +57,7 @@ TEST_F(Music, EachTrackButtonPlaysItsTrackAloneAndMarksIt) {
   for (int t : {2, 3, 0, 1, 1}) {
     click("bgm" + std::to_string(t + 1));
     EXPECT_EQ(a.store.get_int("bgm_no"), t);
-    EXPECT_EQ(a.rec().bgm_no, t);
+    EXPECT_EQ(a.rec().state().bgm_no, t);
     EXPECT_EQ(playing(), std::vector<std::string>{"bgm" + std::to_string(t + 1) + "(Clone)"});
     for (int i = 0; i < 4; ++i) {
       EXPECT_EQ(mark(i, "s")->active_self(), i == t) << "track " << t << " mark " << i;

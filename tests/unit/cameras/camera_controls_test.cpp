@@ -48,18 +48,18 @@ TEST(CameraControls, DragAreaMovesTheTutorialOnAtStepThreeOnly) {
   Object* area = a.world().find("camera_dor");
   ASSERT_NE(area, nullptr);
   for (int step : {1, 2}) {
-    s.tutorial = step;
+    s.state().tutorial = tutorial_step(step);
     a.world().send_press(*area, true);
-    EXPECT_EQ(s.tutorial, step);
+    EXPECT_EQ(to_int(s.state().tutorial), step);
     EXPECT_TRUE(h.start_cam);
   }
-  s.tutorial = 3;
+  s.state().tutorial = tutorial_step(3);
   h.tuto3->set_active(true);
   a.world().send_press(*area, true);
-  EXPECT_EQ(s.tutorial, 4);
+  EXPECT_EQ(to_int(s.state().tutorial), 4);
   EXPECT_FALSE(h.start_cam);
   a.world().send_press(*area, true);
-  EXPECT_EQ(s.tutorial, 4);
+  EXPECT_EQ(to_int(s.state().tutorial), 4);
   a.world().send_press(*area, false);
   EXPECT_TRUE(h.start_cam);
   a.run(1.1);  // prompt 3 closes a second after the press, prompt 4 half a second later
@@ -86,9 +86,9 @@ TEST(CameraControls, NearFarButtonSwitchesUnlessLocked) {
     a.enter();
     haichi& h = a.manager();
     score& s = a.rec();
-    s.tutorial = c.tutorial;
-    s.b_rock = c.lock;
-    s.b_rock2 = c.lock2;
+    s.state().tutorial = tutorial_step(c.tutorial);
+    s.state().b_rock = c.lock;
+    s.state().b_rock2 = c.lock2;
     Object* button = a.world().find("com_m");
     ASSERT_NE(button, nullptr);
     a.world().send_click(*button);
@@ -106,10 +106,10 @@ TEST(CameraControls, FirstSwitchAtStepFiveClosesPromptFiveTwoSecondsLater) {
   a.grown_save();
   a.enter();
   haichi& h = a.manager();
-  a.rec().tutorial = 5;
+  a.rec().state().tutorial = tutorial_step(5);
   h.tuto5->set_active(true);
   a.world().send_click(*a.world().find("com_m"));
-  EXPECT_EQ(a.rec().tutorial, 6);
+  EXPECT_EQ(to_int(a.rec().state().tutorial), 6);
   a.run(1.9);
   EXPECT_EQ(h.tuto5->get<Animator>()->current_state(), "open");
   a.run(0.2);

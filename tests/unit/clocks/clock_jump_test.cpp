@@ -35,7 +35,7 @@ TEST_P(ClockJump, FullnessAndGrowthReadSensibly) {
   score& s = a.rec();
 
   if (jump < 0) {
-    EXPECT_EQ(s.manpuku_dosu, 100);
+    EXPECT_EQ(s.state().manpuku_dosu, 100);
     EXPECT_EQ(a.store.get_int("manpuku_dosu"), 100);
     EXPECT_FLOAT_EQ(a.world().find("gauge_bar")->get<Bar>()->size(), 1.0f);
     // The popup owed after an absence shows no negative growth. (A year back, the
@@ -46,15 +46,15 @@ TEST_P(ClockJump, FullnessAndGrowthReadSensibly) {
     if (a.active("autop_w")) {
       EXPECT_EQ(a.world().find("growth_popup")->get<auto_p>()->label2->text, "0.00000");
     }
-    EXPECT_GE(s.taicyou, 0.0f);
-    EXPECT_GE(s.taicyou_h, s.taicyou_h_b);
+    EXPECT_GE(s.state().taicyou, 0.0f);
+    EXPECT_GE(s.state().taicyou_h, s.state().taicyou_h_b);
   } else {
-    EXPECT_EQ(s.manpuku_dosu, 0);  // found dead
+    EXPECT_EQ(s.state().manpuku_dosu, 0);  // found dead
     EXPECT_TRUE(a.fullness().shibou_done());
     EXPECT_TRUE(a.active("shibou_ui"));
   }
-  EXPECT_TRUE(std::isfinite(s.taicyou_h));
-  EXPECT_LE(s.taicyou_h, s.taicyou_h_max2);
+  EXPECT_TRUE(std::isfinite(s.state().taicyou_h));
+  EXPECT_LE(s.state().taicyou_h, s.state().taicyou_h_max2);
   EXPECT_EQ(a.store.get_string("startDateTime_m"), fed);
   EXPECT_EQ(a.store.get_string("startDateTime_c"), born);
 }
@@ -73,9 +73,9 @@ TEST(ClockJumpGrowth, ACenturyOfGrowthEndsFullyGrown) {
     a.enter();
     a.run(3.0);
     score& s = a.rec();
-    EXPECT_GT(s.taicyou, 0.0f) << d;
-    EXPECT_FLOAT_EQ(s.taicyou_h, s.taicyou_h_max2) << d;
-    EXPECT_EQ(s.j_lv, 3) << d;
+    EXPECT_GT(s.state().taicyou, 0.0f) << d;
+    EXPECT_FLOAT_EQ(s.state().taicyou_h, s.state().taicyou_h_max2) << d;
+    EXPECT_EQ(s.state().j_lv, 3) << d;
   }
 }
 

@@ -26,7 +26,7 @@ TEST(FullnessClock, PercentIsTheWholeSecondsLeftTruncated) {
     Aquarium a;
     a.finished_save(secs(c.elapsed), secs(30));
     a.enter();
-    EXPECT_EQ(a.rec().manpuku_dosu, c.percent) << c.elapsed << " s after the start";
+    EXPECT_EQ(a.rec().state().manpuku_dosu, c.percent) << c.elapsed << " s after the start";
     EXPECT_EQ(a.store.get_int("manpuku_dosu"), c.percent);
   }
 }
@@ -36,11 +36,11 @@ TEST(FullnessClock, RestartIsFullAndFallsAfterOneSecond) {
   a.finished_save(secs(0), secs(30));
   a.store.set_int("t_timer_on_m", 0);  // restart wanted
   a.enter();
-  EXPECT_EQ(a.rec().manpuku_dosu, 100);
+  EXPECT_EQ(a.rec().state().manpuku_dosu, 100);
   EXPECT_EQ(a.store.get_int("t_timer_on_m"), 1);
   EXPECT_EQ(a.store.get_string("startDateTime_m"), to_tick_string(aquarium_start()));
   a.run(1.0);
-  EXPECT_EQ(a.rec().manpuku_dosu, 99);
+  EXPECT_EQ(a.rec().state().manpuku_dosu, 99);
   Bar* gauge = a.world().find("gauge_bar")->get<Bar>();
   EXPECT_FLOAT_EQ(gauge->size(), 0.99f);
 }
@@ -50,9 +50,9 @@ TEST(FullnessClock, StarvedSharkIsFoundDeadOnceAndRevivalRefillsIt) {
   a.finished_save(TimeSpan::from_seconds(3 * 86400.0), secs(86400));
   a.enter();
   haichi& h = a.manager();
-  EXPECT_EQ(a.rec().manpuku_dosu, 0);
+  EXPECT_EQ(a.rec().state().manpuku_dosu, 0);
   EXPECT_TRUE(a.fullness().shibou_done());
-  EXPECT_TRUE(a.rec().b_rock);
+  EXPECT_TRUE(a.rec().state().b_rock);
   EXPECT_TRUE(a.active("shibou_ui"));
   EXPECT_TRUE(a.active("bg1(Clone)"));
   a.frames(2);
@@ -67,9 +67,9 @@ TEST(FullnessClock, StarvedSharkIsFoundDeadOnceAndRevivalRefillsIt) {
   // Revival: 50 stored at once, the clock restarted, 100 on the next frame.
   a.fullness().reset();
   EXPECT_EQ(a.store.get_int("manpuku_dosu"), 50);
-  EXPECT_EQ(a.rec().saisyo, 1);
+  EXPECT_EQ(a.rec().state().saisyo, 1);
   a.frames(1);
-  EXPECT_EQ(a.rec().manpuku_dosu, 100);
+  EXPECT_EQ(a.rec().state().manpuku_dosu, 100);
 }
 
 TEST(FullnessClock, TutorialStepsLeaveTheGaugeToTheRecord) {
@@ -78,10 +78,10 @@ TEST(FullnessClock, TutorialStepsLeaveTheGaugeToTheRecord) {
   Bar* gauge = a.manager().gauge_bar.get();
   ASSERT_NE(gauge, nullptr);
   EXPECT_FALSE(gauge->enabled());  // hidden until the tutorial shows it
-  EXPECT_EQ(a.rec().tutorial, 0);
+  EXPECT_EQ(to_int(a.rec().state().tutorial), 0);
   EXPECT_FLOAT_EQ(gauge->size(), 0.6f);
-  a.rec().tutorial = 3;
-  a.rec().manpuku_dosu = 20;
+  a.rec().state().tutorial = tutorial_step(3);
+  a.rec().state().manpuku_dosu = 20;
   a.frames(1);
   EXPECT_FLOAT_EQ(gauge->size(), 0.6f);  // steps 1..8 leave it alone
 }
@@ -92,16 +92,16 @@ TEST(FullnessClock, TutorialFinishedMidVisitStartsTheClockFirst) {
   Aquarium a;
   a.enter();
   a.run(2.0);
-  a.rec().tutorial = 100;
+  a.rec().state().tutorial = tutorial_step(100);
   a.store.set_int("tutorial", 100);
   a.frames(1);
-  EXPECT_EQ(a.rec().manpuku_dosu, 100);
+  EXPECT_EQ(a.rec().state().manpuku_dosu, 100);
   EXPECT_FALSE(a.fullness().shibou_done());
   EXPECT_FALSE(a.active("shibou_ui"));
   EXPECT_EQ(a.store.get_int("t_timer_on_m"), 1);
   EXPECT_TRUE(parse_tick_string(a.store.get_string("startDateTime_m")).has_value());
   a.run(1.0);
-  EXPECT_EQ(a.rec().manpuku_dosu, 99);
+  EXPECT_EQ(a.rec().state().manpuku_dosu, 99);
 }
 
 TEST(LifeClocks, StoredStartThatIsNoNumberLogsOnceAndRestartsFromNow) {
@@ -114,10 +114,10 @@ TEST(LifeClocks, StoredStartThatIsNoNumberLogsOnceAndRestartsFromNow) {
   a.run(2.0);
   EXPECT_EQ(log.count_with("fullness: stored start \"yesterday\""), 1);
   EXPECT_EQ(log.count_with("growth: stored start \"12x\""), 1);
-  EXPECT_EQ(a.rec().manpuku_dosu, 99);  // full two seconds ago
+  EXPECT_EQ(a.rec().state().manpuku_dosu, 99);  // full two seconds ago
   EXPECT_EQ(a.store.get_string("startDateTime_m"), to_tick_string(aquarium_start()));
   EXPECT_EQ(a.store.get_string("startDateTime_c"), to_tick_string(aquarium_start()));
-  EXPECT_EQ(a.rec().taicyou, 2.0f);  // growth counts from the restart
+  EXPECT_EQ(a.rec().state().taicyou, 2.0f);  // growth counts from the restart
 }
 
 }  // namespace

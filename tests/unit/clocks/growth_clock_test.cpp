@@ -19,7 +19,7 @@ Label& length_label(Aquarium& a) { return *a.world().find("taicyou")->get<Label>
 TEST(GrowthFormulas, LengthAtTheWeeksAndBeyond) {
   Aquarium a;
   a.launch();
-  const score& s = a.rec();
+  const GameState& s = a.rec().state();
   struct Case {
     double day;
     float l0, l1, lx;
@@ -59,10 +59,10 @@ TEST(GrowthClock, LengthShownAndSavedThroughTheClock) {
     a.finished_save(TimeSpan::from_seconds(60), days(c.away_days) - TimeSpan::from_seconds(1), c.level, c.stored);
     a.enter();
     a.run(1.0);  // the first whole second since the visit began
-    EXPECT_EQ(a.rec().taicyou_h, c.length) << c.away_days;
+    EXPECT_EQ(a.rec().state().taicyou_h, c.length) << c.away_days;
     EXPECT_EQ(length_label(a).text, c.text) << c.away_days;
     EXPECT_EQ(a.store.get_float("taicyou_h"), c.length) << c.away_days;
-    EXPECT_TRUE(a.rec().taicyou_known);
+    EXPECT_TRUE(a.rec().state().taicyou_known);
   }
 }
 
@@ -71,12 +71,12 @@ TEST(GrowthClock, AfterFourWeeksTheLengthJumpsAndShowsFourDecimals) {
   a.finished_save(TimeSpan::from_seconds(60), days(28) - TimeSpan::from_seconds(1), 3, 9999);
   a.enter();
   a.run(1.0);
-  EXPECT_EQ(a.rec().taicyou, 2419200.0f);
-  EXPECT_EQ(a.rec().taicyou_h, 10000.0f);  // linear growth, exactly at 28 days
+  EXPECT_EQ(a.rec().state().taicyou, 2419200.0f);
+  EXPECT_EQ(a.rec().state().taicyou_h, 10000.0f);  // linear growth, exactly at 28 days
   a.run(1.0);
-  EXPECT_EQ(a.rec().taicyou_h, 10500.0f);  // late growth: 1.05 x 10000
+  EXPECT_EQ(a.rec().state().taicyou_h, 10500.0f);  // late growth: 1.05 x 10000
   EXPECT_EQ(length_label(a).text, "10500.0000");
-  EXPECT_EQ(a.rec().taicyou_s, 0.5f);
+  EXPECT_EQ(a.rec().state().taicyou_s, 0.5f);
 }
 
 // The shark of the feeding scene grows from 0.05 to 0.15 over four weeks, then keeps
@@ -99,7 +99,7 @@ TEST(GrowthClock, FeedingSceneSharkGrowsOverFourWeeks) {
     a.finished_save(TimeSpan::from_seconds(60), days(c.age_days) - TimeSpan::from_seconds(1), c.level, c.length);
     a.enter();
     a.run(1.0);
-    EXPECT_NEAR(a.rec().taicyou_esa, c.size, 1e-4) << c.age_days;
+    EXPECT_NEAR(a.rec().state().taicyou_esa, c.size, 1e-4) << c.age_days;
     ASSERT_TRUE(a.world().load_scene_now("esa"));
     a.run(0.5);
     jinbei* shark = a.world().find_component<jinbei>();
@@ -113,36 +113,36 @@ TEST(GrowthClock, ScaleFallsAtTheLevelUpAndTheAquariumRebuildsOnce) {
   a.finished_save(TimeSpan::from_seconds(60), days(7) - TimeSpan::from_seconds(2), 0, 2400);
   a.enter();
   a.run(1.0);
-  EXPECT_EQ(a.rec().j_lv, 0);
-  EXPECT_LT(a.rec().taicyou_s, 0.5f);
-  a.rec().b_rock = a.rec().b_rock2 = false;  // the growth popup's lock
+  EXPECT_EQ(a.rec().state().j_lv, 0);
+  EXPECT_LT(a.rec().state().taicyou_s, 0.5f);
+  a.rec().state().b_rock = a.rec().state().b_rock2 = false;  // the growth popup's lock
   a.run(1.0);                                // 7 days: 2500, level 1
-  EXPECT_EQ(a.rec().j_lv, 1);
+  EXPECT_EQ(a.rec().state().j_lv, 1);
   EXPECT_EQ(a.store.get_int("j_lv"), 1);
-  EXPECT_EQ(a.rec().taicyou_s, 0.5f);
+  EXPECT_EQ(a.rec().state().taicyou_s, 0.5f);
   a.frames(2);
-  EXPECT_EQ(a.rec().old_j_lv, 1);  // the manager has rebuilt for it
+  EXPECT_EQ(a.rec().state().old_j_lv, 1);  // the manager has rebuilt for it
   EXPECT_TRUE(a.active("bg2(Clone)"));
   EXPECT_FALSE(a.active("bg1(Clone)"));
   EXPECT_TRUE(a.active("tezema_w"));
   a.run(1.0);
-  EXPECT_EQ(a.rec().taicyou_s, 0.400000155f);
+  EXPECT_EQ(a.rec().state().taicyou_s, 0.400000155f);
 }
 
 TEST(GrowthClock, LongAbsenceCatchesUpOneLevelPerUpdate) {
   Aquarium a;
   a.finished_save(TimeSpan::from_seconds(60), days(30), 0, 2400);
   a.enter();
-  a.rec().esa_modori = true;  // level-ups then also owe the level-up window
+  a.rec().state().esa_modori = true;  // level-ups then also owe the level-up window
   int levels[3];
   for (int& lv : levels) {
-    lv = a.rec().j_lv;
+    lv = a.rec().state().j_lv;
     a.run(1.0);
   }
   EXPECT_EQ(levels[0], 1);  // the first update ran with the first frame
   EXPECT_EQ(levels[1], 2);
   EXPECT_EQ(levels[2], 3);
-  EXPECT_EQ(a.rec().j_lv, 3);
+  EXPECT_EQ(a.rec().state().j_lv, 3);
   EXPECT_TRUE(a.active("bg4(Clone)"));
   EXPECT_TRUE(a.active("k_02(Clone)"));
 }
@@ -151,38 +151,38 @@ TEST(GrowthClock, TheFirstLevelUpIsNotClampedBetweenUpdates) {
   Aquarium a;
   a.finished_save(TimeSpan::from_seconds(60), days(30), 0, 2400);
   a.enter();
-  EXPECT_EQ(a.rec().j_lv, 1);
-  EXPECT_GT(a.rec().taicyou_s, a.rec().taicyou_saidai);  // S(t, 1) past one week
+  EXPECT_EQ(a.rec().state().j_lv, 1);
+  EXPECT_GT(a.rec().state().taicyou_s, a.rec().state().taicyou_saidai);  // S(t, 1) past one week
 }
 
 TEST(GrowthClock, OnePointASecondHeldWhileTheShopIsOpen) {
   Aquarium a;
   a.grown_save();
   a.enter();
-  const int start = a.rec().score_point;
+  const int start = a.rec().state().score_point;
   a.run(5.0);
-  EXPECT_EQ(a.rec().score_point - start, 5);
-  EXPECT_EQ(a.store.get_int("score_point"), a.rec().score_point);
+  EXPECT_EQ(a.rec().state().score_point - start, 5);
+  EXPECT_EQ(a.store.get_int("score_point"), a.rec().state().score_point);
   EXPECT_GE(a.count("score_ti(Clone)"), 1);  // the "+1" popups under the points
 
   a.growth().ones = 2;  // the shop window is open
   a.run(1.0);
-  const int held = a.rec().score_point;
+  const int held = a.rec().state().score_point;
   a.run(10.0);
-  EXPECT_EQ(a.rec().score_point, held);
+  EXPECT_EQ(a.rec().state().score_point, held);
   a.growth().ones = 0;  // closed: the next update starts the chain again
   a.run(3.0);
-  EXPECT_GE(a.rec().score_point - held, 2);
+  EXPECT_GE(a.rec().state().score_point - held, 2);
   EXPECT_EQ(a.count("score_ti(Clone)"), 1);  // each popup goes after 0.7 s
 }
 
 TEST(GrowthClock, DuringTheTutorialTheLengthIsHeldAtItsStart) {
   Aquarium a;
   a.enter();  // first run, tutorial 0
-  a.rec().taicyou_h = 999;
+  a.rec().state().taicyou_h = 999;
   a.frames(1);
-  EXPECT_EQ(a.rec().taicyou_h, 300.0f);
-  EXPECT_FALSE(a.rec().taicyou_known);
+  EXPECT_EQ(a.rec().state().taicyou_h, 300.0f);
+  EXPECT_FALSE(a.rec().state().taicyou_known);
   EXPECT_EQ(length_label(a).text, "300.00000");  // the scene's own text, never written
 }
 

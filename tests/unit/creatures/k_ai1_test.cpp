@@ -52,7 +52,7 @@ TEST_F(Shark, MotionAndMoodPulsesAtTheLivelyLine) {
     const char* mood;
   };
   for (const Case& c : {Case{50, "mot1", "genkinai"}, Case{51, "mot1", "genki"}, Case{49, "mot2", "genkinai"}}) {
-    rec->manpuku_dosu = c.fullness;
+    rec->state().manpuku_dosu = c.fullness;
     place_shark();
     run(1.0 / 60);  // start-up, no physics step yet
     EXPECT_TRUE(anim_bool(c.start_motion)) << c.fullness;
@@ -74,9 +74,9 @@ TEST_F(Shark, ShowsOnlyTheLowestNumberedJellyfishInUse) {
   const std::array<Case, 3> cases = {{{{0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, 0},
                                       {{0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0}, 5},
                                       {{1, 0, 2, 0, 0, 0, 2, 0, 0, 0, 0, 2}, 3}}};
-  int* fields[12] = {&rec->kurage1_1_pn, &rec->kurage2_1_pn,  &rec->kurage3_1_pn,  &rec->kurage4_1_pn,
-                     &rec->kurage5_1_pn, &rec->kurage6_1_pn,  &rec->kurage7_1_pn,  &rec->kurage8_1_pn,
-                     &rec->kurage9_1_pn, &rec->kurage10_1_pn, &rec->kurage11_1_pn, &rec->kurage12_1_pn};
+  int* fields[12] = {&rec->state().kurage_pn[0], &rec->state().kurage_pn[1],  &rec->state().kurage_pn[2],  &rec->state().kurage_pn[3],
+                     &rec->state().kurage_pn[4], &rec->state().kurage_pn[5],  &rec->state().kurage_pn[6],  &rec->state().kurage_pn[7],
+                     &rec->state().kurage_pn[8], &rec->state().kurage_pn[9], &rec->state().kurage_pn[10], &rec->state().kurage_pn[11]};
   for (const Case& c : cases) {
     for (int i = 0; i < 12; ++i) *fields[i] = c.state[i];
     place_shark();
@@ -95,10 +95,10 @@ TEST_F(Shark, ShowsOnlyTheLowestNumberedJellyfishInUse) {
 // sideways against the wall, on the jellyfish's side, its bell (about 0.6 of its own
 // scale across the middle) stays on the water's side of the wall.
 TEST_F(Shark, ItsJellyfishStaysInsideThePoolWhenTheSharkPressesOnTheWall) {
-  rec->kurage1_1_pn = 2;
+  rec->state().kurage_pn[0] = 2;
   for (const char* tmpl : {"k_01", "k_02"})
     for (float scale : {0.3f, 0.5f}) {
-      rec->taicyou_s = scale;
+      rec->state().taicyou_s = scale;
       place_shark(tmpl, /*fed=*/false);
       shark_obj->set_rotation(euler(Vec3(0, 0, 0)));
       auto* rb = shark_obj->get<Rigidbody>();
@@ -126,7 +126,7 @@ TEST_F(Shark, FollowsTheBodyScaleOnceTheManagerAsks) {
   run(0.1);
   EXPECT_EQ(shark_obj->local_scale(), Vec3(1, 1, 1));
   mgr->scal_on = 1;
-  rec->taicyou_s = 0.45f;
+  rec->state().taicyou_s = 0.45f;
   run(0.05);
   EXPECT_EQ(shark_obj->local_scale(), Vec3(0.45f, 0.45f, 0.45f));
 }
@@ -246,7 +246,7 @@ TEST_F(Shark, CameraMoveOfMoreThanFiveStartsOneApproach) {
 }
 
 TEST_F(Shark, ApproachOfAHungryShark) {
-  rec->manpuku_dosu = 49;
+  rec->state().manpuku_dosu = 49;
   place_shark();
   run_to(1.0);
   cam->set_position(cam->position() + Vec3(0, 0, 6));
@@ -275,10 +275,10 @@ TEST_F(Shark, FarViewWaterTapGlidesFacesTheCameraAndWandersAgain) {
   ASSERT_EQ(ai->rot_start, 1);
   mgr->master_tuch = true;  // the manager's lock, released by the reaction's end
   const Vec3 p(2.5f, 0.3f, 2.5f);
-  const int before = rec->score_point;
+  const int before = rec->state().score_point;
   const double t0 = w->time();
   ai->tach(p, 0, k_ai1::TapTarget::water, k_ai1::TapSpeed::normal);
-  EXPECT_EQ(rec->score_point, before + 3);
+  EXPECT_EQ(rec->state().score_point, before + 3);
   EXPECT_EQ(store.get_int("score_point"), before + 3);
   EXPECT_EQ(w->find_all_with_tag("Player").size(), 1u);
   EXPECT_NE(w->find("shark_heart(Clone)"), nullptr);
@@ -329,7 +329,7 @@ TEST_F(Shark, FarViewGlideMoodByDistanceFromTheTap) {
                                       {0, 20, nullptr}}};
   const char* moods[] = {"genki_yori", "genki_yori2", "genkinai_yori2"};
   for (const Case& c : cases) {
-    rec->manpuku_dosu = c.fullness;
+    rec->state().manpuku_dosu = c.fullness;
     place_shark("k_01", /*fed=*/false);
     run(1.0 / 60);  // start-up only: the shark is still at the origin
     ASSERT_EQ(pos(), Vec3(0, 0, 0));
@@ -337,7 +337,7 @@ TEST_F(Shark, FarViewGlideMoodByDistanceFromTheTap) {
     EXPECT_EQ(ai->dis_ochi2, c.d);
     for (const char* m : moods)
       EXPECT_EQ(anim_bool(m), c.mood && std::string(c.mood) == m) << c.d << " " << c.fullness << " " << m;
-    EXPECT_EQ(w->find("shark_heart(Clone)") != nullptr, c.fullness >= rec->genki_line);
+    EXPECT_EQ(w->find("shark_heart(Clone)") != nullptr, c.fullness >= rec->state().genki_line);
     w->destroy(shark_obj);
     if (Object* h = w->find("shark_heart(Clone)")) w->destroy(h);
     run(1.0 / 60);
@@ -378,18 +378,18 @@ TEST_F(Shark, FarViewTapOnTheSharkHoldsItUntilItsMotionSplashesThenItSwimsOn) {
   place_shark();
   run_to(6.0);
   ASSERT_TRUE(ai->moveon);
-  const int before = rec->score_point;
+  const int before = rec->state().score_point;
   const double t0 = w->time();
   ai->tach(pos(), 0, k_ai1::TapTarget::shark, k_ai1::TapSpeed::normal);
   const Vec3 held = pos();
-  EXPECT_EQ(rec->score_point, before + 3);
+  EXPECT_EQ(rec->state().score_point, before + 3);
   EXPECT_EQ(ai->rot_start, 4);
   EXPECT_TRUE(ai->t_rock);
   EXPECT_TRUE(mgr->master_tuch);
   const char* states[] = {"yoro", "yoro2", "yoro3"};
   EXPECT_EQ(anim_state(), states[ai->anim_r / 10]);
   ai->tach(Vec3(1, 0, 1), 0, k_ai1::TapTarget::water, k_ai1::TapSpeed::normal);  // refused until the snap has been made
-  EXPECT_EQ(rec->score_point, before + 3);
+  EXPECT_EQ(rec->state().score_point, before + 3);
 
   run(0.03);
   EXPECT_EQ(ai->rot_start, 5);
@@ -502,7 +502,7 @@ TEST_F(Shark, NearViewReturnGoesToTheBowlThenTurnsToTheCamera) {
   run_to(6.0);
   mgr->to_tikai = 1;
   mgr->master_tuch = true;  // set by the manager at the switch
-  const int before = rec->score_point;
+  const int before = rec->state().score_point;
   const double t0 = w->time();
   ai->suimodori();
   EXPECT_EQ(ai->cam2.get(), w->find("Main Camera2"));
@@ -513,7 +513,7 @@ TEST_F(Shark, NearViewReturnGoesToTheBowlThenTurnsToTheCamera) {
   EXPECT_TRUE(ai->tach_modo);
   EXPECT_EQ(ai->suityu.get(), bowl);
   EXPECT_EQ(ai->target_pos, Vec3(bowl->position().x, 0.8f, bowl->position().z));
-  EXPECT_EQ(rec->score_point, before + 3);
+  EXPECT_EQ(rec->state().score_point, before + 3);
   const Vec3 at_start = pos();
 
   run_to(t0 + 1.25);
@@ -522,7 +522,7 @@ TEST_F(Shark, NearViewReturnGoesToTheBowlThenTurnsToTheCamera) {
   run_to(t0 + 1.35);  // "syoumen": turn in place toward the main camera, at the glide height
   EXPECT_EQ(ai->tuch_t, 0.0f);
   EXPECT_EQ(ai->target_pos, Vec3(cam->position().x, 0.8f, cam->position().z));
-  EXPECT_EQ(rec->score_point, before + 6);
+  EXPECT_EQ(rec->state().score_point, before + 6);
   const Vec3 turning_at = pos();
 
   run_to(t0 + 2.75);
@@ -606,10 +606,10 @@ TEST_F(Shark, TapIsRefusedWhileDeadLockedOrSnapping) {
       case Why::BustOn: ai->bust_on = true; break;
       case Why::Snapping: ai->rot_start = 4; break;
     }
-    const int before = rec->score_point;
+    const int before = rec->state().score_point;
     mgr->master_tuch = true;
     ai->tach(Vec3(2, 0, 2), 1, k_ai1::TapTarget::water, k_ai1::TapSpeed::normal);
-    EXPECT_EQ(rec->score_point, before);
+    EXPECT_EQ(rec->state().score_point, before);
     EXPECT_FALSE(ai->tach_modo);
     EXPECT_EQ(pending(ai, "oyogi"), 1);
     EXPECT_EQ(w->find("shark_heart(Clone)"), nullptr);
@@ -628,9 +628,9 @@ TEST_F(Shark, ManagerCounterLocksTheSharkWhichKeepsWandering) {
   EXPECT_TRUE(ai->bust_on);
   EXPECT_EQ(ai->shibou, 3);
   EXPECT_EQ(ai->rot_start, 1);  // wandering restarted at once
-  const int before = rec->score_point;
+  const int before = rec->state().score_point;
   ai->tach(Vec3(1, 0, 1), 0, k_ai1::TapTarget::water, k_ai1::TapSpeed::normal);
-  EXPECT_EQ(rec->score_point, before);
+  EXPECT_EQ(rec->state().score_point, before);
   mgr->bust_on_h = 2;
   run(6.0);
   EXPECT_EQ(ai->shibou, 3);
@@ -639,7 +639,7 @@ TEST_F(Shark, ManagerCounterLocksTheSharkWhichKeepsWandering) {
 // ---- death drift ----
 
 TEST_F(Shark, DeathDriftRisesAndSinksByTurnsRollingBellyUp) {
-  rec->manpuku_dosu = 0;
+  rec->state().manpuku_dosu = 0;
   place_shark("k_01", /*fed=*/false);
   shark_obj->set_euler_angles(Vec3(180, 100, 0));
   run(0.1);
@@ -673,7 +673,7 @@ TEST_F(Shark, DeathDriftRisesAndSinksByTurnsRollingBellyUp) {
 }
 
 TEST_F(Shark, DeathDriftHeldOffByTheCurrentAndReplacedByThrust) {
-  rec->manpuku_dosu = 0;
+  rec->state().manpuku_dosu = 0;
   place_shark("k_01", false);
   ai->suiryu = true;
   run(0.1);

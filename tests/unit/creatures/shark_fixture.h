@@ -51,8 +51,8 @@ class SharkWorld : public ::testing::Test {
 
     Object& s = w->create("score");
     rec = s.add<q::score>();
-    rec->tutorial = 100;  // a finished tutorial leaves fullness alone at the first frame
-    rec->manpuku_dosu = 100;
+    rec->state().tutorial = tutorial_step(100);  // a finished tutorial leaves fullness alone at the first frame
+    rec->state().manpuku_dosu = 100;
 
     cam = &w->create("Main Camera");
     cam->set_position(Vec3(0, 6, -8));

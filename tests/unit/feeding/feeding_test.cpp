@@ -41,9 +41,9 @@ class Feeding : public GameFixture {
     ASSERT_TRUE(world().load_scene_now("esa"));
     entered = clock.now();  // the wall clock of the scene's first frame
     rec = world().find("score")->get<score>();
-    rec->manpuku_dosu = fullness;
-    rec->tutorial = tutorial;
-    rec->taicyou_esa = scale;
+    rec->state().manpuku_dosu = fullness;
+    rec->state().tutorial = tutorial_step(tutorial);
+    rec->state().taicyou_esa = scale;
     run(2.0 / 60);
     food = world().find("pos_top")->get<esa_m>();
     cam = world().find("Main Camera")->get<sanpo_camera>();
@@ -79,8 +79,8 @@ TEST_F(Feeding, StartPlacesFoodAtEveryPointAndClearsTheLocks) {
   for (const char* tag : {"kani", "ika", "ebi"})
     for (Object* p : world().find_all_with_tag(tag))
       EXPECT_EQ(count(std::string(tag) + "(Clone)_" + p->name()), 1) << p->name();
-  EXPECT_FALSE(rec->b_rock);
-  EXPECT_TRUE(rec->esa_modori);
+  EXPECT_FALSE(rec->state().b_rock);
+  EXPECT_TRUE(rec->state().esa_modori);
   ASSERT_TRUE(cam->pl);
   EXPECT_EQ(cam->pl->name(), "esa_k_01(Clone)");
 }
@@ -106,10 +106,10 @@ TEST_F(Feeding, TheSharkEatsNothingUntilItIsSteeredAtAnySizeAndLevel) {
     enter(/*fullness=*/50, /*tutorial=*/100, c.level, c.scale);
     ASSERT_FLOAT_EQ(cam->pl->local_scale().x, c.scale);
     const auto before = food_census(world());
-    const int points = rec->score_point;
+    const int points = rec->state().score_point;
     run(1.5);
-    EXPECT_EQ(rec->manpuku_dosu, 50) << "level " << c.level;
-    EXPECT_EQ(rec->score_point, points) << "level " << c.level;
+    EXPECT_EQ(rec->state().manpuku_dosu, 50) << "level " << c.level;
+    EXPECT_EQ(rec->state().score_point, points) << "level " << c.level;
     EXPECT_EQ(food_census(world()), before) << "level " << c.level;
     quit();
   }
@@ -170,16 +170,16 @@ TEST_F(Feeding, MealsBelowNinetyFillAndMoveTheStartAtOrAboveTheyPay) {
   enter();
   for (const Case& c : cases) {
     store.set_string("startDateTime_m", to_tick_string(stored_start));
-    rec->manpuku_dosu = c.fullness;
-    const int before = rec->score_point;
+    rec->state().manpuku_dosu = c.fullness;
+    const int before = rec->state().score_point;
     if (c.pellet)
       food->saiumidashi("jesa_w(Clone)_esa01", 50, "saiumidashi_c");
     else
       food->esa4_umidashi(1, 500);
     const std::string why = (c.pellet ? "pellet at " : "fish at ") + std::to_string(c.fullness);
-    EXPECT_EQ(rec->manpuku_dosu, c.after) << why;
-    EXPECT_EQ(rec->score_point - before, c.points) << why;
-    EXPECT_EQ(store.get_int("score_point"), rec->score_point) << why;
+    EXPECT_EQ(rec->state().manpuku_dosu, c.after) << why;
+    EXPECT_EQ(rec->state().score_point - before, c.points) << why;
+    EXPECT_EQ(store.get_int("score_point"), rec->state().score_point) << why;
     if (c.moved) {
       EXPECT_EQ(start_text(), moved_start(kMealSeconds)) << why;
       EXPECT_EQ(store.get_int("manpuku_dosu"), c.after) << why;
@@ -194,10 +194,10 @@ TEST_F(Feeding, DuringTheTutorialOnlyPelletsAndCrabsFillAndNothingMovesTheStart)
   enter(/*fullness=*/60, /*tutorial=*/3);
   const std::string start = start_text();
   food->saiumidashi("kani(Clone)_kani1", 100, "saiumidashi_c2");
-  EXPECT_EQ(rec->manpuku_dosu, 70);
+  EXPECT_EQ(rec->state().manpuku_dosu, 70);
   food->esa4_umidashi(3, 200);
   food->esa4_umidashi(1, 500);
-  EXPECT_EQ(rec->manpuku_dosu, 70);
+  EXPECT_EQ(rec->state().manpuku_dosu, 70);
   EXPECT_EQ(store.get_int("manpuku_dosu"), 70);
   EXPECT_EQ(start_text(), start);
 }
@@ -214,8 +214,8 @@ TEST_F(Feeding, EveryMealShowsBesideTheGaugeOrAtTheSharkWhatItDid) {
   Object* beside = world().find("manpuku_pos");
   ASSERT_NE(beside, nullptr);
   for (const Case& c : cases) {
-    rec->tutorial = c.tutorial;
-    rec->manpuku_dosu = c.fullness;
+    rec->state().tutorial = tutorial_step(c.tutorial);
+    rec->state().manpuku_dosu = c.fullness;
     const int gains = count("manpuku_ti(Clone)"), points = count("score_ti(Clone)");
     if (c.pellet)
       food->saiumidashi("jesa_w(Clone)_esa01", 50, "saiumidashi_c");
@@ -239,11 +239,11 @@ TEST_F(Feeding, EveryMealShowsBesideTheGaugeOrAtTheSharkWhatItDid) {
 TEST_F(Feeding, AtStepSevenTheFourthPelletFillsAndShowsTheLastPrompt) {
   enter(/*fullness=*/60, /*tutorial=*/7);
   for (int i = 1; i <= 3; ++i) food->saiumidashi("jesa_w(Clone)_esa0" + std::to_string(i), 50, "saiumidashi_c");
-  EXPECT_EQ(rec->manpuku_dosu, 90);
-  EXPECT_EQ(rec->tutorial, 7);
+  EXPECT_EQ(rec->state().manpuku_dosu, 90);
+  EXPECT_EQ(to_int(rec->state().tutorial), 7);
   food->saiumidashi("jesa_w(Clone)_esa04", 50, "saiumidashi_c");
-  EXPECT_EQ(rec->manpuku_dosu, 100);
-  EXPECT_EQ(rec->tutorial, 8);
+  EXPECT_EQ(rec->state().manpuku_dosu, 100);
+  EXPECT_EQ(to_int(rec->state().tutorial), 8);
   run(0.95);
   EXPECT_FALSE(food->tuto8->active());
   run(0.1);
@@ -263,7 +263,7 @@ TEST_F(Feeding, AtStepSixThePromptOpensAndTheFirstSteerOverTheWaterMovesToSeven)
   water->set_tag("glass");
   world().input().pointer_press(Vec2(900, 360));
   run(0.5);
-  EXPECT_EQ(rec->tutorial, 6);
+  EXPECT_EQ(to_int(rec->state().tutorial), 6);
   world().input().pointer_release(Vec2(900, 360));
   water->set_tag("kin");
   run(1.0 / 60);
@@ -271,7 +271,7 @@ TEST_F(Feeding, AtStepSixThePromptOpensAndTheFirstSteerOverTheWaterMovesToSeven)
   world().input().pointer_press(Vec2(900, 360));
   run(1);
   world().input().pointer_release(Vec2(900, 360));
-  EXPECT_EQ(rec->tutorial, 7);
+  EXPECT_EQ(to_int(rec->state().tutorial), 7);
   EXPECT_FALSE(food->tuto7y->active());
   EXPECT_TRUE(food->tuto7->active());
   EXPECT_GT(cam->pl->position().x, before.x + 0.5f);
@@ -287,7 +287,7 @@ TEST_F(Feeding, AStoredStartThatIsNoNumberKeepsTheMealAndSaysSo) {
   store.set_string("startDateTime_m", "soon");
   LogCapture log;
   food->saiumidashi("jesa_w(Clone)_esa01", 50, "saiumidashi_c");
-  EXPECT_EQ(rec->manpuku_dosu, 50);
+  EXPECT_EQ(rec->state().manpuku_dosu, 50);
   EXPECT_EQ(start_text(), "soon");
   ASSERT_EQ(log.lines.size(), 1u);
   EXPECT_NE(log.lines[0].find("not a tick count"), std::string::npos);
@@ -419,11 +419,11 @@ TEST_F(Feeding, SquidAndShrimpArePacedByTagAndAStrangerIsNeverEatenUp) {
   Object* mouth = cam->pl->child("mouth");
   ASSERT_NE(mouth, nullptr);
   squid->object().set_tag("other");
-  const int points = rec->score_point;
+  const int points = rec->state().score_point;
   squid->on_trigger_enter(*mouth);
   run(1.0 / 60);
   EXPECT_FALSE(squid->doomed());
-  EXPECT_EQ(rec->score_point, points);
+  EXPECT_EQ(rec->state().score_point, points);
   shrimp->on_trigger_enter(*mouth);
   EXPECT_TRUE(shrimp->object().doomed());
 }
@@ -514,12 +514,12 @@ TEST_F(Feeding, TheSeaTurnsOverBelowTheFlipHeightAndFullMealsRainFourCoins) {
   run(0.2);
   EXPECT_EQ(count("esa_coin(Clone)"), 4);
   // A full pellet: one coin, and the points come even with no pointer on the water.
-  const int points = rec->score_point;
+  const int points = rec->state().score_point;
   world().input().pointer_move(Vec2(5, 5));
   food->saiumidashi("jesa_w(Clone)_esa02", 50, "saiumidashi_c");
   EXPECT_EQ(count("esa_coin(Clone)"), 5);
-  EXPECT_EQ(rec->score_point - points, 50);
-  EXPECT_EQ(store.get_int("score_point"), rec->score_point);
+  EXPECT_EQ(rec->state().score_point - points, 50);
+  EXPECT_EQ(store.get_int("score_point"), rec->state().score_point);
 }
 
 }  // namespace

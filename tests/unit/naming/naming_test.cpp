@@ -47,7 +47,7 @@ TEST_F(Naming, TheLabelShowsTheStoredNameAndRefreshesOnlyWhenAsked) {
   EXPECT_EQ(plate().text, "じんちゃん") << "the label does not watch the save";
   a.world().find("k_name")->get<k_name>()->name_henkou();
   EXPECT_EQ(plate().text, "Mochi");
-  EXPECT_EQ(a.rec().k_name1_1, "Mochi");
+  EXPECT_EQ(a.rec().state().k_name1_1, "Mochi");
 }
 
 TEST_F(Naming, ANameTypedAndConfirmedIsShownAndKept) {
@@ -62,7 +62,7 @@ TEST_F(Naming, ANameTypedAndConfirmedIsShownAndKept) {
   EXPECT_EQ(plate().text, "ジンベイザメのじんちゃんだよ！！");
   EXPECT_FALSE(window().active());
   EXPECT_TRUE(a.active("c_push1")) << "the menu's page comes back";
-  EXPECT_FALSE(a.rec().b_rock);
+  EXPECT_FALSE(a.rec().state().b_rock);
 
   a.app->quit();
   a.app.reset();
@@ -70,7 +70,7 @@ TEST_F(Naming, ANameTypedAndConfirmedIsShownAndKept) {
   ASSERT_TRUE(a.world().load_scene_now("main_s"));
   a.frames(1);
   EXPECT_EQ(plate().text, "ジンベイザメのじんちゃんだよ！！");
-  EXPECT_EQ(a.rec().k_name1_1, "ジンベイザメのじんちゃんだよ！！");
+  EXPECT_EQ(a.rec().state().k_name1_1, "ジンベイザメのじんちゃんだよ！！");
 }
 
 TEST_F(Naming, AnEmptyNameIsStoredEmpty) {
@@ -95,11 +95,11 @@ TEST_F(Naming, TheFieldIsFilledOnlyTheFirstTimeTheWindowShows) {
 TEST_F(Naming, TheConfirmButtonClosesTheWindowItselfOnlyInStateTwo) {
   for (int state : {0, 1, 2}) {
     open_window();
-    a.rec().n_f = state;
+    a.rec().state().n_f = naming_window(state);
     click("ok_name2");
     a.run(1.2);
     EXPECT_FALSE(window().active_self()) << "state " << state;
-    EXPECT_EQ(a.rec().n_f, state == 2 ? 1 : state);
+    EXPECT_EQ(to_int(a.rec().state().n_f), state == 2 ? 1 : state);
   }
 }
 

@@ -93,7 +93,7 @@ struct Rig {
   }
   // The life clocks, as the aquarium has them.
   void add_clocks() {
-    rec().manpuku_dosu = 100;
+    rec().state().manpuku_dosu = 100;
     t3 = world().create("fullness_clock").add<tes_timer3>();
     t4 = world().create("taicyou").add<tes_timer4>();
   }
@@ -233,12 +233,12 @@ const std::vector<Row>& rows() {
              EXPECT_FALSE(r.h->start_cam);
              EXPECT_EQ(r.t4->ones, 2);
              EXPECT_EQ(r.probe["open_r"]->calls, 1);
-             EXPECT_EQ(r.rec().tutorial, 100);
+             EXPECT_EQ(to_int(r.rec().state().tutorial), 100);
              EXPECT_EQ(r.h->shop_pointer_closed, 0);
            }},
       // At step 8 the shop button also ends the tutorial and starts growth again.
       {.name = "store_w",
-       .before = {false, false, 8, [](Rig& r) { r.rec().taicyou_h = 5000; }},
+       .before = {false, false, 8, [](Rig& r) { r.rec().state().taicyou_h = 5000; }},
        .rock = Lock::set,
        .sound = Sound::open,
        .calls = {"ads.banner_request"},
@@ -246,19 +246,19 @@ const std::vector<Row>& rows() {
        .arrange = [](Rig& r) { r.add_clocks(); },
        .now =
            [](Rig& r) {
-             EXPECT_EQ(r.rec().tutorial, 100);
+             EXPECT_EQ(to_int(r.rec().state().tutorial), 100);
              EXPECT_EQ(r.store.get_int("tutorial"), 100);
-             EXPECT_EQ(r.rec().saisyo, 1);
-             EXPECT_TRUE(r.rec().taicyo_hyouji);
+             EXPECT_EQ(r.rec().state().saisyo, 1);
+             EXPECT_TRUE(r.rec().state().taicyo_hyouji);
              EXPECT_TRUE(r.t3->umiok);
-             EXPECT_EQ(r.rec().taicyou_h, 300.0f);
-             EXPECT_EQ(r.rec().taicyou, 0.0f);
+             EXPECT_EQ(r.rec().state().taicyou_h, 300.0f);
+             EXPECT_EQ(r.rec().state().taicyou, 0.0f);
              EXPECT_EQ(r.h->shop_pointer_closed, 1);
            }},
       {.name = "ipai", .before = locked(0), .rock2 = Lock::clear, .sound = Sound::close, .closes = "config",
        .hides = true},
       {.name = "hukatu",
-       .before = {true, true, 100, [](Rig& r) { r.rec().taicyou_h = 5000; }},
+       .before = {true, true, 100, [](Rig& r) { r.rec().state().taicyou_h = 5000; }},
        .rock = Lock::clear,
        .rock2 = Lock::clear,
        .sound = Sound::close,
@@ -272,10 +272,10 @@ const std::vector<Row>& rows() {
            },
        .now =
            [](Rig& r) {
-             EXPECT_EQ(r.rec().manpuku_dosu, 50);  // the clock's next frame makes it 100
-             EXPECT_EQ(r.rec().taicyou_h, 300.0f);
-             EXPECT_EQ(r.rec().j_lv, 0);
-             EXPECT_EQ(r.rec().old_j_lv, 0);
+             EXPECT_EQ(r.rec().state().manpuku_dosu, 50);  // the clock's next frame makes it 100
+             EXPECT_EQ(r.rec().state().taicyou_h, 300.0f);
+             EXPECT_EQ(r.rec().state().j_lv, 0);
+             EXPECT_EQ(r.rec().state().old_j_lv, 0);
              EXPECT_EQ(r.store.get_int("j_lv"), 0);
              EXPECT_EQ(r.store.get_int("old_j_lv"), 0);
              EXPECT_EQ(r.h->cam_starts, 1);
@@ -399,8 +399,8 @@ const std::vector<Row>& rows() {
        .calls = {"fade.load"}, .fade = "shop_kurage2"},
       {.name = "kura3n",
        .before = rock2(),
-       .refused = {rock(), step(8), with([](Rig& r) { r.rec().kurage3_1_pn = 1; }),
-                   with([](Rig& r) { r.rec().kurage3_1_pn = 2; })},
+       .refused = {rock(), step(8), with([](Rig& r) { r.rec().state().kurage_pn[2] = 1; }),
+                   with([](Rig& r) { r.rec().state().kurage_pn[2] = 2; })},
        .rock = Lock::set,
        .sound = Sound::open,
        .shows = {{"k1_panel", true}}},
@@ -409,13 +409,13 @@ const std::vector<Row>& rows() {
        .closes = "k_o_pane"},
       // Starts the purchase of jellyfish 3 at its own price.
       {.name = "kura3_yn",
-       .before = {true, true, 0, [](Rig& r) { r.rec().score_point = 10000; }},
+       .before = {true, true, 0, [](Rig& r) { r.rec().state().score_point = 10000; }},
        .sound = Sound::open,
        .swap = {"k_o_pane", "kura_kounyu"},
        .now =
            [](Rig& r) {
-             EXPECT_EQ(r.rec().score_point, 0);
-             EXPECT_EQ(r.rec().kurage3_1_pn, 1);
+             EXPECT_EQ(r.rec().state().score_point, 0);
+             EXPECT_EQ(r.rec().state().kurage_pn[2], 1);
              EXPECT_EQ(r.store.get_int("kurage3_1_pn"), 1);
              EXPECT_EQ(r.probe["n_meirei"]->calls, 1);
            }},
@@ -493,14 +493,14 @@ const std::vector<Row>& rows() {
        .fade = "esa"},
       {.name = "n_botton",
        .before = locked(0),
-       .refused = {with([](Rig& r) { r.rec().n_f = 1; })},
+       .refused = {with([](Rig& r) { r.rec().state().n_f = naming_window(1); })},
        .shows = {{"rank_w", true}},
-       .now = [](Rig& r) { EXPECT_EQ(r.rec().n_f, 1); }},
+       .now = [](Rig& r) { EXPECT_EQ(to_int(r.rec().state().n_f), 1); }},
       {.name = "ok_play",
-       .before = {true, true, 0, [](Rig& r) { r.rec().n_f = 1; }},
+       .before = {true, true, 0, [](Rig& r) { r.rec().state().n_f = naming_window(1); }},
        .sound = Sound::open,
        .closes = "rank_w",
-       .now = [](Rig& r) { EXPECT_EQ(r.rec().n_f, 0); },
+       .now = [](Rig& r) { EXPECT_EQ(to_int(r.rec().state().n_f), 0); },
        .later =
            [](Rig& r) {
              r.run(0.3);  // 0.95 s
@@ -516,7 +516,7 @@ const std::vector<Row>& rows() {
 // Builds the rig for a row, with the windows as the row expects to find them.
 void arrange(Rig& r, const Row& row, const Before& b) {
   r.build(row.name);
-  r.rec().tutorial = b.tutorial;  // the clocks' first frame sees the step already
+  r.rec().state().tutorial = tutorial_step(b.tutorial);  // the clocks' first frame sees the step already
   if (row.arrange) row.arrange(r);
   r.run(0.05);
   for (const auto& [win, on] : row.shows) r.w.at(win)->set_active(!on);
@@ -525,9 +525,9 @@ void arrange(Rig& r, const Row& row, const Before& b) {
     r.w.at(row.swap.first)->set_active(true);
     r.w.at(row.swap.second)->set_active(false);
   }
-  r.rec().b_rock = b.rock;
-  r.rec().b_rock2 = b.rock2;
-  r.rec().tutorial = b.tutorial;
+  r.rec().state().b_rock = b.rock;
+  r.rec().state().b_rock2 = b.rock2;
+  r.rec().state().tutorial = tutorial_step(b.tutorial);
   if (b.more) b.more(r);
 }
 
@@ -551,20 +551,20 @@ struct Snapshot {
 
 Snapshot snapshot(Rig& r) {
   Snapshot s{};
-  s.rock = r.rec().b_rock;
-  s.rock2 = r.rec().b_rock2;
+  s.rock = r.rec().state().b_rock;
+  s.rock2 = r.rec().state().b_rock2;
   s.retray_f = r.u->retray_f;
   s.kou = r.u->kou;
   s.esa_tyu = r.h->esa_tyu;
   s.start_cam = r.h->start_cam;
-  s.tutorial = r.rec().tutorial;
-  s.n_f = r.rec().n_f;
+  s.tutorial = to_int(r.rec().state().tutorial);
+  s.n_f = to_int(r.rec().state().n_f);
   s.tezema_f = r.h->tezema_f;
   s.manager_calls = r.h->level_ups + r.h->sharks + r.h->cam_starts + r.h->shop_pointer_closed;
   for (auto& [m, p] : r.probe) s.manager_calls += p->calls;
   s.store_changes = r.store.changes();
   s.sounds = r.count("open_se(Clone)") + r.count("close_se(Clone)");
-  s.points = r.rec().score_point;
+  s.points = r.rec().state().score_point;
   s.calls = r.services.log.mark();
   for (const char* f : kFlags) s.flags.push_back(flag(r, f));
   for (auto& [name, o] : r.w) s.windows[name] = {o->active_self(), o->get<Animator>()->current_state()};
@@ -605,8 +605,8 @@ TEST(ClickRows, AcceptedClicksHaveTheirRowsEffects) {
     auto lock = [](Lock l, bool before, bool now) {
       EXPECT_EQ(now, l == Lock::keep ? before : l == Lock::set);
     };
-    lock(row.rock, row.before.rock, r.rec().b_rock);
-    lock(row.rock2, row.before.rock2, r.rec().b_rock2);
+    lock(row.rock, row.before.rock, r.rec().state().b_rock);
+    lock(row.rock2, row.before.rock2, r.rec().state().b_rock2);
     if (row.sound != Sound::any) {
       EXPECT_EQ(r.count("open_se(Clone)"), row.sound == Sound::open ? 1 : 0) << "open sound";
       EXPECT_EQ(r.count("close_se(Clone)"), row.sound == Sound::close ? 1 : 0) << "close sound";

@@ -18,8 +18,8 @@ struct Keys : test::GameFixture {
   void SetUp() override {
     GameFixture::SetUp();
     launch();
-    rec().tutorial = 100;
-    rec().b_rock = false;
+    rec().state().tutorial = tutorial_step(100);
+    rec().state().b_rock = false;
     // Only the rig's own buttons: the title screen's canvas steps aside.
     for (Canvas* c : world().find_components<Canvas>()) c->object().set_active(false);
     canvas = &world().create("keys_canvas");
@@ -57,10 +57,10 @@ TEST_F(Keys, EscClosesTheFrontWindowThroughItsButtonElseOpensTheMenu) {
   EXPECT_TRUE(menu.active());
   // The popup drawn above the menu goes first, and clears the locks as its click does.
   popup.set_active(true);
-  rec().b_rock = rec().b_rock2 = true;
+  rec().state().b_rock = rec().state().b_rock2 = true;
   EXPECT_EQ(menu_keys::front_window(world()), &popup);
   EXPECT_TRUE(menu_keys::escape(world()));
-  EXPECT_FALSE(rec().b_rock || rec().b_rock2);
+  EXPECT_FALSE(rec().state().b_rock || rec().state().b_rock2);
   // While it closes, the menu below is in front.
   EXPECT_EQ(menu_keys::front_window(world()), &menu);
   EXPECT_TRUE(menu_keys::escape(world()));

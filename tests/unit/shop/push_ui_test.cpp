@@ -27,8 +27,8 @@ struct Menus : GameFixture {
   void SetUp() override {
     GameFixture::SetUp();
     launch();
-    rec().tutorial = 100;
-    rec().b_rock = false;
+    rec().state().tutorial = tutorial_step(100);
+    rec().state().b_rock = false;
   }
   score& rec() { return *world().find("score")->get<score>(); }
 
@@ -82,25 +82,25 @@ TEST_F(Menus, RefusedClicksDoNothingAtAll) {
     std::function<void(Menus&, push_ui&)> setup;
   };
   const Case cases[] = {
-      {"start", [](Menus& m, push_ui&) { m.rec().b_rock = true; }},
-      {"start2", [](Menus& m, push_ui&) { m.rec().tutorial = 6; }},
-      {"config", [](Menus& m, push_ui&) { m.rec().b_rock = true; }},  // no feeding menu open
-      {"config", [](Menus& m, push_ui&) { m.rec().tutorial = 5; }},
-      {"store_w", [](Menus& m, push_ui&) { m.rec().tutorial = 7; }},
-      {"store_w", [](Menus& m, push_ui&) { m.rec().b_rock2 = true; }},
-      {"retray", [](Menus& m, push_ui&) { m.rec().tutorial = 5; }},
-      {"retray", [](Menus& m, push_ui&) { m.rec().b_rock2 = true; }},
+      {"start", [](Menus& m, push_ui&) { m.rec().state().b_rock = true; }},
+      {"start2", [](Menus& m, push_ui&) { m.rec().state().tutorial = tutorial_step(6); }},
+      {"config", [](Menus& m, push_ui&) { m.rec().state().b_rock = true; }},  // no feeding menu open
+      {"config", [](Menus& m, push_ui&) { m.rec().state().tutorial = tutorial_step(5); }},
+      {"store_w", [](Menus& m, push_ui&) { m.rec().state().tutorial = tutorial_step(7); }},
+      {"store_w", [](Menus& m, push_ui&) { m.rec().state().b_rock2 = true; }},
+      {"retray", [](Menus& m, push_ui&) { m.rec().state().tutorial = tutorial_step(5); }},
+      {"retray", [](Menus& m, push_ui&) { m.rec().state().b_rock2 = true; }},
       {"retray", [](Menus&, push_ui& u) { u.retray_f = true; }},
       {"shop", [](Menus&, push_ui& u) { u.retray_f = true; }},
-      {"retun", [](Menus& m, push_ui&) { m.rec().tutorial = 8; }},
-      {"retun_store", [](Menus& m, push_ui&) { m.rec().b_rock2 = true; }},
-      {"kura3n", [](Menus& m, push_ui&) { m.rec().kurage3_1_pn = 2; }},
+      {"retun", [](Menus& m, push_ui&) { m.rec().state().tutorial = tutorial_step(8); }},
+      {"retun_store", [](Menus& m, push_ui&) { m.rec().state().b_rock2 = true; }},
+      {"kura3n", [](Menus& m, push_ui&) { m.rec().state().kurage_pn[2] = 2; }},
       {"bgkou_4", [](Menus&, push_ui& u) { u.kou = true; }},
-      {"n_botton", [](Menus& m, push_ui&) { m.rec().n_f = 1; }},
-      {"privacy", [](Menus& m, push_ui&) { m.rec().b_rock = true; }},
-      {"more_game", [](Menus& m, push_ui&) { m.rec().b_rock2 = true; }},
-      {"kurage_i", [](Menus& m, push_ui&) { m.rec().b_rock2 = true; }},
-      {"ongaku", [](Menus& m, push_ui&) { m.rec().tutorial = 9; }},
+      {"n_botton", [](Menus& m, push_ui&) { m.rec().state().n_f = naming_window(1); }},
+      {"privacy", [](Menus& m, push_ui&) { m.rec().state().b_rock = true; }},
+      {"more_game", [](Menus& m, push_ui&) { m.rec().state().b_rock2 = true; }},
+      {"kurage_i", [](Menus& m, push_ui&) { m.rec().state().b_rock2 = true; }},
+      {"ongaku", [](Menus& m, push_ui&) { m.rec().state().tutorial = tutorial_step(9); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -115,16 +115,16 @@ TEST_F(Menus, RefusedClicksDoNothingAtAll) {
     u.rank_w = rank.ref();
     run(0.05);
     c.setup(*this, u);
-    const bool rock = rec().b_rock, rock2 = rec().b_rock2;
-    const int tutorial = rec().tutorial, n_f = rec().n_f;
+    const bool rock = rec().state().b_rock, rock2 = rec().state().b_rock2;
+    const int tutorial = to_int(rec().state().tutorial), n_f = to_int(rec().state().n_f);
     const size_t calls = services.log.mark();
     const int noise = sounds();
     click(u);
     run(0.6);
-    EXPECT_EQ(rec().b_rock, rock);
-    EXPECT_EQ(rec().b_rock2, rock2);
-    EXPECT_EQ(rec().tutorial, tutorial);
-    EXPECT_EQ(rec().n_f, n_f);
+    EXPECT_EQ(rec().state().b_rock, rock);
+    EXPECT_EQ(rec().state().b_rock2, rock2);
+    EXPECT_EQ(to_int(rec().state().tutorial), tutorial);
+    EXPECT_EQ(to_int(rec().state().n_f), n_f);
     EXPECT_FALSE(menu.active() || panel.active() || rank.active());
     EXPECT_EQ(sounds(), noise);
     EXPECT_EQ(services.log.mark(), calls);
@@ -147,7 +147,7 @@ TEST_F(Menus, MenuButtonUnderTheLockOnlyFromTheFeedingMenu) {
   u.esa_ui = feeding.ref();
   u.haichi = ref_to<AquariumControl>(h);
   run(0.05);
-  rec().b_rock = true;
+  rec().state().b_rock = true;
   click(u);
   EXPECT_FALSE(menu.active());
   h->esa_tyu = true;
@@ -166,12 +166,12 @@ TEST_F(Menus, RewardNoticeClosedOpensTheOwedLevelUp) {
   ok.k_o_pane = notice.ref();
   ok.haichi = ref_to<AquariumControl>(h);
   run(0.05);
-  rec().b_rock = rec().b_rock2 = true;
+  rec().state().b_rock = rec().state().b_rock2 = true;
   h->tezema_f = 3;
   click(ok);
   EXPECT_EQ(h->level_ups, 1);
   EXPECT_EQ(h->cam_starts, 1);
-  EXPECT_FALSE(rec().b_rock || rec().b_rock2);
+  EXPECT_FALSE(rec().state().b_rock || rec().state().b_rock2);
   run(0.55);
   EXPECT_FALSE(notice.active());
 }
@@ -184,7 +184,7 @@ TEST_F(Menus, ASwapOpensAfterAThirdOfASecondAndClosesAfterFourTenths) {
   u.kurage_dashi = items.ref();
   run(0.05);
   click(u);
-  EXPECT_TRUE(rec().b_rock);
+  EXPECT_TRUE(rec().state().b_rock);
   EXPECT_EQ(menu.get<Animator>()->current_state(), "close");
   run(0.25);
   EXPECT_FALSE(items.active());
@@ -203,10 +203,10 @@ TEST_F(Menus, ShopAndFeedingWorkOncePerVisit) {
   push_ui& feed = button("retray");
   run(0.05);
   click(feed);
-  EXPECT_TRUE(rec().b_rock2);
+  EXPECT_TRUE(rec().state().b_rock2);
   EXPECT_EQ(calls("fade.load"), 1u);
   EXPECT_EQ(calls("ads.banner_destroy"), 1u);
-  rec().b_rock2 = false;
+  rec().state().b_rock2 = false;
   click(feed);
   EXPECT_EQ(calls("fade.load"), 1u);
 
@@ -226,8 +226,8 @@ TEST_F(Menus, ClickSoundOfASceneLoadPlaysToItsEnd) {
     SCOPED_TRACE(name);
     quit();
     launch();
-    rec().tutorial = 100;
-    rec().b_rock = false;
+    rec().state().tutorial = tutorial_step(100);
+    rec().state().b_rock = false;
     push_ui& u = button(name);
     run(0.05);
     click(u);
@@ -244,7 +244,7 @@ TEST_F(Menus, ClickSoundOfASceneLoadPlaysToItsEnd) {
 
 TEST_F(Menus, FeedingAtTutorialStepSixLeavesTheBanner) {
   services.fade.immediate = false;
-  rec().tutorial = 6;
+  rec().state().tutorial = tutorial_step(6);
   push_ui& feed = button("retray");
   run(0.05);
   click(feed);
@@ -261,7 +261,7 @@ TEST_F(Menus, BackFromFeedingShiftsTheFullnessClockByTheTimeAway) {
   push_ui& back = button("start2");
   click(back);
   EXPECT_EQ(store.get_string("startDateTime_m"), to_tick_string(start + TimeSpan::from_seconds(600)));
-  EXPECT_TRUE(rec().b_rock);
+  EXPECT_TRUE(rec().state().b_rock);
   EXPECT_EQ(calls("ads.banner_request"), 2u);  // one at launch, one here
 }
 
@@ -273,7 +273,7 @@ TEST_F(Menus, BackFromFeedingWithoutStoredTimesKeepsTheStart) {
   const Case cases[] = {{"639000000000000000", ""}, {"", "639000000000000000"}, {"639000000000000000", "soon"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.start) + " / " + c.middle);
-    rec().b_rock = false;
+    rec().state().b_rock = false;
     store.set_string("startDateTime_m", c.start);
     store.set_string("midleDateTime", c.middle);
     push_ui& back = button("start2");
@@ -286,7 +286,7 @@ TEST_F(Menus, BackFromFeedingWithoutStoredTimesKeepsTheStart) {
 }
 
 TEST_F(Menus, BeforeTheTutorialEndsBackFromFeedingOnlyLoads) {
-  rec().tutorial = 8;
+  rec().state().tutorial = tutorial_step(8);
   store.set_string("startDateTime_m", "639000000000000000");
   store.set_string("midleDateTime", "638999999000000000");
   push_ui& back = button("start2");
@@ -316,8 +316,8 @@ TEST_F(Menus, LinkButtonsOpenTheConfiguredLink) {
     EXPECT_EQ(calls("browser.open"), before + 1);
     EXPECT_EQ(services.log.last("browser.open")->arg("url"), c.url);
   }
-  EXPECT_TRUE(rec().tap_action);
-  EXPECT_TRUE(rec().koukoku);
+  EXPECT_TRUE(rec().state().tap_action);
+  EXPECT_TRUE(rec().state().koukoku);
 
   // A link the settings leave empty opens nothing and says so once; the browser
   // service hears of it with no link, so the player is told there is no page.
@@ -368,7 +368,7 @@ TEST_F(Menus, VideoButtonWithoutAPlacementShowsNothing) {
   run(0.05);
   click(u);
   EXPECT_EQ(calls("video.show"), 0u);
-  EXPECT_TRUE(rec().koukoku);
+  EXPECT_TRUE(rec().state().koukoku);
   EXPECT_EQ(log.lines.size(), 1u);
 
   Object& placement = world().create("VideoAdPlacement");
@@ -383,9 +383,9 @@ TEST_F(Menus, RankingOpensOnceAndClosesASecondAfterPlay) {
   auto [rank, open, close] = ranking();
   click(open);
   EXPECT_TRUE(rank.active());
-  EXPECT_EQ(rec().n_f, 1);
+  EXPECT_EQ(to_int(rec().state().n_f), 1);
   click(close);
-  EXPECT_EQ(rec().n_f, 0);
+  EXPECT_EQ(to_int(rec().state().n_f), 0);
   EXPECT_EQ(rank.get<Animator>()->current_state(), "close");
   run(0.9);
   EXPECT_TRUE(rank.active());
@@ -403,7 +403,7 @@ TEST_F(Menus, RankingReopenedWhileClosingStaysOpen) {
   click(open);
   run(1.5);
   EXPECT_TRUE(rank.active());
-  EXPECT_EQ(rec().n_f, 1);
+  EXPECT_EQ(to_int(rec().state().n_f), 1);
   EXPECT_NE(rank.get<Animator>()->current_state(), "close");
   click(close);
   run(1.1);
@@ -430,21 +430,21 @@ TEST_F(Menus, NamingButtonOpensTheNamingPageAndTheNameIsStored) {
   ok.c_push2 = naming.ref();
   run(0.05);
 
-  rec().b_rock2 = true;
+  rec().state().b_rock2 = true;
   world().send_click(nb);
   EXPECT_FALSE(naming.active());
-  rec().b_rock2 = false;
+  rec().state().b_rock2 = false;
   world().send_click(nb);
   EXPECT_TRUE(naming.active());
   EXPECT_FALSE(page1.active());
-  EXPECT_TRUE(rec().b_rock);
+  EXPECT_TRUE(rec().state().b_rock);
 
   input->set_text("Mochi");
   click(ok);
   EXPECT_EQ(store.get_string("k_name1_1"), "Mochi");
   EXPECT_FALSE(naming.active());
   EXPECT_TRUE(page1.active());
-  EXPECT_FALSE(rec().b_rock);
+  EXPECT_FALSE(rec().state().b_rock);
 }
 
 // A call by name that nothing answers (a renamed method, the wrong object) is said,
@@ -471,7 +471,7 @@ TEST_F(Menus, ACallByNameNobodyAnswersIsLogged) {
 
 TEST_F(Menus, BackgroundButtonsShowPriceOrBoughtMark) {
   store.set_int("bg4", 1);
-  rec().bg4 = 1;
+  rec().state().bg[3] = 1;
   struct Case {
     const char* name;
     bool price, bought, kou;

@@ -27,7 +27,7 @@ class Shop : public ::testing::Test {
     for (const auto& [k, v] : save) a.store.set_int(k, v);
     a.enter();
     a.frames(2);
-    a.rec().s_time = 0;  // no growth points while the purchases are counted
+    a.rec().state().s_time = 0;  // no growth points while the purchases are counted
     window = a.world().spawn(TemplateRef{"w_shop"}, a.world().find("Canvas"));
     ASSERT_NE(window, nullptr);
     a.frames(1);
@@ -97,8 +97,8 @@ TEST_F(Shop, BuyingAJellyfishByItsPoints) {
   for (const Case& c : cases) {
     *rec().kurage_pn(3) = 0;
     a.store.set_int("kurage3_1_pn", 0);
-    rec().score_point = c.points;
-    rec().b_rock2 = false;
+    rec().state().score_point = c.points;
+    rec().state().b_rock2 = false;
     jelly()->open_r();
     at("coin_w").set_active(false);
     at("kounyu_o").set_active(false);
@@ -109,11 +109,11 @@ TEST_F(Shop, BuyingAJellyfishByItsPoints) {
     EXPECT_EQ(at("obj_t/soubi/oo3/kakaku3_2/o_nedan3_2").get<Label>()->text, "10000");
     click("obj_t/soubi/yes_o");
     SCOPED_TRACE(c.points);
-    EXPECT_TRUE(rec().b_rock2);
+    EXPECT_TRUE(rec().state().b_rock2);
     EXPECT_EQ(shown("kounyu_o"), c.bought);
     EXPECT_EQ(shown("coin_w"), !c.bought);
     const int left = c.bought ? c.points - 10000 : c.points;
-    EXPECT_EQ(rec().score_point, left);
+    EXPECT_EQ(rec().state().score_point, left);
     EXPECT_EQ(*rec().kurage_pn(3), c.bought ? 1 : 0);
     EXPECT_EQ(a.store.get_int("kurage3_1_pn"), c.bought ? 1 : 0);
     EXPECT_EQ(jelly()->kou_n, c.bought ? 103 : 3);
@@ -125,13 +125,13 @@ TEST_F(Shop, BuyingAJellyfishByItsPoints) {
   // Refused: "no_coin" closes the panel and frees the switch buttons; so does Esc.
   click("coin_w/no_coin");
   EXPECT_FALSE(shown("coin_w"));
-  EXPECT_FALSE(rec().b_rock2);
+  EXPECT_FALSE(rec().state().b_rock2);
   click("obj_t/soubi/yes_o");
   ASSERT_TRUE(shown("coin_w"));
   EXPECT_TRUE(menu_keys::escape(a.world()));
   a.frames(1);
   EXPECT_FALSE(shown("coin_w"));
-  EXPECT_FALSE(rec().b_rock2);
+  EXPECT_FALSE(rec().state().b_rock2);
   EXPECT_TRUE(menu_keys::escape(a.world()));  // then the detail window, back to the list
   a.frames(1);
   EXPECT_TRUE(shown("obj_t/scroll"));
@@ -146,8 +146,8 @@ TEST_F(Shop, OnlyAPurchaseOfJellyfishEightOrNineIsLogged) {
   } cases[] = {{8, false, false}, {8, true, true}, {9, false, false}, {9, true, true}, {5, true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.n) + (c.enough ? " bought" : " short"));
-    rec().score_point = rec().k_nprice(c.n) - (c.enough ? 0 : 1);
-    rec().b_rock2 = false;
+    rec().state().score_point = rec().k_nprice(c.n) - (c.enough ? 0 : 1);
+    rec().state().b_rock2 = false;
     jelly()->open_r();
     at("coin_w").set_active(false);
     at("kounyu_o").set_active(false);
@@ -163,7 +163,7 @@ TEST_F(Shop, OnlyAPurchaseOfJellyfishEightOrNineIsLogged) {
 TEST_F(Shop, AfterBuyingTheNextStepPutsIntoUseOrKeepsTheOld) {
   // "soubi_no" keeps the old one in use; pressing "yes_o" again then puts the new one
   // into use instead of buying it twice.
-  rec().score_point = 20000;
+  rec().state().score_point = 20000;
   *rec().kurage_pn(2) = 2;
   jelly()->open_r();
   click("obj_t/scroll/o5");
@@ -171,20 +171,20 @@ TEST_F(Shop, AfterBuyingTheNextStepPutsIntoUseOrKeepsTheOld) {
   ASSERT_TRUE(shown("kounyu_o"));
   click("kounyu_o/soubi_no");
   EXPECT_FALSE(shown("kounyu_o"));
-  EXPECT_FALSE(rec().b_rock2);
+  EXPECT_FALSE(rec().state().b_rock2);
   EXPECT_EQ(*rec().kurage_pn(5), 1);
   EXPECT_EQ(*rec().kurage_pn(2), 2);
   EXPECT_EQ(marks("obj_t", 'o', 5), "-K--");
   EXPECT_TRUE(shown("obj_t/scroll"));  // back on the list
 
   // A selection that no longer matches the record never charges twice.
-  rec().score_point = 20000;
+  rec().state().score_point = 20000;
   jelly()->kou_n = 5;
   jelly()->w_kirikae(true);
   click("obj_t/soubi/yes_o");
-  EXPECT_EQ(rec().score_point, 20000);
+  EXPECT_EQ(rec().state().score_point, 20000);
   EXPECT_FALSE(shown("kounyu_o"));
-  rec().score_point = 0;
+  rec().state().score_point = 0;
   EXPECT_EQ(*rec().kurage_pn(5), 1);
   EXPECT_TRUE(shown("obj_t/scroll"));
 
@@ -192,7 +192,7 @@ TEST_F(Shop, AfterBuyingTheNextStepPutsIntoUseOrKeepsTheOld) {
   EXPECT_EQ(jelly()->kou_n, 105);
   EXPECT_TRUE(shown("obj_t/soubi/sou"));
   click("obj_t/soubi/yes_o");
-  EXPECT_EQ(rec().score_point, 0);
+  EXPECT_EQ(rec().state().score_point, 0);
   EXPECT_EQ(*rec().kurage_pn(5), 2);
   EXPECT_EQ(*rec().kurage_pn(2), 1);
   EXPECT_EQ(a.store.get_int("kurage5_1_pn"), 2);
@@ -202,11 +202,11 @@ TEST_F(Shop, AfterBuyingTheNextStepPutsIntoUseOrKeepsTheOld) {
   EXPECT_EQ(jellyfish_with_shark(), 5);
 
   // Bought and put into use at once with "soubi_yes".
-  rec().score_point = 1000;
+  rec().state().score_point = 1000;
   click("obj_t/scroll/o1");
   click("obj_t/soubi/yes_o");
   click("kounyu_o/soubi_yes");
-  EXPECT_FALSE(rec().b_rock2);
+  EXPECT_FALSE(rec().state().b_rock2);
   EXPECT_EQ(*rec().kurage_pn(1), 2);
   EXPECT_EQ(*rec().kurage_pn(5), 1);
   EXPECT_EQ(jellyfish_with_shark(), 1);
@@ -254,7 +254,7 @@ TEST_F(Shop, ListMarksFollowEveryState) {
     jelly()->open_r();
     // An unknown state leaves the marks as they were (here: not bought).
     EXPECT_EQ(marks("obj_t", 'o', 7), st <= 2 ? expected[st] : "M--$") << st;
-    rec().score_point = 0;
+    rec().state().score_point = 0;
     click("obj_t/scroll/o7");
     if (st <= 2) {
       EXPECT_EQ(jelly()->kou_n, (st == 0 ? 0 : st * 100) + 7) << st;
@@ -295,12 +295,12 @@ TEST_F(Shop, APoolInUseOpensNothing) {
 
 TEST_F(Shop, BuyingAPoolMovesTheSharkThere) {
   ASSERT_EQ(pool_in_aquarium(), 1);
-  rec().score_point = 10000;
+  rec().state().score_point = 10000;
   click("pool_f_r");
   click("obj_p/scroll/p4");
   EXPECT_EQ(pools()->kou_p, 4);
   click("obj_p/soubi/yes_p");
-  EXPECT_EQ(rec().score_point, 0);
+  EXPECT_EQ(rec().state().score_point, 0);
   EXPECT_EQ(*rec().pool_p(4), 1);
   ASSERT_TRUE(shown("kounyu_p"));
   // The switch buttons wait while the panel is open.
@@ -345,21 +345,21 @@ TEST_F(Shop, PanelPurchasesOnlyBuy) {
   p->sumi = row.ref();
   a.frames(1);
 
-  rec().score_point = 9999;
-  p->start_sequence(p->kurage_kounyu2(rec().k_03nprice, 3));
+  rec().state().score_point = 9999;
+  p->start_sequence(p->kurage_kounyu2(rec().state().k_nprice[2], 3));
   a.run(0.5);
   EXPECT_TRUE(short_of.active_self());
   EXPECT_FALSE(pane.active_self());
-  EXPECT_EQ(rec().score_point, 9999);
+  EXPECT_EQ(rec().state().score_point, 9999);
   EXPECT_EQ(*rec().kurage_pn(3), 0);
 
   pane.set_active(true);
   short_of.set_active(false);
-  rec().score_point = 10000;
-  p->start_sequence(p->kurage_kounyu2(rec().k_03nprice, 3));
+  rec().state().score_point = 10000;
+  p->start_sequence(p->kurage_kounyu2(rec().state().k_nprice[2], 3));
   a.run(0.5);
   EXPECT_TRUE(done.active_self());
-  EXPECT_EQ(rec().score_point, 0);
+  EXPECT_EQ(rec().state().score_point, 0);
   EXPECT_EQ(*rec().kurage_pn(3), 1);
   EXPECT_EQ(a.store.get_int("kurage3_1_pn"), 1);
   EXPECT_FALSE(price.active_self());
@@ -368,20 +368,20 @@ TEST_F(Shop, PanelPurchasesOnlyBuy) {
 
   // A background: bought once, never paid for twice.
   pane.set_active(true);
-  rec().score_point = 5000;
+  rec().state().score_point = 5000;
   p->start_sequence(p->bg_kounyu(3000, 2));
   a.run(0.5);
   p->start_sequence(p->bg_kounyu(3000, 2));
   a.run(0.5);
-  EXPECT_EQ(rec().bg2, 1);
+  EXPECT_EQ(rec().state().bg[1], 1);
   EXPECT_EQ(a.store.get_int("bg2"), 1);
-  EXPECT_EQ(rec().score_point, 2000);
+  EXPECT_EQ(rec().state().score_point, 2000);
 }
 
 // The panel labels and the window's list show the prices of the game: the first
 // eight jellyfish only, and from the record, so a price the record changes shows.
 TEST_F(Shop, PriceLabelsShowTheJellyfishPrices) {
-  rec().k_03nprice = 12345;
+  rec().state().k_nprice[2] = 12345;
   jelly()->open_r();
   struct Case {
     int n;
@@ -409,22 +409,22 @@ TEST_F(Shop, HintNamesTheCheapestWhenNothingIsAffordable) {
   const auto hint = [&](const std::string& list, const char* lang) {
     return at(list + "/scroll/hint/" + lang).get<Label>()->text;
   };
-  rec().score_point = 0;
+  rec().state().score_point = 0;
   at("obj_t/scroll/hint/ja").set_active(true);  // as a Japanese game shows it
   a.frames(1);
   EXPECT_EQ(hint("obj_t", "en"), "Next: Pink Bell, 1000 points.\nA full shark that eats earns points.");
   EXPECT_EQ(hint("obj_t", "ja"), "次は「ももいろクラゲ」、1000ポイント。\nおなかいっぱいのジンベイザメが食べるとポイントがたまります。");
   // Bought things are not offered; the price is the record's.
   *rec().kurage_pn(1) = 1;
-  rec().score_point = rec().k_nprice(2) - 1;
+  rec().state().score_point = rec().k_nprice(2) - 1;
   a.frames(1);
   EXPECT_EQ(hint("obj_t", "en"), "Next: Tall Blue, " + std::to_string(rec().k_nprice(2)) +
                                       " points.\nA full shark that eats earns points.");
-  rec().score_point = rec().k_nprice(2);
+  rec().state().score_point = rec().k_nprice(2);
   a.frames(1);
   EXPECT_EQ(hint("obj_t", "en"), "A jellyfish in use swims beside your shark");
   // The pool list reads the pools: pool 1 is in use, pool 2 is next.
-  rec().score_point = 0;
+  rec().state().score_point = 0;
   click("pool_f_r");
   EXPECT_EQ(hint("obj_p", "en"), "Next: Wooden Tub, " + std::to_string(rec().p_nprice(2)) +
                                      " points.\nA full shark that eats earns points.");
@@ -471,7 +471,7 @@ TEST(ShopRules, PurchaseAndUseKeepTheRecordAndStoreTogether) {
   a.enter();
   score& s = a.rec();
   World& w = a.world();
-  s.score_point = 500;
+  s.state().score_point = 500;
   EXPECT_EQ(kounyu::buy(w, s, kounyu::Kind::pool, 13, 0), kounyu::Result::no_such_item);
   EXPECT_EQ(kounyu::buy(w, s, kounyu::Kind::pool, 1, 0), kounyu::Result::already_owned);
   EXPECT_EQ(kounyu::buy(w, s, kounyu::Kind::jellyfish, 2, 501), kounyu::Result::too_few_points);

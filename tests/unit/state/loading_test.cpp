@@ -46,8 +46,8 @@ TEST_F(Loading, OnlyLoad2AfterTheTutorialShowsAnInterstitial) {
     run(0.1);
     EXPECT_EQ(calls("ads.interstitial_show"), c.shows) << c.scene << " " << c.tutorial;
     score* rec = world().find("score")->get<score>();
-    EXPECT_EQ(rec->tap_action, c.shows == 1);
-    EXPECT_FALSE(rec->b_rock);
+    EXPECT_EQ(rec->state().tap_action, c.shows == 1);
+    EXPECT_FALSE(rec->state().b_rock);
     quit();
   }
 }

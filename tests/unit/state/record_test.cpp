@@ -4,6 +4,7 @@
 #include <climits>
 #include <map>
 
+#include "state/ad_reward.h"
 #include "state/score.h"
 #include "support/game_fixture.h"
 
@@ -47,7 +48,7 @@ TEST_F(Record, JapaneseFirstRunNamesTheSharkInJapanese) {
 
 TEST_F(Record, ASecondRunLoadsAndWritesNothingAtCreation) {
   launch();
-  rec().score_point = 0;
+  rec().state().score_point = 0;
   store.set_int("score_point", 1234);
   store.set_int("tutorial", 100);
   store.set_int("pool_p3", 2);
@@ -56,17 +57,17 @@ TEST_F(Record, ASecondRunLoadsAndWritesNothingAtCreation) {
   const int before = store.changes();
   launch();
   EXPECT_EQ(store.changes(), before) << "the creation step of a later run only reads";
-  EXPECT_EQ(rec().score_point, 1234);
-  EXPECT_EQ(rec().tutorial, 100);
-  EXPECT_EQ(rec().pool_p3, 2);
-  EXPECT_EQ(rec().k_name1_1, "Mochi");
+  EXPECT_EQ(rec().state().score_point, 1234);
+  EXPECT_EQ(to_int(rec().state().tutorial), 100);
+  EXPECT_EQ(rec().state().pool_p[2], 2);
+  EXPECT_EQ(rec().state().k_name1_1, "Mochi");
 }
 
 TEST_F(Record, AMarkerWithoutTheOtherKeysLoadsZerosAndAnEmptyName) {
   store.set_int("st_start01", 1);
   launch();
-  EXPECT_EQ(rec().pool_p1, 0);
-  EXPECT_EQ(rec().k_name1_1, "");
+  EXPECT_EQ(rec().state().pool_p[0], 0);
+  EXPECT_EQ(rec().state().k_name1_1, "");
   EXPECT_EQ(store.entries().size(), 1u) << "nothing is repaired";
 }
 
@@ -74,13 +75,13 @@ TEST_F(Record, ASceneWithItsOwnRecordLeavesTheFirst) {
   launch();
   run(0.05);
   score* first = &rec();
-  first->score_point = 77;  // not saved: a second record loading the store would show 0
+  first->state().score_point = 77;  // not saved: a second record loading the store would show 0
   ASSERT_TRUE(world().load_scene_now("title"));
   run(0.1);
   auto all = world().find_components<score>(true);
   ASSERT_EQ(all.size(), 1u);
   EXPECT_EQ(all[0], first);
-  EXPECT_EQ(all[0]->score_point, 77);
+  EXPECT_EQ(all[0]->state().score_point, 77);
 }
 
 // Two games alive at once, each on its own save: each world finds its own record, and
@@ -101,6 +102,8 @@ TEST_F(Record, TwoWorldsAliveAtOnceEachHaveTheirOwnRecord) {
   EXPECT_NE(mine, theirs);
   EXPECT_EQ(&mine->world(), &world());
   EXPECT_EQ(&theirs->world(), &other->world());
+  EXPECT_EQ(&mine->state(), &app->state()) << "the record works on the state its app owns";
+  EXPECT_EQ(&theirs->state(), &other->state());
   mine->add_points(5);
   theirs->add_points(9);
   EXPECT_EQ(store.get_int("score_point"), 5);
@@ -108,9 +111,50 @@ TEST_F(Record, TwoWorldsAliveAtOnceEachHaveTheirOwnRecord) {
   other.reset();
   run(0.05);
   ASSERT_EQ(score::of(world()), mine) << "the first world keeps its record";
-  EXPECT_EQ(mine->score_point, 5);
+  EXPECT_EQ(mine->state().score_point, 5);
   mine->add_points(1);
   EXPECT_EQ(store.get_int("score_point"), 6);
+}
+
+// The names content and the runner use reach the world's state, both ways.
+TEST_F(Record, RegisteredFieldsReadAndWriteTheWorldsState) {
+  launch();
+  GameState& g = app->state();
+  const FieldInfo* points = rec().type()->field("score_point");
+  const FieldInfo* pool = rec().type()->field("pool_p3");
+  const FieldInfo* step = rec().type()->field("tutorial");
+  ASSERT_TRUE(points && pool && step);
+  struct NoObjects : BindContext {
+    Object* find_object(std::string_view) const override { return nullptr; }
+    bool has_template(std::string_view) const override { return false; }
+  } ctx;
+  EXPECT_EQ(points->set(rec(), Json(41), ctx), "");
+  EXPECT_EQ(pool->set(rec(), Json(2), ctx), "");
+  EXPECT_EQ(step->set(rec(), Json(5), ctx), "");
+  EXPECT_EQ(g.score_point, 41);
+  EXPECT_EQ(g.pool_p[2], 2);
+  EXPECT_EQ(g.tutorial, TutorialStep::water_tapped);
+  EXPECT_NE(points->set(rec(), Json("many"), ctx), "");
+  EXPECT_EQ(g.score_point, 41) << "a refused value changes nothing";
+  g.bg[3] = 1;
+  EXPECT_EQ(rec().type()->field("bg4")->get(rec()), Json(1));
+}
+
+// A bare world given no state (a test's own world): the record provides one it owns,
+// and takes it back when it goes, so nothing is left pointing at it.
+TEST_F(Record, ABareWorldGetsTheRecordsOwnState) {
+  World bare;
+  bare.links() = WorldLinks{&store, &clock, &services.services};
+  Object& o = bare.create("score");
+  score* r = o.add<score>();
+  ASSERT_EQ(bare.provided<GameState>(), &r->state());
+  EXPECT_EQ(r->state().p_nprice[1], 2000);
+  r->add_points(3);
+  EXPECT_EQ(bare.provided<GameState>()->score_point, 3);
+  bare.destroy(&o);
+  bare.frame(1.0f / 60.0f);
+  EXPECT_EQ(score::of(bare), nullptr);
+  EXPECT_EQ(bare.provided<GameState>(), nullptr);
 }
 
 TEST_F(Record, FirstPlayResetsPointsAndStartsTheSecondNetwork) {
@@ -119,8 +163,8 @@ TEST_F(Record, FirstPlayResetsPointsAndStartsTheSecondNetwork) {
   launch();
   run(0.05);
   EXPECT_EQ(store.get_int("score_point"), 0);
-  EXPECT_EQ(rec().manpuku_dosu, 60);
-  EXPECT_TRUE(rec().taicyo_hyouji);
+  EXPECT_EQ(rec().state().manpuku_dosu, 60);
+  EXPECT_TRUE(rec().state().taicyo_hyouji);
   for (const char* op : {"ads2.start", "ads2.interstitial_preload", "ads2.rewarded_load", "ads2.set_receiver"})
     EXPECT_EQ(calls(op), 1u) << op;
 }
@@ -171,12 +215,12 @@ TEST_F(Record, EverySecondResumeShowsAnInterstitialWhosePauseSchedulesNothing) {
   EXPECT_EQ(calls("notifications.schedule"), 4u);
   app->pause(false);  // second resume: the interstitial
   EXPECT_EQ(calls("ads2.interstitial_show"), 1u);
-  EXPECT_TRUE(rec().koukoku);
+  EXPECT_TRUE(rec().state().koukoku);
   app->pause(true);  // the interstitial takes the screen
   EXPECT_EQ(calls("notifications.schedule"), 4u);
-  EXPECT_FALSE(rec().inter);
+  EXPECT_FALSE(rec().state().inter);
   app->pause(false);  // its return counts as a resume
-  EXPECT_EQ(rec().inter_kaisu, 1);
+  EXPECT_EQ(rec().state().inter_kaisu, 1);
   app->pause(true);
   EXPECT_EQ(calls("notifications.schedule"), 4u) << "an ad was shown in this run";
 }
@@ -186,29 +230,25 @@ TEST_F(Record, AResumeAfterAnOutsideScreenIsSkippedOnce) {
   launch();
   run(0.05);
   app->pause(true);
-  rec().tap_action = true;
+  rec().state().tap_action = true;
   app->pause(false);
   EXPECT_EQ(services.notifications.pending().size(), 2u) << "skipped resume leaves them pending";
-  EXPECT_EQ(rec().inter_kaisu, 0);
-  EXPECT_FALSE(rec().tap_action);
+  EXPECT_EQ(rec().state().inter_kaisu, 0);
+  EXPECT_FALSE(rec().state().tap_action);
 }
 
 // Stands where the aquarium manager will: counts reward grants.
-struct RewardProbe : Component {
+struct RewardProbe : Component, AdReward {
   int grants = 0;
-  void amount_f() { ++grants; }
+  void grant_ad_reward() override { ++grants; }
 };
 
 TEST_F(Record, AdEventsTakeTheFirstMatchingText) {
   saved_game(100);
   launch();
   run(0.05);
-  world().find("Main Camera")->set_active(false);  // the title's own camera has no manager
-  TypeInfo probe_type;
-  probe_type.name = "haichi";
-  probe_type.methods.push_back({"amount_f", [](Component& c) { static_cast<RewardProbe&>(c).amount_f(); }, {}});
-  Object& cam = world().create("Main Camera");
-  auto* probe = static_cast<RewardProbe*>(cam.add(std::make_unique<RewardProbe>(), &probe_type));
+  auto* probe = world().create("manager").add<RewardProbe>();
+  world().provide<AdReward>(*probe);
   struct Case {
     const char* event;
     bool reward;
@@ -224,7 +264,7 @@ TEST_F(Record, AdEventsTakeTheFirstMatchingText) {
       {"SOMETHINGELSE", true, nullptr, 0},
   };
   for (const auto& c : cases) {
-    rec().reward_inter = c.reward;
+    rec().state().reward_inter = c.reward;
     probe->grants = 0;
     const size_t before = services.log.all().size();
     ASSERT_TRUE(services.ads2.emit(c.event));
@@ -237,6 +277,7 @@ TEST_F(Record, AdEventsTakeTheFirstMatchingText) {
     }
     EXPECT_EQ(probe->grants, c.grants) << c.event;
   }
+  world().withdraw<AdReward>(*probe);
 }
 
 TEST_F(Record, QuitBeforeAnyGrowthKeepsTheSavedGrowthTime) {
@@ -247,8 +288,8 @@ TEST_F(Record, QuitBeforeAnyGrowthKeepsTheSavedGrowthTime) {
   quit();
   EXPECT_EQ(store.get_float("old_taicyou"), 5000) << "the growth clock never ran in this visit";
   launch();
-  rec().taicyou = 6000;
-  rec().taicyou_known = true;
+  rec().state().taicyou = 6000;
+  rec().state().taicyou_known = true;
   quit();
   EXPECT_EQ(store.get_float("old_taicyou"), 6000);
 }
@@ -266,9 +307,9 @@ TEST_F(Record, PointsStopAtTheEndsOfAnInt) {
                {INT_MIN + 1, -5, INT_MIN},
                {INT_MAX, -1, INT_MAX - 1}};
   for (const Case& c : cases) {
-    rec().score_point = c.start;
+    rec().state().score_point = c.start;
     rec().add_points(c.add);
-    EXPECT_EQ(rec().score_point, c.want) << c.start << " + " << c.add;
+    EXPECT_EQ(rec().state().score_point, c.want) << c.start << " + " << c.add;
     EXPECT_EQ(store.get_int("score_point"), c.want) << c.start << " + " << c.add;
   }
 }

@@ -20,8 +20,8 @@ TEST(StatusLabels, PointsAndFullnessFollowTheRecord) {
   Object& gauge = a.world().create("gauge");
   Bar* bar = gauge.add<Bar>();
   gauge.add<label_onaka>()->gauge_bar = ref_to(bar);
-  a.rec().score_point = 12345;
-  a.rec().manpuku_dosu = 37;
+  a.rec().state().score_point = 12345;
+  a.rec().state().manpuku_dosu = 37;
   a.frames(1);
   EXPECT_EQ(text->text, "12345");
   EXPECT_FLOAT_EQ(bar->size(), 0.37f);
@@ -50,17 +50,17 @@ TEST(StatusLabels, GrowthPopupMeasuresFromTheLastPause) {
     p->au_p = window.ref();
     p->label2 = ref_to(value);
     score& s = a.rec();
-    s.j_lv = c.level;
-    s.taicyou_p = c.now;
-    s.old_taicyou = c.last_pause;
-    s.taicyou = c.growth_time;
-    s.taicyou_h = c.length;
+    s.state().j_lv = c.level;
+    s.state().taicyou_p = c.now;
+    s.state().old_taicyou = c.last_pause;
+    s.state().taicyou = c.growth_time;
+    s.state().taicyou_h = c.length;
     p->tai_hyouji();
     EXPECT_EQ(value->text, c.text) << c.level << " " << c.now;
     EXPECT_EQ(p->tai, c.now - c.last_pause);
     EXPECT_TRUE(window.active_self());
-    EXPECT_EQ(s.saisyo, 1);
-    EXPECT_TRUE(s.b_rock && s.b_rock2);
+    EXPECT_EQ(s.state().saisyo, 1);
+    EXPECT_TRUE(s.state().b_rock && s.state().b_rock2);
   }
 }
 
@@ -71,7 +71,7 @@ TEST(StatusLabels, GrowthPopupOpensOnceOnTheFirstUpdateOfAVisit) {
   a.enter();
   haichi& h = a.manager();
   EXPECT_TRUE(h.autop_w->active());
-  EXPECT_TRUE(a.rec().b_rock);
+  EXPECT_TRUE(a.rec().state().b_rock);
   EXPECT_EQ(a.world().find("value")->get<Label>()->text, "314.28574");  // one day's growth at level 0
   h.autop_w->set_active(false);
   a.run(3.0);

@@ -105,7 +105,7 @@ struct Game {
     a.frames(1);
     ASSERT_TRUE(a.world().load_scene_now("esa"));
     a.frames(2);
-    a.rec().manpuku_dosu = fullness;
+    a.rec().state().manpuku_dosu = fullness;
   }
   // The shop window on the aquarium's canvas, as the menu opens it.
   void shop_window() {
@@ -148,7 +148,7 @@ const Action kActions[] = {
     {"buying a jellyfish",
      [](Game& g) {
        g.shop_window();
-       g.a.rec().score_point = 20000;
+       g.a.rec().state().score_point = 20000;
        g.click("obj_t/scroll/o3");
      },
      [](Game& g) { g.click("obj_t/soubi/yes_o"); }, "purchase"},
@@ -165,7 +165,7 @@ const Action kActions[] = {
      [](Game& g) {
        g.shop_window();
        *g.a.rec().kurage_pn(2) = 2;
-       g.a.rec().score_point = 20000;
+       g.a.rec().state().score_point = 20000;
        g.shop->child("obj_t")->get<store_o>()->open_r();
        g.choose("obj_t/scroll/o3", "obj_t/soubi/yes_o");
      },
@@ -190,7 +190,7 @@ const Action kActions[] = {
     {"buying a pool and putting it into use",
      [](Game& g) {
        g.shop_window();
-       g.a.rec().score_point = 10000;
+       g.a.rec().state().score_point = 10000;
        g.click("pool_f_r");
        g.choose("obj_p/scroll/p4", "obj_p/soubi/yes_p");
      },
@@ -204,8 +204,8 @@ const Action kActions[] = {
     {"the tutorial's end at the shop button",
      [](Game& g) {
        g.aquarium();
-       g.a.rec().tutorial = 8;
-       g.a.rec().b_rock = g.a.rec().b_rock2 = false;
+       g.a.rec().state().tutorial = tutorial_step(8);
+       g.a.rec().state().b_rock = g.a.rec().state().b_rock2 = false;
      },
      [](Game& g) { g.click(g.named("store_w")); }},
     {"a pellet below ninety", [](Game& g) { g.feeding(50); },

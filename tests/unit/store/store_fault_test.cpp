@@ -143,7 +143,7 @@ TEST_P(FaultedPurchase, TheGamePlaysOnTellsOnceRetriesAndKeepsTheLastGoodSave) {
     for (const char* s : {"", "-wal", "-shm"}) ::unlink((path + s).c_str());
 
   EXPECT_EQ(buy(), kounyu::Result::bought);  // the game plays on with the purchase
-  EXPECT_EQ(rec->score_point, 200);
+  EXPECT_EQ(rec->state().score_point, 200);
   EXPECT_GT(faults().failures(), 0);
   const std::string said = store->take_save_problem();
   EXPECT_THAT(said, HasSubstr("Progress cannot be saved: "));

@@ -59,7 +59,7 @@ TEST_F(Purchase, FullDiskIsToldOnceKeepsTheLastGoodSaveAndCatchesUp) {
   {
     FileSizeLimit limit(size_of(path + "-wal"));
     EXPECT_EQ(buy(), kounyu::Result::bought);
-    EXPECT_EQ(rec->score_point, 200);  // the game plays on with the purchase
+    EXPECT_EQ(rec->state().score_point, 200);  // the game plays on with the purchase
     const std::string said = store->take_save_problem();
     EXPECT_NE(said.find("cannot be saved"), std::string::npos) << said;
     EXPECT_NE(said.find("disk is full"), std::string::npos) << said;

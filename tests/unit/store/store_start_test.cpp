@@ -76,8 +76,8 @@ TEST(SaveAtStart, ASoundSaveThatCannotBeWrittenIsPlayedAndSavedLater) {
     ASSERT_TRUE(app->launch());
     score* rec = score::of(app->world());
     ASSERT_NE(rec, nullptr);
-    EXPECT_EQ(rec->score_point, 4321);  // the save, not a first run
-    EXPECT_EQ(rec->k_name1_1, "Ruri");
+    EXPECT_EQ(rec->state().score_point, 4321);  // the save, not a first run
+    EXPECT_EQ(rec->state().k_name1_1, "Ruri");
     rec->add_points(1);
     EXPECT_EQ(store->take_save_problem(), "");  // said once, with the notice
     EXPECT_GE(store->unsaved(), 1u);
