@@ -360,6 +360,9 @@ void score::onAdEventReceived(const std::string& ev) {
   auto has = [&](const char* s) { return ev.find(s) != std::string::npos; };
   if (has("REWARDAPPROVEDINFO") || has("LOADEDREWARDED") || has("LOADREWARDEDFAILED")) return;
   if (has("HIDDENREWARDED")) {
+    // Left before its end: the bonus asked for lapses, or the next interstitial the
+    // game shows would pay it out unearned.
+    state().reward_inter = false;
     world().services().ads2->load_rewarded();
     return;
   }

@@ -254,14 +254,16 @@ TEST_F(Record, AdEventsTakeTheFirstMatchingText) {
     bool reward;
     const char* op;  // the call it makes, if any
     int grants;
+    bool reward_after;  // whether a reward is still owed after the event
   } cases[] = {
-      {"HIDDENREWARDED", false, "ads2.rewarded_load", 0},
-      {"xxDISPLAYEDINTERxx", true, nullptr, 1},
-      {"DISPLAYEDINTER", false, nullptr, 0},
-      {"HIDDENREWARDED DISPLAYEDINTER", true, "ads2.rewarded_load", 0},
-      {"LOADEDREWARDED HIDDENINTER", false, nullptr, 0},
-      {"HIDDENINTER", false, "ads2.interstitial_preload", 0},
-      {"SOMETHINGELSE", true, nullptr, 0},
+      {"HIDDENREWARDED", false, "ads2.rewarded_load", 0, false},
+      {"HIDDENREWARDED", true, "ads2.rewarded_load", 0, false},  // left early: the bonus lapses
+      {"xxDISPLAYEDINTERxx", true, nullptr, 1, true},
+      {"DISPLAYEDINTER", false, nullptr, 0, false},
+      {"HIDDENREWARDED DISPLAYEDINTER", true, "ads2.rewarded_load", 0, false},
+      {"LOADEDREWARDED HIDDENINTER", false, nullptr, 0, false},
+      {"HIDDENINTER", false, "ads2.interstitial_preload", 0, false},
+      {"SOMETHINGELSE", true, nullptr, 0, true},
   };
   for (const auto& c : cases) {
     rec().state().reward_inter = c.reward;
@@ -276,7 +278,14 @@ TEST_F(Record, AdEventsTakeTheFirstMatchingText) {
       EXPECT_TRUE(made.empty()) << c.event;
     }
     EXPECT_EQ(probe->grants, c.grants) << c.event;
+    EXPECT_EQ(rec().state().reward_inter, c.reward_after) << c.event;
   }
+  // A bonus card closed before its end pays nothing, then or at the next interstitial.
+  rec().state().reward_inter = true;
+  probe->grants = 0;
+  ASSERT_TRUE(services.ads2.emit("HIDDENREWARDED"));
+  ASSERT_TRUE(services.ads2.emit("DISPLAYEDINTER"));
+  EXPECT_EQ(probe->grants, 0);
   world().withdraw<AdReward>(*probe);
 }
 
