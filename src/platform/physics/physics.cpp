@@ -100,6 +100,15 @@ struct BodyRec {
   Proxy proxy;
 };
 
+// A collider pair touching after a step: the pair by id (lower first), and where.
+struct PairContact {
+  std::pair<uint64_t, uint64_t> key;
+  ColliderRec* a = nullptr;
+  ColliderRec* b = nullptr;
+  Vec3 point{0, 0, 0};
+  Vec3 normal_on_a{0, 0, 0};  // points from b toward a
+};
+
 }  // namespace detail
 
 using detail::BodyRec;
@@ -108,6 +117,7 @@ using detail::ColliderRec;
 using detail::Pose;
 using detail::Proxy;
 using detail::ShapeKey;
+using detail::PairContact;
 
 namespace {
 
@@ -265,7 +275,8 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<BodyRec>> bodies;       // registration order
   std::vector<std::unique_ptr<ColliderRec>> colliders;
   uint64_t next_id = 1;
-  std::set<std::pair<uint64_t, uint64_t>> touching;   // collider pairs in contact after the last step
+  std::vector<std::pair<uint64_t, uint64_t>> touching;  // collider pairs in contact after the last step, sorted
+  std::vector<PairContact> touches;  // the step's contacts (kept for its capacity)
 
   mutable const TypeInfo* body_type = nullptr;  // Rigidbody's registry entry, once there is one
   Impl() { make_world(); }
@@ -705,9 +716,11 @@ void PhysicsWorld::Impl::step(float dt) {
     }
   }
 
-  // Contacts: every collider pair touching now; the ones that were not touching
-  // after the last step are new.
-  std::map<std::pair<uint64_t, uint64_t>, ContactEvent> now;
+  // Contacts: every collider pair touching now, each pair once, by the first point
+  // found; the ones that were not touching after the last step are new. Only new
+  // ones become events (checked handles cost a reference count each).
+  std::vector<PairContact>& hits = touches;
+  hits.clear();
   const int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     btPersistentManifold* mf = dispatcher.getManifoldByIndexInternal(i);
@@ -722,27 +735,32 @@ void PhysicsWorld::Impl::step(float dt) {
       const bool swap = c1->id < c0->id;
       ColliderRec* a = swap ? c1 : c0;
       ColliderRec* b = swap ? c0 : c1;
-      auto key = std::make_pair(a->id, b->id);
-      if (now.count(key)) continue;
-      ContactEvent e;
-      e.trigger = a->trigger || b->trigger;
-      e.a = side_of(*a);
-      e.b = side_of(*b);
-      e.point = vec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-      e.normal_on_a = vec(swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB);
-      // Solid contacts are reported only where something is simulated.
-      const bool dynamic = (a->body && !a->body->comp->is_kinematic) || (b->body && !b->body->comp->is_kinematic);
-      e.report = e.trigger || dynamic;
-      now.emplace(key, std::move(e));
+      hits.push_back(PairContact{std::make_pair(a->id, b->id), a, b,
+                           vec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f),
+                           vec(swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB)});
     }
   }
+  // By pair, the first found of each pair kept.
+  std::stable_sort(hits.begin(), hits.end(), [](const PairContact& x, const PairContact& y) { return x.key < y.key; });
+  hits.erase(std::unique(hits.begin(), hits.end(), [](const PairContact& x, const PairContact& y) { return x.key == y.key; }),
+             hits.end());
   std::vector<ContactEvent> fresh;
-  std::set<std::pair<uint64_t, uint64_t>> next;
-  for (auto& [key, e] : now) {
-    next.insert(key);
-    if (!touching.count(key) && e.report) fresh.push_back(std::move(e));
+  for (const PairContact& h : hits) {
+    if (std::binary_search(touching.begin(), touching.end(), h.key)) continue;
+    ContactEvent e;
+    e.trigger = h.a->trigger || h.b->trigger;
+    // Solid contacts are reported only where something is simulated.
+    const bool dynamic = (h.a->body && !h.a->body->comp->is_kinematic) || (h.b->body && !h.b->body->comp->is_kinematic);
+    e.report = e.trigger || dynamic;
+    if (!e.report) continue;
+    e.a = side_of(*h.a);
+    e.b = side_of(*h.b);
+    e.point = h.point;
+    e.normal_on_a = h.normal_on_a;
+    fresh.push_back(std::move(e));
   }
-  touching = std::move(next);
+  touching.clear();
+  for (const PairContact& h : hits) touching.push_back(h.key);
 
   // Handlers may deactivate or destroy things; the events hold checked handles only.
   for (const ContactEvent& e : fresh) {
