@@ -77,6 +77,7 @@ struct ColliderRec {
   std::unique_ptr<btCollisionObject> solo;  // static collider, or a body's trigger
   bool solo_in_world = false;
   Pose placed;      // static: the object pose last applied
+  bool bounds_kept = false;  // static: the broadphase holds the bounds a step would work out
   btTransform rel;  // owned: pose in the body's frame
   Proxy proxy;
 };
@@ -263,13 +264,38 @@ ColliderRec* resolve(const Proxy* p, int child) {
 
 }  // namespace
 
+// A static collider's bounds change only when it moves or changes shape, and both go
+// through sync(); Bullet would still work them out again for every object at every
+// step. This world hands the broadphase the bounds it already holds for those, in the
+// same order and with the same values, and works out the others as Bullet does.
+class StepWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btCollisionObject* o = m_collisionObjects[i];
+      if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+      auto* p = static_cast<Proxy*>(o->getUserPointer());
+      ColliderRec* c = p && p->collider && !p->collider->body ? p->collider : nullptr;
+      btBroadphaseProxy* h = o->getBroadphaseHandle();
+      if (c && c->bounds_kept && h) {
+        const btVector3 lo = h->m_aabbMin, hi = h->m_aabbMax;
+        getBroadphase()->setAabb(h, lo, hi, getDispatcher());
+        continue;
+      }
+      updateSingleAabb(o);
+      if (c) c->bounds_kept = true;
+    }
+  }
+};
+
 struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btSequentialImpulseConstraintSolver solver;
   PairFilter filter;
   std::unique_ptr<btDbvtBroadphase> broadphase;
-  std::unique_ptr<btDiscreteDynamicsWorld> dyn;
+  std::unique_ptr<StepWorld> dyn;
   btVector3 gravity{0, -9.81f, 0};
 
   std::vector<std::unique_ptr<BodyRec>> bodies;       // registration order
@@ -306,7 +332,7 @@ void PhysicsWorld::Impl::make_world() {
   dyn.reset();
   broadphase = std::make_unique<btDbvtBroadphase>();
   broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&filter);
-  dyn = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, broadphase.get(), &solver, &config);
+  dyn = std::make_unique<StepWorld>(&dispatcher, broadphase.get(), &solver, &config);
   dyn->setGravity(gravity);
 }
 
@@ -510,6 +536,7 @@ void PhysicsWorld::Impl::place_solo(ColliderRec& c, const btTransform& t) {
   c.solo->setCollisionFlags(flags);
   c.solo->setWorldTransform(t);
   c.solo->setInterpolationWorldTransform(t);
+  c.bounds_kept = false;  // the world enters it with its bare bounds
   dyn->addCollisionObject(c.solo.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   c.solo_in_world = true;
 }
@@ -599,6 +626,7 @@ void PhysicsWorld::Impl::sync() {
       c.placed = now;
       c.solo->setWorldTransform(bt(now));
       c.solo->setInterpolationWorldTransform(bt(now));
+      c.bounds_kept = false;
       moved(*c.solo);
     }
   }
