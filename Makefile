@@ -2,7 +2,10 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
-CMAKE_GEN   = cmake -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Line tables only: backtraces and profiles keep their files and lines, and the build
+# takes about a third less time. DEBUG_INFO=-g for a build to step through in a debugger.
+DEBUG_INFO ?= -g1
+CMAKE_GEN   = cmake -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 $(DEBUG_INFO) -DNDEBUG"
 
 .PHONY: all deps build play test test-asan bench clean install package contact-sheet fuzz
 

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -15,6 +17,26 @@
 namespace q {
 
 class World;
+
+namespace detail {
+// Whether a component is a T, remembered per exact type: a dynamic_cast walks the class
+// tree comparing type names, and get<T>() runs many times a frame on the same few types.
+template <class T>
+bool is_a(const Component& c) {
+  struct Seen {
+    const std::type_info* type;
+    bool yes;
+  };
+  thread_local Seen seen[16];
+  thread_local unsigned count = 0;
+  const std::type_info* t = &typeid(c);
+  for (unsigned i = 0; i < count; ++i)
+    if (seen[i].type == t) return seen[i].yes;
+  const bool yes = dynamic_cast<const T*>(&c) != nullptr;
+  if (count < 16) seen[count++] = Seen{t, yes};
+  return yes;
+}
+}  // namespace detail
 
 // Where a UI element sits on its parent's rectangle, in fractions of it (0 = left or
 // bottom, 1 = right or top). min == max on an axis anchors a point there; min < max
@@ -96,14 +118,14 @@ class Object {
   template <class T>
   T* get() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->doomed_) return t;
+      if (!c->doomed_ && is<T>(*c)) return as<T>(c.get());
     return nullptr;
   }
   template <class T>
   std::vector<T*> get_all() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->doomed_) out.push_back(t);
+      if (!c->doomed_ && is<T>(*c)) out.push_back(as<T>(c.get()));
     return out;
   }
   // Depth-first over this object and its descendants.
@@ -120,6 +142,18 @@ class Object {
  private:
   friend class World;
   Object(World& w, uint64_t serial, std::string name);
+  // A component type is told by its remembered answer; any other T (an interface a
+  // component may also have) by a plain dynamic_cast.
+  template <class T>
+  static bool is(const Component& c) {
+    if constexpr (std::is_base_of_v<Component, T>) return detail::is_a<T>(c);
+    else return dynamic_cast<const T*>(&c) != nullptr;
+  }
+  template <class T>
+  static T* as(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+    else return dynamic_cast<T*>(c);
+  }
   template <class T>
   void collect(std::vector<T*>& out, bool include_inactive) const {
     if (!include_inactive && !active_in_scene_) return;

@@ -77,6 +77,7 @@ struct ColliderRec {
   std::unique_ptr<btCollisionObject> solo;  // static collider, or a body's trigger
   bool solo_in_world = false;
   Pose placed;      // static: the object pose last applied
+  bool bounds_kept = false;  // static: the broadphase holds the bounds a step would work out
   btTransform rel;  // owned: pose in the body's frame
   Proxy proxy;
 };
@@ -100,6 +101,15 @@ struct BodyRec {
   Proxy proxy;
 };
 
+// A collider pair touching after a step: the pair by id (lower first), and where.
+struct PairContact {
+  std::pair<uint64_t, uint64_t> key;
+  ColliderRec* a = nullptr;
+  ColliderRec* b = nullptr;
+  Vec3 point{0, 0, 0};
+  Vec3 normal_on_a{0, 0, 0};  // points from b toward a
+};
+
 }  // namespace detail
 
 using detail::BodyRec;
@@ -108,6 +118,7 @@ using detail::ColliderRec;
 using detail::Pose;
 using detail::Proxy;
 using detail::ShapeKey;
+using detail::PairContact;
 
 namespace {
 
@@ -253,19 +264,45 @@ ColliderRec* resolve(const Proxy* p, int child) {
 
 }  // namespace
 
+// A static collider's bounds change only when it moves or changes shape, and both go
+// through sync(); Bullet would still work them out again for every object at every
+// step. This world hands the broadphase the bounds it already holds for those, in the
+// same order and with the same values, and works out the others as Bullet does.
+class StepWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btCollisionObject* o = m_collisionObjects[i];
+      if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+      auto* p = static_cast<Proxy*>(o->getUserPointer());
+      ColliderRec* c = p && p->collider && !p->collider->body ? p->collider : nullptr;
+      btBroadphaseProxy* h = o->getBroadphaseHandle();
+      if (c && c->bounds_kept && h) {
+        const btVector3 lo = h->m_aabbMin, hi = h->m_aabbMax;
+        getBroadphase()->setAabb(h, lo, hi, getDispatcher());
+        continue;
+      }
+      updateSingleAabb(o);
+      if (c) c->bounds_kept = true;
+    }
+  }
+};
+
 struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btSequentialImpulseConstraintSolver solver;
   PairFilter filter;
   std::unique_ptr<btDbvtBroadphase> broadphase;
-  std::unique_ptr<btDiscreteDynamicsWorld> dyn;
+  std::unique_ptr<StepWorld> dyn;
   btVector3 gravity{0, -9.81f, 0};
 
   std::vector<std::unique_ptr<BodyRec>> bodies;       // registration order
   std::vector<std::unique_ptr<ColliderRec>> colliders;
   uint64_t next_id = 1;
-  std::set<std::pair<uint64_t, uint64_t>> touching;   // collider pairs in contact after the last step
+  std::vector<std::pair<uint64_t, uint64_t>> touching;  // collider pairs in contact after the last step, sorted
+  std::vector<PairContact> touches;  // the step's contacts (kept for its capacity)
 
   mutable const TypeInfo* body_type = nullptr;  // Rigidbody's registry entry, once there is one
   Impl() { make_world(); }
@@ -295,7 +332,7 @@ void PhysicsWorld::Impl::make_world() {
   dyn.reset();
   broadphase = std::make_unique<btDbvtBroadphase>();
   broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&filter);
-  dyn = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, broadphase.get(), &solver, &config);
+  dyn = std::make_unique<StepWorld>(&dispatcher, broadphase.get(), &solver, &config);
   dyn->setGravity(gravity);
 }
 
@@ -499,6 +536,7 @@ void PhysicsWorld::Impl::place_solo(ColliderRec& c, const btTransform& t) {
   c.solo->setCollisionFlags(flags);
   c.solo->setWorldTransform(t);
   c.solo->setInterpolationWorldTransform(t);
+  c.bounds_kept = false;  // the world enters it with its bare bounds
   dyn->addCollisionObject(c.solo.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   c.solo_in_world = true;
 }
@@ -588,6 +626,7 @@ void PhysicsWorld::Impl::sync() {
       c.placed = now;
       c.solo->setWorldTransform(bt(now));
       c.solo->setInterpolationWorldTransform(bt(now));
+      c.bounds_kept = false;
       moved(*c.solo);
     }
   }
@@ -705,9 +744,11 @@ void PhysicsWorld::Impl::step(float dt) {
     }
   }
 
-  // Contacts: every collider pair touching now; the ones that were not touching
-  // after the last step are new.
-  std::map<std::pair<uint64_t, uint64_t>, ContactEvent> now;
+  // Contacts: every collider pair touching now, each pair once, by the first point
+  // found; the ones that were not touching after the last step are new. Only new
+  // ones become events (checked handles cost a reference count each).
+  std::vector<PairContact>& hits = touches;
+  hits.clear();
   const int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     btPersistentManifold* mf = dispatcher.getManifoldByIndexInternal(i);
@@ -722,27 +763,32 @@ void PhysicsWorld::Impl::step(float dt) {
       const bool swap = c1->id < c0->id;
       ColliderRec* a = swap ? c1 : c0;
       ColliderRec* b = swap ? c0 : c1;
-      auto key = std::make_pair(a->id, b->id);
-      if (now.count(key)) continue;
-      ContactEvent e;
-      e.trigger = a->trigger || b->trigger;
-      e.a = side_of(*a);
-      e.b = side_of(*b);
-      e.point = vec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-      e.normal_on_a = vec(swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB);
-      // Solid contacts are reported only where something is simulated.
-      const bool dynamic = (a->body && !a->body->comp->is_kinematic) || (b->body && !b->body->comp->is_kinematic);
-      e.report = e.trigger || dynamic;
-      now.emplace(key, std::move(e));
+      hits.push_back(PairContact{std::make_pair(a->id, b->id), a, b,
+                           vec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f),
+                           vec(swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB)});
     }
   }
+  // By pair, the first found of each pair kept.
+  std::stable_sort(hits.begin(), hits.end(), [](const PairContact& x, const PairContact& y) { return x.key < y.key; });
+  hits.erase(std::unique(hits.begin(), hits.end(), [](const PairContact& x, const PairContact& y) { return x.key == y.key; }),
+             hits.end());
   std::vector<ContactEvent> fresh;
-  std::set<std::pair<uint64_t, uint64_t>> next;
-  for (auto& [key, e] : now) {
-    next.insert(key);
-    if (!touching.count(key) && e.report) fresh.push_back(std::move(e));
+  for (const PairContact& h : hits) {
+    if (std::binary_search(touching.begin(), touching.end(), h.key)) continue;
+    ContactEvent e;
+    e.trigger = h.a->trigger || h.b->trigger;
+    // Solid contacts are reported only where something is simulated.
+    const bool dynamic = (h.a->body && !h.a->body->comp->is_kinematic) || (h.b->body && !h.b->body->comp->is_kinematic);
+    e.report = e.trigger || dynamic;
+    if (!e.report) continue;
+    e.a = side_of(*h.a);
+    e.b = side_of(*h.b);
+    e.point = h.point;
+    e.normal_on_a = h.normal_on_a;
+    fresh.push_back(std::move(e));
   }
-  touching = std::move(next);
+  touching.clear();
+  for (const PairContact& h : hits) touching.push_back(h.key);
 
   // Handlers may deactivate or destroy things; the events hold checked handles only.
   for (const ContactEvent& e : fresh) {
