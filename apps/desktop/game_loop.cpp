@@ -69,6 +69,25 @@ Button* photo_button(World& w) {
   cap_b* b = cap_b::of(w);
   return b && b->object().active() ? b->object().get<Button>() : nullptr;
 }
+// The window's pixels as drawn so far, RGBA rows from the bottom.
+std::vector<uint8_t> read_window(int w, int h) {
+  std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  return px;
+}
+
+// Pixels of two pictures of one size that differ by more than 1/255 in a colour.
+int pixels_off(const std::vector<uint8_t>& x, const std::vector<uint8_t>& y) {
+  int n = 0;
+  for (size_t i = 0; i < x.size(); i += 4)
+    for (size_t c = 0; c < 3; ++c)
+      if (std::abs(int(x[i + c]) - int(y[i + c])) > 1) {
+        ++n;
+        break;
+      }
+  return n;
+}
 }  // namespace
 
 void Game::note_process_start() { g_start = Clock::now(); }
@@ -641,22 +660,7 @@ bool Game::compare_still_layer(int* off, bool* kept) {
   Parts& p = *p_;
   if (!p.app || minimised_ || p.list.cameras.size() != 1) return false;
   const int w = p.window.pixel_width(), h = p.window.pixel_height();
-  auto grab = [&] {
-    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    return px;
-  };
-  auto differ = [&](const std::vector<uint8_t>& x, const std::vector<uint8_t>& y) {
-    int n = 0;
-    for (size_t i = 0; i < x.size(); i += 4)
-      for (size_t c = 0; c < 3; ++c)
-        if (std::abs(int(x[i + c]) - int(y[i + c])) > 1) {
-          ++n;
-          break;
-        }
-    return n;
-  };
+  auto grab = [&] { return read_window(w, h); };
   // A view turned a little: the layer must be drawn anew for it (once the view has
   // held for a frame), then for the real one again, and kept by the draw after that.
   DrawList turned = p.list;
@@ -673,23 +677,17 @@ bool Game::compare_still_layer(int* off, bool* kept) {
     p.renderer.set_culling(false);
     p.renderer.draw(*list, w, h, 1.0f, p.text);
     p.renderer.set_culling(true);
-    *off = std::max(*off, differ(layered, grab()));
+    *off = std::max(*off, pixels_off(layered, grab()));
   }
   p.renderer.set_still_layer(p.options.still_layer);
   return true;
-
 }
 
 bool Game::compare_ui_layer(int* off, bool* kept) {
   Parts& p = *p_;
   if (minimised_ || p.list.ui.empty()) return false;
   const int w = p.window.pixel_width(), h = p.window.pixel_height();
-  auto grab = [&] {
-    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    return px;
-  };
+  auto grab = [&] { return read_window(w, h); };
   p.ui.set_layer(p.options.still_layer);
   for (int k = 0; k < 2; ++k) paint(nullptr);
   const int before = p.ui.layer_redraws();
@@ -700,13 +698,7 @@ bool Game::compare_ui_layer(int* off, bool* kept) {
   paint(nullptr);
   const std::vector<uint8_t> direct = grab();
   p.ui.set_layer(p.options.still_layer);
-  *off = 0;
-  for (size_t i = 0; i < layered.size(); i += 4)
-    for (size_t c = 0; c < 3; ++c)
-      if (std::abs(int(layered[i + c]) - int(direct[i + c])) > 1) {
-        ++*off;
-        break;
-      }
+  *off = pixels_off(layered, direct);
   return true;
 }
 

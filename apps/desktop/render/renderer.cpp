@@ -18,6 +18,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/packing.hpp>
 
+#include "render/fingerprint.h"
 #include "render/gl_util.h"
 #include "render/models.h"
 #include "render/text.h"
@@ -218,19 +219,6 @@ bool ensure(Target& t, int w, int h, bool depth_texture, const DepthFormat& df) 
   if (!ok) release(t);
   return ok;
 }
-
-// FNV-1a over raw bytes: the still layer's fingerprint of what it shows.
-struct Fingerprint {
-  uint64_t h = 1469598103934665603ull;
-  void add(const void* p, size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-  }
-  template <class T>
-  void add(const T& v) {
-    add(&v, sizeof v);
-  }
-};
 
 uint64_t item_state(const DrawItem& it) {
   Fingerprint f;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "render/fingerprint.h"
 #include "render/gl_util.h"
 #include "render/models.h"
 #include "render/pictures.h"
@@ -19,23 +20,6 @@
 namespace q::desk {
 
 namespace {
-// FNV-1a over raw bytes: a fingerprint of what the UI draws.
-struct Fingerprint {
-  uint64_t h = 1469598103934665603ull;
-  void add(const void* p, size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-  }
-  template <class T>
-  void add(const T& v) {
-    add(&v, sizeof v);
-  }
-  void add(const std::string& s) {
-    add(s.size());
-    add(s.data(), s.size());
-  }
-};
-
 // Corners of a quad as two triangles: x, y, inner flag, u, v.
 void push_quad(std::vector<float>& out, glm::vec2 lo, glm::vec2 hi, float inner = 0, bool flip_v = false) {
   float v0 = flip_v ? 1.0f : 0.0f, v1 = flip_v ? 0.0f : 1.0f;
