@@ -55,7 +55,9 @@ struct Visitor {
     click(button);
     for (int i = 0; i < 10 * kFps && world().scene_name() != scene; ++i) game.play(1.0 / kFps, kFps);
     if (world().scene_name() != scene) {
-      std::fprintf(stderr, "long run: \"%s\" did not lead from %s to %s (%d, frame %llu)\n", button, world().scene_name().c_str(), scene, world().find(button) != nullptr, (unsigned long long)world().frame_count());
+      std::fprintf(stderr, "long run: \"%s\" did not lead from %s to %s (%d, frame %llu)\n", button,
+                   world().scene_name().c_str(), scene, world().find(button) != nullptr,
+                   (unsigned long long)world().frame_count());
       std::exit(1);
     }
   }
@@ -103,8 +105,10 @@ struct Visitor {
     state.counters[prefix + "sequences"] = sequences;
     state.counters[prefix + "calls"] = calls;
     state.counters[prefix + "rss_mb"] = rss;
-    std::printf("long run: %-8s after %2d h: %5.0f objects, %2.0f sounds playing, %4.0f sequences, %3.0f delayed calls, %.1f MB resident\n",
-                scene, hour, objects, sounds, sequences, calls, rss);
+    std::printf(
+        "long run: %-8s after %2d h: %5.0f objects, %2.0f sounds playing, %4.0f sequences, %3.0f delayed calls, %.1f "
+        "MB resident\n",
+        scene, hour, objects, sounds, sequences, calls, rss);
   }
 };
 
@@ -125,11 +129,11 @@ void BM_OneDayOfVisits(benchmark::State& state) {
       v.go("start2", "main_s");
       v.away_until(start + q::TimeSpan::from_seconds(3600.0 * hour));
     }
-    std::printf("long run: played 24 visits an hour apart, each %.0f s in the aquarium and %.0f s feeding at %d fps "
-                "(%.1f h of frames; the clock jumped over the rest of each hour); fullness %d at the end, "
-                "%zu calls to the outside services\n",
-                visit, visit, kFps, 24 * 2 * visit / 3600, v.game.store.get_int("manpuku_dosu"),
-                v.game.services.log.mark());
+    std::printf(
+        "long run: played 24 visits an hour apart, each %.0f s in the aquarium and %.0f s feeding at %d fps "
+        "(%.1f h of frames; the clock jumped over the rest of each hour); fullness %d at the end, "
+        "%zu calls to the outside services\n",
+        visit, visit, kFps, 24 * 2 * visit / 3600, v.game.store.get_int("manpuku_dosu"), v.game.services.log.mark());
   }
 }
 BENCHMARK(BM_OneDayOfVisits)->Unit(benchmark::kSecond)->Iterations(1);

@@ -19,9 +19,8 @@ class BenchSave {
   BenchSave() {
     q::set_log_sink([](std::string_view, std::string_view) {});
     const char* base = std::getenv("QUELLORY_BENCH_DIR");
-    std::string tmpl =
-        (base && *base ? std::filesystem::path(base) : std::filesystem::temp_directory_path()) /
-        "quellory-bench-XXXXXX";
+    std::string tmpl = (base && *base ? std::filesystem::path(base) : std::filesystem::temp_directory_path()) /
+                       "quellory-bench-XXXXXX";
     if (::mkdtemp(tmpl.data()) != nullptr) dir_ = tmpl;
     store = q::SqliteStore::open(dir_ + "/save.sqlite3", nullptr);
   }
@@ -56,8 +55,7 @@ void BM_UnchangedIntWrite(benchmark::State& state) {
   fill(*save.store);
   const std::int64_t writes = save.store->file_writes();
   for (auto _ : state) save.store->set_int("score_point", 1234);
-  if (save.store->file_writes() != writes)
-    state.SkipWithError("an unchanged write reached the file");
+  if (save.store->file_writes() != writes) state.SkipWithError("an unchanged write reached the file");
 }
 BENCHMARK(BM_UnchangedIntWrite);
 
@@ -67,8 +65,7 @@ void BM_UnchangedStringWrite(benchmark::State& state) {
   const std::string same = "639028548000000000";
   const std::int64_t writes = save.store->file_writes();
   for (auto _ : state) save.store->set_string("startDateTime_m", same);
-  if (save.store->file_writes() != writes)
-    state.SkipWithError("an unchanged write reached the file");
+  if (save.store->file_writes() != writes) state.SkipWithError("an unchanged write reached the file");
 }
 BENCHMARK(BM_UnchangedStringWrite);
 
@@ -87,9 +84,6 @@ void BM_ChangedIntWriteSyncFull(benchmark::State& state) {
   for (auto _ : state) save.store->set_int("score_point", ++v);
   state.SetLabel(save.dir());
 }
-BENCHMARK(BM_ChangedIntWriteSyncFull)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ChangedIntWriteSyncFull)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -37,8 +37,7 @@ bool short_enough(std::string_view text) {
     while (words >> tok) {
       const double s = seconds_of(tok);
       if (!(s < 1e6)) return false;  // NaN and huge values
-      if (cmd == "frames" || tok.find_first_not_of("0123456789.") != std::string::npos ||
-          cmd == "wait")
+      if (cmd == "frames" || tok.find_first_not_of("0123456789.") != std::string::npos || cmd == "wait")
         total += cmd == "frames" ? s / 60 : s;
     }
   }

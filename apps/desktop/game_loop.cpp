@@ -21,26 +21,26 @@
 #include <nlohmann/json.hpp>
 
 #include "audio/audio.h"
-#include "services/capture.h"
-#include "services/desktop_services.h"
-#include "render/draw_list.h"
+#include "capture/cap_b.h"
 #include "game/app.h"
-#include "render/models.h"
-#include "pointer_router.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/store/store.h"
 #include "platform/ui/ui.h"
+#include "pointer_router.h"
+#include "render/draw_list.h"
+#include "render/models.h"
 #include "render/render_scale.h"
 #include "render/renderer.h"
 #include "render/scene_view.h"
-#include "services/settings.h"
-#include "shop/menu_keys.h"
-#include "capture/cap_b.h"
-#include "state/score.h"
 #include "render/text.h"
-#include "services/texts.h"
 #include "render/ui_draw.h"
+#include "services/capture.h"
+#include "services/desktop_services.h"
+#include "services/settings.h"
+#include "services/texts.h"
+#include "shop/menu_keys.h"
+#include "state/score.h"
 #include "window.h"
 
 namespace q::desk {
@@ -117,7 +117,7 @@ struct Game::Parts {
   DrawList list;
   GameOptions options;
   PointerRouter pointers;
-  Ref<Button> focus;  // the keyboard focus: Tab moves it, Enter or Space presses it
+  Ref<Button> focus;         // the keyboard focus: Tab moves it, Enter or Space presses it
   Ref<TextInput> selecting;  // the field the mouse went down in: a drag selects in it
   std::string scene;
   bool audio_tried = false;
@@ -132,9 +132,9 @@ struct Game::Parts {
     bool left_rest = true;        // the stick came back since it last moved the focus
     bool pointer_on = false;      // the aquarium's pad pointer is shown
     glm::vec2 pointer{0};
-    float tap_left = -1;          // seconds until the A tap's finger lifts
-    bool steering = false;        // the feeding scene's finger is down
-    bool dragging = false;        // the view's drag finger is down
+    float tap_left = -1;    // seconds until the A tap's finger lifts
+    bool steering = false;  // the feeding scene's finger is down
+    bool dragging = false;  // the view's drag finger is down
     float drag_held = 0;
     glm::vec2 drag{0};
   } pad;
@@ -313,7 +313,9 @@ std::string Game::focus_name() const {
 }
 
 bool Game::inject_pad_button(const std::string& name) { return p_->window.inject_pad_button(name); }
-bool Game::connect_virtual_pad(bool in) { return in ? p_->window.attach_virtual_pad() : p_->window.detach_virtual_pad(); }
+bool Game::connect_virtual_pad(bool in) {
+  return in ? p_->window.attach_virtual_pad() : p_->window.detach_virtual_pad();
+}
 int Game::pads() const { return p_->window.pads(); }
 bool Game::inject_pad_axis(const std::string& name, float value) { return p_->window.inject_pad_axis(name, value); }
 
@@ -405,10 +407,24 @@ void Game::handle_events() {
       case InputEvent::Type::TouchDown: pointer(true, e.pos, e.id); break;
       case InputEvent::Type::TouchMove: pointer_move(e.pos, e.id); break;
       case InputEvent::Type::TouchUp: pointer(false, e.pos, e.id); break;
-      case InputEvent::Type::FocusLost: focused_ = false; set_paused(true); break;
-      case InputEvent::Type::FocusGained: focused_ = true; if (!minimised_) set_paused(false); break;
-      case InputEvent::Type::Minimised: minimised_ = true; p.audio.hold(true); set_paused(true); break;
-      case InputEvent::Type::Restored: minimised_ = false; p.audio.hold(false); set_paused(false); break;
+      case InputEvent::Type::FocusLost:
+        focused_ = false;
+        set_paused(true);
+        break;
+      case InputEvent::Type::FocusGained:
+        focused_ = true;
+        if (!minimised_) set_paused(false);
+        break;
+      case InputEvent::Type::Minimised:
+        minimised_ = true;
+        p.audio.hold(true);
+        set_paused(true);
+        break;
+      case InputEvent::Type::Restored:
+        minimised_ = false;
+        p.audio.hold(false);
+        set_paused(false);
+        break;
       case InputEvent::Type::Key:
         if (e.key == Key::F11) {
           p.window.toggle_fullscreen();
@@ -535,9 +551,12 @@ void Game::pad_sticks(float dt) {
     // As a finger held on the screen: the shark swims toward it.
     const bool on = glm::length(pad.left) > 0;
     const glm::vec2 at = size * 0.5f + pad.left * size * 0.4f;
-    if (on && !pad.steering) pointer(true, at, kPadSteer);
-    else if (on) pointer_move(at, kPadSteer);
-    else if (pad.steering) pointer(false, at, kPadSteer);
+    if (on && !pad.steering)
+      pointer(true, at, kPadSteer);
+    else if (on)
+      pointer_move(at, kPadSteer);
+    else if (pad.steering)
+      pointer(false, at, kPadSteer);
     pad.steering = on;
   } else {
     if (pad.steering) pointer(false, size * 0.5f, kPadSteer);
@@ -745,7 +764,8 @@ void Game::frame(float dt) {
     glFinish();
     const auto drawn = Clock::now();
     p.window.swap();
-    const double ms = std::chrono::duration<double, std::milli>((p.window.vsync() ? drawn : Clock::now()) - start).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>((p.window.vsync() ? drawn : Clock::now()) - start).count();
     const double now = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
     if (hidden_frame_)
       p.scale.restart_window();
@@ -790,7 +810,8 @@ int Game::run_interactive() {
     // A frame cap when vsync does not pace us; slower while in the background.
     double budget = 1000.0 / (focused_ ? hz : 30.0);
     double spent = ms_since(start);
-    if (spent < budget - 0.5) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(budget - spent - 0.3));
+    if (spent < budget - 0.5)
+      std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(budget - spent - 0.3));
   }
   leave();
   return 0;

@@ -25,10 +25,10 @@ struct GameOptions {
   int width = 1280, height = 720;
   bool fullscreen = false;
   bool fullscreen_given = false;  // else the settings' "fullscreen" decides
-  std::string data_dir;     // the save is data_dir/save.sqlite3
-  std::string language;     // empty: from the locale
-  std::string content_dir;  // empty: the build's content folder
-  std::string render_scale; // "auto" or 0.5..1.0; empty: from the settings
+  std::string data_dir;           // the save is data_dir/save.sqlite3
+  std::string language;           // empty: from the locale
+  std::string content_dir;        // empty: the build's content folder
+  std::string render_scale;       // "auto" or 0.5..1.0; empty: from the settings
   bool still_layer = true;
 };
 
@@ -190,7 +190,7 @@ class Game {
   double first_frame_ms_ = -1, first_game_frame_ms_ = -1;
   double blank_rss_mb_ = 0;
   float last_dt_ = 0;
-  double ui_ms_ = 0;  // the last frame's UI pass, while the benchmark times passes
+  double ui_ms_ = 0;          // the last frame's UI pass, while the benchmark times passes
   bool hidden_frame_ = true;  // the last frame was not drawn: the next one is not timed
   bool timing_ = false;
   bool scripted_ = false, draw_next_ = false, drawing_ = true, typing_ = false;

@@ -15,9 +15,9 @@
 #include <SDL.h>
 
 #include "game_loop.h"
-#include "render/render_scale.h"
 #include "platform/store/save_lock.h"
 #include "platform/store/store.h"
+#include "render/render_scale.h"
 #include "script.h"
 #include "script_host.h"
 #include "services/settings.h"
@@ -99,8 +99,9 @@ std::string language_name(std::string s) {
 // touched, and writes it to a new file; an existing file is never replaced.
 bool export_journal(const std::string& save, const std::string& to, std::string* why) {
   std::error_code ec;
-  const std::string copy =
-      (std::filesystem::temp_directory_path(ec) / ("quellory-journal-" + std::to_string(::getpid()) + ".sqlite3")).string();
+  const std::string copy = (std::filesystem::temp_directory_path(ec) /
+                            ("quellory-journal-" + std::to_string(::getpid()) + ".sqlite3"))
+                               .string();
   auto remove_copy = [&] {
     for (const char* suffix : {"", "-wal", "-shm"}) std::remove((copy + suffix).c_str());
   };
@@ -152,28 +153,29 @@ int main(int argc, char** argv) {
     };
     std::string v;
     if (a == "--help" || a == "-h") {
-      std::cout << kHelp << "\nscript " << q::kScriptCommandsHelp << "\ncommands only the window has:\n"
-                << "  screenshot FILE                   the next drawn frame as a PNG\n"
-                 "  window minimise|restore|focus-lost|focus-gained|close   a window event, as the desktop sends it\n"
-                 "  window size W H                   a resize to W x H points (the window manager decides)\n"
-                 "  mouse down|move|up X Y            a left-button mouse event at pixel (X, Y), as the desktop sends it\n"
-                 "  key esc|tab|shift-tab|enter|space a key press, as the desktop sends it; also backspace, delete,\n"
-                 "                                    left, right, home, end, and ctrl-a, with ctrl- and shift- before\n"
-                 "  pad connect | pad disconnect      plug a virtual game controller in or out; while it is in, the\n"
-                 "                                    pad's buttons and axes are played through it as a device's\n"
-                 "  pad button NAME                   a game controller's button (SDL's names: a, b, start, dpup ...)\n"
-                 "  pad axis NAME VALUE               a stick's axis (leftx, lefty, rightx, righty) at -1..1, +y down\n"
-                 "  expect-paused true|false          whether the app is in the background\n"
-                 "  expect-card true|false            whether a house card or the share dialog is up\n"
-                 "  expect-held-reminders N           the game itself holds N reminders (no service manager)\n"
-                 "  expect-view OBJECT                the last frame was drawn through that object's camera\n"
-                 "  expect-still-layer                the scene drawn over the still layer matches it drawn\n"
-                 "                                    part by part (within 1/255 but for a few edge pixels),\n"
-                 "                                    and the layer was kept, not drawn again\n"
-                 "  expect-ui-layer                   the UI put down from its layer matches it drawn element\n"
-                 "                                    by element (the same way), and the layer was kept\n"
-                 "  expect-focus OBJECT|none          the focus ring (Tab, the D-pad) is on that object's button\n"
-                 "  expect-pads N                     the window has N game controllers open\n";
+      std::cout
+          << kHelp << "\nscript " << q::kScriptCommandsHelp << "\ncommands only the window has:\n"
+          << "  screenshot FILE                   the next drawn frame as a PNG\n"
+             "  window minimise|restore|focus-lost|focus-gained|close   a window event, as the desktop sends it\n"
+             "  window size W H                   a resize to W x H points (the window manager decides)\n"
+             "  mouse down|move|up X Y            a left-button mouse event at pixel (X, Y), as the desktop sends it\n"
+             "  key esc|tab|shift-tab|enter|space a key press, as the desktop sends it; also backspace, delete,\n"
+             "                                    left, right, home, end, and ctrl-a, with ctrl- and shift- before\n"
+             "  pad connect | pad disconnect      plug a virtual game controller in or out; while it is in, the\n"
+             "                                    pad's buttons and axes are played through it as a device's\n"
+             "  pad button NAME                   a game controller's button (SDL's names: a, b, start, dpup ...)\n"
+             "  pad axis NAME VALUE               a stick's axis (leftx, lefty, rightx, righty) at -1..1, +y down\n"
+             "  expect-paused true|false          whether the app is in the background\n"
+             "  expect-card true|false            whether a house card or the share dialog is up\n"
+             "  expect-held-reminders N           the game itself holds N reminders (no service manager)\n"
+             "  expect-view OBJECT                the last frame was drawn through that object's camera\n"
+             "  expect-still-layer                the scene drawn over the still layer matches it drawn\n"
+             "                                    part by part (within 1/255 but for a few edge pixels),\n"
+             "                                    and the layer was kept, not drawn again\n"
+             "  expect-ui-layer                   the UI put down from its layer matches it drawn element\n"
+             "                                    by element (the same way), and the layer was kept\n"
+             "  expect-focus OBJECT|none          the focus ring (Tab, the D-pad) is on that object's button\n"
+             "  expect-pads N                     the window has N game controllers open\n";
       return 0;
     } else if (a == "--version") {
       std::cout << "quellory " << QUELLORY_VERSION << "\n";
@@ -308,7 +310,8 @@ int main(int argc, char** argv) {
   }
   if (bench > 0) {
     game.bench(static_cast<int>(bench), bench_blank);
-    std::cerr << "first_frame_ms " << game.first_frame_ms() << " first_game_frame_ms " << game.first_game_frame_ms() << "\n";
+    std::cerr << "first_frame_ms " << game.first_frame_ms() << " first_game_frame_ms " << game.first_game_frame_ms()
+              << "\n";
     // A signal during the run is the player leaving; otherwise the run just ends.
     if (game.quit_requested())
       game.leave();

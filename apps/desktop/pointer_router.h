@@ -3,11 +3,10 @@
 // a panel, a button, or anywhere while a modal window is up) belongs to the UI alone;
 // every other press, move and release reaches the world's input, where the manager
 // reads taps on the water and the camera rig its drags. The aquarium's camera drag
-// area, a full-screen clear button behind every control, is no part of that UI. The mouse plays touch 0 while no finger is down,
-// so a mouse drag is a one-finger drag (the camera rig turns and rises with it), and
-// since Input's first touch drives the pointer, a click is a tap. Fingers get ids from
-// 1 so they never meet the mouse's. Alongside, each press goes to the topmost button
-// under it, and the release clicks that button if it is still under the pointer.
+// area, a full-screen clear button behind every control, is no part of that UI. The mouse plays touch 0 while no finger
+// is down, so a mouse drag is a one-finger drag (the camera rig turns and rises with it), and since Input's first touch
+// drives the pointer, a click is a tap. Fingers get ids from 1 so they never meet the mouse's. Alongside, each press
+// goes to the topmost button under it, and the release clicks that button if it is still under the pointer.
 #include <utility>
 #include <vector>
 
@@ -49,7 +48,7 @@ class PointerRouter {
   bool mouse_touch_ = false;  // the mouse is down as the world's touch 0
   std::vector<int> fingers_;
   std::vector<std::pair<int, Ref<Button>>> pressed_;  // pointer id, the button it pressed
-  ui::PointerCapture capture_;                         // touches the UI took
+  ui::PointerCapture capture_;                        // touches the UI took
 };
 
 }  // namespace q::desk

@@ -6,11 +6,11 @@
 #include <iostream>
 #include <thread>
 
-#include "services/desktop_services.h"
 #include "game/app.h"
 #include "game_loop.h"
 #include "platform/core/world.h"
 #include "script.h"
+#include "services/desktop_services.h"
 
 namespace q::desk {
 
@@ -89,7 +89,9 @@ class DesktopHost final : public ScriptHost {
       // The key goes through the real event queue, then one frame runs.
       *ok = w.size() == 2 && g_.app() && g_.inject_key(w[1]);
       if (!*ok) {
-        *why = g_.app() ? "usage: key [ctrl-][shift-]esc|tab|enter|space|backspace|delete|left|right|home|end, or key ctrl-a" : "the app is not running";
+        *why = g_.app()
+                   ? "usage: key [ctrl-][shift-]esc|tab|enter|space|backspace|delete|left|right|home|end, or key ctrl-a"
+                   : "the app is not running";
         return true;
       }
       g_.frame(1.0f / 60.0f);
@@ -108,9 +110,10 @@ class DesktopHost final : public ScriptHost {
       }
       *ok = sent;
       if (!*ok) {
-        *why = g_.app() ? "usage: pad connect|disconnect, pad button a|b|x|y|start|back|dpup|dpdown|dpleft|dpright|... or "
-                          "pad axis leftx|lefty|rightx|righty VALUE (-1..1, +y down)"
-                        : "the app is not running";
+        *why = g_.app()
+                   ? "usage: pad connect|disconnect, pad button a|b|x|y|start|back|dpup|dpdown|dpleft|dpright|... or "
+                     "pad axis leftx|lefty|rightx|righty VALUE (-1..1, +y down)"
+                   : "the app is not running";
         return true;
       }
       g_.frame(1.0f / 60.0f);
@@ -135,8 +138,10 @@ class DesktopHost final : public ScriptHost {
       World* world = g_.app() ? &g_.app()->world() : nullptr;
       Object* o = world ? world->find(name) : nullptr;
       *ok = o && o->serial() == g_.drawn_camera();
-      if (!*ok) *why = name.empty() ? "usage: expect-view OBJECT" : o ? "the frame was drawn through another camera"
-                                                                     : "no active object named \"" + name + "\"";
+      if (!*ok)
+        *why = name.empty() ? "usage: expect-view OBJECT"
+               : o          ? "the frame was drawn through another camera"
+                            : "no active object named \"" + name + "\"";
       return true;
     }
     if (!w.empty() && w[0] == "expect-still-layer") {
@@ -153,8 +158,8 @@ class DesktopHost final : public ScriptHost {
         *why = w.size() != 1 ? "usage: expect-still-layer"
                : !drawn      ? "no scene on screen to compare"
                : !kept       ? "the still layer was drawn again though nothing moved"
-                             : std::to_string(off) + " pixels differ by more than 1/255 over the still layer (at most " +
-                                   std::to_string(edge_pixels) + " may)";
+                       : std::to_string(off) + " pixels differ by more than 1/255 over the still layer (at most " +
+                             std::to_string(edge_pixels) + " may)";
       return true;
     }
     if (!w.empty() && w[0] == "expect-ui-layer") {
@@ -171,13 +176,14 @@ class DesktopHost final : public ScriptHost {
                : !drawn      ? "no UI on screen to compare"
                : !kept       ? "the UI layer was drawn again though nothing changed"
                              : std::to_string(off) + " pixels differ by more than 1/255 over the UI layer (at most " +
-                                   std::to_string(edge_pixels) + " may)";
+                             std::to_string(edge_pixels) + " may)";
       return true;
     }
     if (!w.empty() && w[0] == "expect-pads") {
       // The window has N game controllers open.
       *ok = w.size() == 2 && w[1] == std::to_string(g_.pads());
-      if (!*ok) *why = w.size() == 2 ? "the window has " + std::to_string(g_.pads()) + " pads open" : "usage: expect-pads N";
+      if (!*ok)
+        *why = w.size() == 2 ? "the window has " + std::to_string(g_.pads()) + " pads open" : "usage: expect-pads N";
       return true;
     }
     if (!w.empty() && w[0] == "expect-focus") {

@@ -41,7 +41,8 @@ bool Window::open(const WindowOptions& o, std::string* why) {
   }
   // Game controllers, plugged in now or later (each arrives as a device-added event);
   // without them the game plays on the mouse and keys.
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) log_line("pad", std::string("no game controllers: ") + SDL_GetError());
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    log_line("pad", std::string("no game controllers: ") + SDL_GetError());
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -50,7 +51,8 @@ bool Window::open(const WindowOptions& o, std::string* why) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
-  SDL_Window* w = SDL_CreateWindow("Quellory", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+  SDL_Window* w = SDL_CreateWindow("Quellory", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                                   flags);
   if (!w) {
     *why = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -87,9 +89,7 @@ std::vector<InputEvent> Window::poll() {
   while (SDL_PollEvent(&e)) {
     InputEvent ev = ev_of(InputEvent::Type::Close);
     switch (e.type) {
-      case SDL_QUIT:
-        out.push_back(ev_of(InputEvent::Type::Close));
-        break;
+      case SDL_QUIT: out.push_back(ev_of(InputEvent::Type::Close)); break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_FOCUS_LOST: out.push_back(ev_of(InputEvent::Type::FocusLost)); break;
@@ -141,21 +141,21 @@ std::vector<InputEvent> Window::poll() {
         ev.type = InputEvent::Type::Key;
         SDL_Keycode k = e.key.keysym.sym;
         bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
-        ev.key = k == SDLK_ESCAPE      ? Key::Escape
-                 : k == SDLK_F11       ? Key::F11
-                 : k == SDLK_F12       ? Key::F12
-                 : k == SDLK_BACKSPACE ? Key::Backspace
+        ev.key = k == SDLK_ESCAPE                           ? Key::Escape
+                 : k == SDLK_F11                            ? Key::F11
+                 : k == SDLK_F12                            ? Key::F12
+                 : k == SDLK_BACKSPACE                      ? Key::Backspace
                  : (k == SDLK_RETURN || k == SDLK_KP_ENTER) ? Key::Enter
-                 : k == SDLK_LEFT      ? Key::Left
-                 : k == SDLK_RIGHT     ? Key::Right
-                 : k == SDLK_HOME      ? Key::Home
-                 : k == SDLK_END       ? Key::End
-                 : k == SDLK_DELETE    ? Key::Delete
-                 : (ctrl && k == SDLK_v) ? Key::Paste
-                 : (ctrl && k == SDLK_a) ? Key::SelectAll
-                 : k == SDLK_TAB       ? ((e.key.keysym.mod & KMOD_SHIFT) ? Key::BackTab : Key::Tab)
-                 : k == SDLK_SPACE     ? Key::Space
-                                         : Key::None;
+                 : k == SDLK_LEFT                           ? Key::Left
+                 : k == SDLK_RIGHT                          ? Key::Right
+                 : k == SDLK_HOME                           ? Key::Home
+                 : k == SDLK_END                            ? Key::End
+                 : k == SDLK_DELETE                         ? Key::Delete
+                 : (ctrl && k == SDLK_v)                    ? Key::Paste
+                 : (ctrl && k == SDLK_a)                    ? Key::SelectAll
+                 : k == SDLK_TAB   ? ((e.key.keysym.mod & KMOD_SHIFT) ? Key::BackTab : Key::Tab)
+                 : k == SDLK_SPACE ? Key::Space
+                                   : Key::None;
         if (k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)) ev.key = Key::F11;
         ev.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
         ev.ctrl = ctrl;
@@ -165,7 +165,8 @@ std::vector<InputEvent> Window::poll() {
       case SDL_CONTROLLERDEVICEADDED: pad_added(e.cdevice.which); break;
       case SDL_CONTROLLERDEVICEREMOVED: pad_removed(e.cdevice.which); break;
       case SDL_CONTROLLERBUTTONDOWN:
-        if (const char* n = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button))) {
+        if (const char* n = SDL_GameControllerGetStringForButton(
+                static_cast<SDL_GameControllerButton>(e.cbutton.button))) {
           ev.type = InputEvent::Type::PadButton;
           ev.text = n;
           out.push_back(ev);
@@ -189,8 +190,7 @@ std::vector<InputEvent> Window::poll() {
         ev.text = e.edit.text;
         out.push_back(ev);
         break;
-      default:
-        break;
+      default: break;
     }
   }
   return out;
@@ -332,7 +332,10 @@ void Window::inject_key(Key key, bool shift, bool ctrl) {
   switch (key) {
     case Key::Escape: e.key.keysym.sym = SDLK_ESCAPE; break;
     case Key::Tab: e.key.keysym.sym = SDLK_TAB; break;
-    case Key::BackTab: e.key.keysym.sym = SDLK_TAB; e.key.keysym.mod |= KMOD_LSHIFT; break;
+    case Key::BackTab:
+      e.key.keysym.sym = SDLK_TAB;
+      e.key.keysym.mod |= KMOD_LSHIFT;
+      break;
     case Key::Enter: e.key.keysym.sym = SDLK_RETURN; break;
     case Key::Space: e.key.keysym.sym = SDLK_SPACE; break;
     case Key::Backspace: e.key.keysym.sym = SDLK_BACKSPACE; break;
@@ -341,7 +344,10 @@ void Window::inject_key(Key key, bool shift, bool ctrl) {
     case Key::Right: e.key.keysym.sym = SDLK_RIGHT; break;
     case Key::Home: e.key.keysym.sym = SDLK_HOME; break;
     case Key::End: e.key.keysym.sym = SDLK_END; break;
-    case Key::SelectAll: e.key.keysym.sym = SDLK_a; e.key.keysym.mod |= KMOD_LCTRL; break;
+    case Key::SelectAll:
+      e.key.keysym.sym = SDLK_a;
+      e.key.keysym.mod |= KMOD_LCTRL;
+      break;
     default: return;
   }
   SDL_PushEvent(&e);

@@ -9,17 +9,45 @@
 
 namespace q::desk {
 
-enum class Key { None, Escape, F11, F12, Backspace, Enter, Left, Right, Home, End, Delete, Paste, Tab, BackTab, Space, SelectAll };
+enum class Key {
+  None,
+  Escape,
+  F11,
+  F12,
+  Backspace,
+  Enter,
+  Left,
+  Right,
+  Home,
+  End,
+  Delete,
+  Paste,
+  Tab,
+  BackTab,
+  Space,
+  SelectAll
+};
 
 struct InputEvent {
   enum class Type {
-    PointerDown, PointerUp, PointerMove,  // the mouse (left button)
-    TouchDown, TouchMove, TouchUp,
+    PointerDown,
+    PointerUp,
+    PointerMove,  // the mouse (left button)
+    TouchDown,
+    TouchMove,
+    TouchUp,
     Wheel,
-    Key, Text, TextEdit,                  // keys, committed text, IME composition
-    FocusLost, FocusGained, Minimised, Restored,
-    Close, Resized,
-    PadButton, PadAxis                    // a game controller: text names it as SDL does, pos.x the axis -1..1
+    Key,
+    Text,
+    TextEdit,  // keys, committed text, IME composition
+    FocusLost,
+    FocusGained,
+    Minimised,
+    Restored,
+    Close,
+    Resized,
+    PadButton,
+    PadAxis  // a game controller: text names it as SDL does, pos.x the axis -1..1
   } type = Type::Close;
   glm::vec2 pos{0, 0};  // pixels, origin bottom-left
   int id = 0;           // touch finger
@@ -85,12 +113,12 @@ class Window {
   void update_size();
   void pad_added(int device);
   void pad_removed(int instance);
-  void* virtual_pad() const;  // SDL_Joystick* of the virtual pad once it is open
+  void* virtual_pad() const;   // SDL_Joystick* of the virtual pad once it is open
   std::map<int, void*> pads_;  // joystick instance id, SDL_GameController*
   int virtual_index_ = -1;     // device index of the virtual pad, -1 when none
   int virtual_instance_ = -1;  // its instance id once it is open
-  void* window_ = nullptr;   // SDL_Window*
-  void* context_ = nullptr;  // SDL_GLContext
+  void* window_ = nullptr;     // SDL_Window*
+  void* context_ = nullptr;    // SDL_GLContext
   bool fullscreen_ = false;
   bool vsync_ = false;
   bool text_on_ = false;

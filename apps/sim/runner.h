@@ -9,13 +9,13 @@
 namespace q {
 
 struct RunnerOptions {
-  std::string store_path;                   // empty: a fresh in-memory store
+  std::string store_path;  // empty: a fresh in-memory store
   std::string clock = "2026-01-01T09:00:00";
   unsigned long long seed = 1;
   int screen_width = 1280, screen_height = 720;
   std::string language = "English";
   int fps = 60;
-  std::string content_dir;                  // empty: the build's content folder
+  std::string content_dir;  // empty: the build's content folder
 };
 
 // Parses the command line into options and the script name; on a bad argument,

@@ -23,7 +23,8 @@
 
 namespace q {
 
-const char* const kScriptCommandsHelp = R"(commands, one a line; '#' starts a comment; durations carry a unit (250ms, 0.5s, 3m, 2h, 4d):
+const char* const kScriptCommandsHelp =
+    R"(commands, one a line; '#' starts a comment; durations carry a unit (250ms, 0.5s, 3m, 2h, 4d):
   pref int|float|string KEY VALUE   set a store value, before or after launch
   launch                            start the app: load the first scene, "title"
   scene NAME                        load that scene directly (at the end of one frame)
@@ -207,7 +208,6 @@ std::string compare(const Value& actual, const std::string& op, const std::strin
   return ok ? std::string() : "does not hold";
 }
 
-
 // ---- 2. the player ----
 
 class Player {
@@ -267,7 +267,8 @@ bool Player::cmd_pref(const std::vector<std::string>& w) {
   const std::string& key = w[2];
   if (w[1] == "int") {
     long long v;
-    if (w.size() != 4 || !parse_int(w[3], v) || v < INT32_MIN || v > INT32_MAX) return fail("not a whole number: " + w[3]);
+    if (w.size() != 4 || !parse_int(w[3], v) || v < INT32_MIN || v > INT32_MAX)
+      return fail("not a whole number: " + w[3]);
     store.set_int(key, static_cast<int>(v));
   } else if (w[1] == "float") {
     double v;
@@ -499,7 +500,8 @@ bool Player::known_name(const std::string& s) {
         auto walk = [&](auto&& self, const Json& n) -> void {
           if (n.is_object()) {
             for (auto& [k, v] : n.items()) {
-              if (v.is_string() && (k == "name" || k == "instance")) content_names_.insert(v.template get<std::string>());
+              if (v.is_string() && (k == "name" || k == "instance"))
+                content_names_.insert(v.template get<std::string>());
               if (v.is_string() && k == "tag") content_tags_.insert(v.template get<std::string>());
               self(self, v);
             }
@@ -570,8 +572,8 @@ bool Player::cmd_expect(const std::string& rest, bool delta) {
   }
   std::string why = compare(actual, op, expected);
   if (!why.empty())
-    return fail("expect " + path + (delta ? " (change)" : "") + " " + op + " " + expected + ": " + why +
-                " (it is " + actual.show() + ")");
+    return fail("expect " + path + (delta ? " (change)" : "") + " " + op + " " + expected + ": " + why + " (it is " +
+                actual.show() + ")");
   return true;
 }
 
@@ -658,7 +660,8 @@ void Player::dump() {
   }
   add_lines("services", calls, true);
   out_ << "{";
-  for (size_t i = 0; i < top.size(); ++i) out_ << (i ? ",\n  " : "\n  ") << text_of(OJson(top[i].first)) << ": " << top[i].second;
+  for (size_t i = 0; i < top.size(); ++i)
+    out_ << (i ? ",\n  " : "\n  ") << text_of(OJson(top[i].first)) << ": " << top[i].second;
   out_ << "\n}\n";
 }
 
@@ -691,7 +694,8 @@ bool Player::command(const std::string& line) {
   }
   if (c == "scene") {
     if (!need(2, "scene NAME") || !need_app()) return false;
-    if (!world()->scene_source() || !world()->scene_source()->has_scene(w[1])) return fail("no scene named \"" + w[1] + "\"");
+    if (!world()->scene_source() || !world()->scene_source()->has_scene(w[1]))
+      return fail("no scene named \"" + w[1] + "\"");
     world()->load_scene(w[1]);
     host_.step();
     return true;
@@ -785,7 +789,8 @@ bool Player::command(const std::string& line) {
     return need_app() && host_result(host_.ad_event(ev, &why), why);
   }
   if (c == "ad-loaded" || c == "ad-failed") {
-    return need(1, "ad-loaded | ad-failed") && need_app() && host_result(host_.ad_load_result(c == "ad-loaded", &why), why);
+    return need(1, "ad-loaded | ad-failed") && need_app() &&
+           host_result(host_.ad_load_result(c == "ad-loaded", &why), why);
   }
   if (c == "net") {
     if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) return fail("usage: net on|off");

@@ -11,7 +11,9 @@ class UISpriteLocalize : public Component {
 
   void on_activate() override;
   // The language changed while the sign was up: show the new one now.
-  void relocalize() { if (live()) on_activate(); }
+  void relocalize() {
+    if (live()) on_activate();
+  }
   static void describe(TypeBuilder<UISpriteLocalize>& t);
 };
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "state/score.h"
 #include "platform/core/numbered.h"
+#include "state/score.h"
 
 namespace q {
 
@@ -11,8 +11,9 @@ namespace {
 using Pair = Ref<Object> bg_hyouji::*;
 constexpr Pair kShown[] = {&bg_hyouji::k_1, &bg_hyouji::k_2, &bg_hyouji::k_3, &bg_hyouji::k_4, &bg_hyouji::k_5,
                            &bg_hyouji::k_6, &bg_hyouji::k_7, &bg_hyouji::k_8, &bg_hyouji::k_9};
-constexpr Pair kOther[] = {&bg_hyouji::k_1_2, &bg_hyouji::k_2_2, &bg_hyouji::k_3_2, &bg_hyouji::k_4_2, &bg_hyouji::k_5_2,
-                           &bg_hyouji::k_6_2, &bg_hyouji::k_7_2, &bg_hyouji::k_8_2, &bg_hyouji::k_9_2};
+constexpr Pair kOther[] = {&bg_hyouji::k_1_2, &bg_hyouji::k_2_2, &bg_hyouji::k_3_2,
+                           &bg_hyouji::k_4_2, &bg_hyouji::k_5_2, &bg_hyouji::k_6_2,
+                           &bg_hyouji::k_7_2, &bg_hyouji::k_8_2, &bg_hyouji::k_9_2};
 }  // namespace
 
 void bg_hyouji::on_start() {

@@ -10,9 +10,8 @@
 //   9. timed sequences and registration
 #include "aquarium/haichi.h"
 
-#include "platform/ui/overlay.h"
 #include "aquarium/suimen.h"
-#include "state/ad_display.h"
+#include "capture/CaptureAndShareImage.h"
 #include "clocks/tes_timer3.h"
 #include "creatures/k_ai1.h"
 #include "platform/anim/animator.h"
@@ -21,10 +20,11 @@
 #include "platform/physics/physics.h"
 #include "platform/services/services.h"
 #include "platform/store/store.h"
+#include "platform/ui/overlay.h"
+#include "state/ad_display.h"
 #include "state/save_keys.h"
 #include "state/score.h"
 #include "state/score_label3.h"
-#include "capture/CaptureAndShareImage.h"
 
 namespace q {
 
@@ -463,7 +463,8 @@ void haichi::handle_input() {
   hit.object = target->ref();
   hit.point = got->point;
 
-  const bool may = !master_tuch && s->state().manpuku_dosu >= s->state().genki_line && s->tutorial_reached(TutorialStep::camera_dragged);
+  const bool may = !master_tuch && s->state().manpuku_dosu >= s->state().genki_line &&
+                   s->tutorial_reached(TutorialStep::camera_dragged);
   if (target->tag() == "kin" && may) {
     tap_effect(hit.point);
     Object* shark = serchTag(hit.point, "Player");

@@ -48,16 +48,16 @@ class haichi : public AquariumControl, public AdReward {
   void prompt_close_shop_pointer() override { tuto9m2(); }
 
   // ---- scene references ----
-  TemplateRef k_01, k_02;            // the young shark (levels 0, 1) and the grown one (2, 3)
-  TemplateRef bg1, bg2, bg3, bg4;    // backgrounds per level; each root is tagged "pool"
-  TemplateRef hukidashi;             // speech bubble
-  Ref<Object> tezema;                // level-up window
-  Ref<Object> amount;                // reward notice
+  TemplateRef k_01, k_02;          // the young shark (levels 0, 1) and the grown one (2, 3)
+  TemplateRef bg1, bg2, bg3, bg4;  // backgrounds per level; each root is tagged "pool"
+  TemplateRef hukidashi;           // speech bubble
+  Ref<Object> tezema;              // level-up window
+  Ref<Object> amount;              // reward notice
   Ref<Object> store_w, con_w, autop_w, kounyu1, kounyu2, no_coin;
-  Ref<Object> shibou_ui;             // death window
-  Ref<Object> slider;                // the fullness gauge object
+  Ref<Object> shibou_ui;  // death window
+  Ref<Object> slider;     // the fullness gauge object
   Ref<Bar> gauge_bar;
-  Ref<Object> camera2_o;             // "Main Camera2"
+  Ref<Object> camera2_o;  // "Main Camera2"
   Ref<q::tes_timer3> tes_timer3;
   TemplateRef tuch_eff, tap_se, score_ti;
   Ref<Object> uih_pos, rebar, sui_ui, cap_b;
@@ -78,27 +78,27 @@ class haichi : public AquariumControl, public AdReward {
   struct Hit {
     Ref<Object> object;
     Vec3 point{0, 0, 0};
-  } hit;                      // the last tap's hit
+  } hit;  // the last tap's hit
   Ray ray;
   Ref<Object> hukidashi_i;
-  int hukidashi_m = 0;        // 0 none, 1 shark placed, 2 listless bubble shown
-  int umidashi_tyuu = 0;      // 1 background change running, 2 rig set up
-  int tezema_f = 0;           // 0 idle, 1 opened by a level change, 3 owed
+  int hukidashi_m = 0;    // 0 none, 1 shark placed, 2 listless bubble shown
+  int umidashi_tyuu = 0;  // 1 background change running, 2 rig set up
+  int tezema_f = 0;       // 0 idle, 1 opened by a level change, 3 owed
   // Two different things with near names: to_tikai is the view the player chose with
   // the near/far button; toi_chikai is whether the near view's rig is in place (set
   // once the camera has gone below the water, cleared when it is back above).
   enum View : int { kFarView = 0, kNearView = 1 };
-  int to_tikai = kFarView;    // the chosen view
-  bool toi_chikai = false;    // the near view's rig is in place
-  int tach_in = 0;            // 1 taps through camera2
-  bool master_tuch = false;   // taps ignored
-  bool isClick = false;       // a press waits for its release
-  int scal_on = 0;            // the shark follows the body scale
-  int bust_on_h = 0;          // counter the shark watches
+  int to_tikai = kFarView;   // the chosen view
+  bool toi_chikai = false;   // the near view's rig is in place
+  int tach_in = 0;           // 1 taps through camera2
+  bool master_tuch = false;  // taps ignored
+  bool isClick = false;      // a press waits for its release
+  int scal_on = 0;           // the shark follows the body scale
+  int bust_on_h = 0;         // counter the shark watches
   bool esa_tyu = false;
-  bool start_cam = false;     // written, read by nobody
-  Ref<Object> se_i;           // last tap sound
-  Ref<Object> score_t_i;      // last points popup
+  bool start_cam = false;  // written, read by nobody
+  Ref<Object> se_i;        // last tap sound
+  Ref<Object> score_t_i;   // last points popup
 
   // ---- hooks ----
   void on_create() override;  // provides this manager to its world
@@ -118,14 +118,14 @@ class haichi : public AquariumControl, public AdReward {
   void saikeisan();
   // One part of the water rig.
   enum class RigPart {
-    far_surface,  // the surface seen from above
-    col1,         // far-view colliders
-    col2,         // near-view colliders
-    pool_far,     // the equipped pool's far-view part
-    pool_near,    // the equipped pool's near-view part
-    col1_hit,     // far-view tap planes
-    col2_hit,     // near-view tap planes
-    near_surface, // the surface seen from below
+    far_surface,   // the surface seen from above
+    col1,          // far-view colliders
+    col2,          // near-view colliders
+    pool_far,      // the equipped pool's far-view part
+    pool_near,     // the equipped pool's near-view part
+    col1_hit,      // far-view tap planes
+    col2_hit,      // near-view tap planes
+    near_surface,  // the surface seen from below
   };
   Object* suimen_o(RigPart part);
   Object* serchTag(Vec3 nowObj, const std::string& tagName);

@@ -10,7 +10,7 @@ class projector : public Component {
   Ref<Projector> _material;  // the projector whose texture moves
   int textureWidth = 0;
   int textureHeight = 0;
-  float scrollSpeed = 0;     // texture widths per second
+  float scrollSpeed = 0;  // texture widths per second
   Ref<Renderer> rend;
 
   void on_start() override;

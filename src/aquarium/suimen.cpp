@@ -10,10 +10,12 @@ namespace {
 using Part = Ref<Object> suimen::*;
 constexpr Part kPools[] = {&suimen::p1, &suimen::p2, &suimen::p3, &suimen::p4,  &suimen::p5,  &suimen::p6,
                            &suimen::p7, &suimen::p8, &suimen::p9, &suimen::p10, &suimen::p11, &suimen::p12};
-constexpr Part kFar[] = {&suimen::po1_1, &suimen::po2_1, &suimen::po3_1,  &suimen::po4_1,  &suimen::po5_1,  &suimen::po6_1,
-                         &suimen::po7_1, &suimen::po8_1, &suimen::po9_1, &suimen::po10_1, &suimen::po11_1, &suimen::po12_1};
-constexpr Part kNear[] = {&suimen::po1_2, &suimen::po2_2, &suimen::po3_2,  &suimen::po4_2,  &suimen::po5_2,  &suimen::po6_2,
-                          &suimen::po7_2, &suimen::po8_2, &suimen::po9_2, &suimen::po10_2, &suimen::po11_2, &suimen::po12_2};
+constexpr Part kFar[] = {&suimen::po1_1, &suimen::po2_1,  &suimen::po3_1,  &suimen::po4_1,
+                         &suimen::po5_1, &suimen::po6_1,  &suimen::po7_1,  &suimen::po8_1,
+                         &suimen::po9_1, &suimen::po10_1, &suimen::po11_1, &suimen::po12_1};
+constexpr Part kNear[] = {&suimen::po1_2, &suimen::po2_2,  &suimen::po3_2,  &suimen::po4_2,
+                          &suimen::po5_2, &suimen::po6_2,  &suimen::po7_2,  &suimen::po8_2,
+                          &suimen::po9_2, &suimen::po10_2, &suimen::po11_2, &suimen::po12_2};
 
 void show(const Ref<Object>& o, bool on) {
   if (o) o->set_active(on);

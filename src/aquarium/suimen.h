@@ -8,8 +8,8 @@ namespace q {
 
 class suimen : public Component {
  public:
-  Ref<Object> suimen_omote;   // the water surface seen in the far view
-  Ref<Object> suimen_omote2;  // the water surface seen in the near view
+  Ref<Object> suimen_omote;                    // the water surface seen in the far view
+  Ref<Object> suimen_omote2;                   // the water surface seen in the near view
   Ref<Object> col1, col2, col1_hit, col2_hit;  // 1 far view, 2 near view
   Ref<Object> p1, p2, p3, p4, p5, p6, p7, p8, p9, p10, p11, p12;
   Ref<Object> po1_1, po1_2, po2_1, po2_2, po3_1, po3_2, po4_1, po4_2, po5_1, po5_2, po6_1, po6_2;

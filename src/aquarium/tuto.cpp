@@ -14,8 +14,7 @@ void tuto::on_start() { link(); }
 // opened), so every entry point links first. A prompt placed from a template cannot
 // name the scene's manager or fullness clock: then it takes the scene's own.
 q::score* tuto::link() {
-  if (!score)
-    score = ref_to(q::score::of(world()));
+  if (!score) score = ref_to(q::score::of(world()));
   if (!haichi)
     if (auto all = world().find_components<q::haichi>(); !all.empty()) haichi = ref_to(all.front());
   if (!tes_timer3)

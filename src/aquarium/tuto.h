@@ -14,13 +14,13 @@ class tes_timer4;
 
 class tuto : public Component {
  public:
-  Ref<q::haichi> haichi;      // the aquarium manager (none in the feeding scene)
-  Ref<Object> oya;            // the panel this component closes
+  Ref<q::haichi> haichi;  // the aquarium manager (none in the feeding scene)
+  Ref<Object> oya;        // the panel this component closes
   TemplateRef open_se;
-  Ref<Object> se_i;           // the last sound spawned
-  Ref<Object> tuto6_y;        // hidden by nex6
-  Ref<Object> tuto9_y;        // hidden by nex9
-  Ref<Object> tuto11;         // shown by nex9
+  Ref<Object> se_i;     // the last sound spawned
+  Ref<Object> tuto6_y;  // hidden by nex6
+  Ref<Object> tuto9_y;  // hidden by nex9
+  Ref<Object> tuto11;   // shown by nex9
   Ref<q::tes_timer3> tes_timer3;
   // Kept for the scene; no behaviour.
   Ref<Object> tuto5, tuto5_y, tuto6, setu;

@@ -32,9 +32,12 @@ void ukiagari::keep_on_screen() {
   for (int i = 0; i < 2; ++i) {
     const float span = r.hi[i] - r.lo[i], room = screen.hi[i] - screen.lo[i];
     float shift = 0;
-    if (span >= room) shift = (screen.lo[i] + screen.hi[i] - r.lo[i] - r.hi[i]) * 0.5f;
-    else if (r.lo[i] < screen.lo[i]) shift = screen.lo[i] - r.lo[i];
-    else if (r.hi[i] > screen.hi[i]) shift = screen.hi[i] - r.hi[i];
+    if (span >= room)
+      shift = (screen.lo[i] + screen.hi[i] - r.lo[i] - r.hi[i]) * 0.5f;
+    else if (r.lo[i] < screen.lo[i])
+      shift = screen.lo[i] - r.lo[i];
+    else if (r.hi[i] > screen.hi[i])
+      shift = screen.hi[i] - r.hi[i];
     // Offsets are in the parent's scale: the box's size over its own size tells it.
     const float own_span = std::abs(own[i] * ls[i]);
     const float parent_scale = own_span > 0 ? span / own_span : 1.0f;

@@ -24,7 +24,9 @@ void yubisashi::on_update() {
 }
 
 void yubisashi::describe(TypeBuilder<yubisashi>& t) {
-  t.field("direction", &yubisashi::direction).field("amplitude", &yubisashi::amplitude).field("period", &yubisashi::period);
+  t.field("direction", &yubisashi::direction)
+      .field("amplitude", &yubisashi::amplitude)
+      .field("period", &yubisashi::period);
 }
 
 }  // namespace q

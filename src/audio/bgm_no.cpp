@@ -5,8 +5,7 @@
 namespace q {
 
 score* bgm_no::record() {
-  if (!score_)
-    score_ = ref_to(score::of(world()));
+  if (!score_) score_ = ref_to(score::of(world()));
   return score_.get();
 }
 
@@ -33,8 +32,14 @@ void bgm_no::keisan() {
 
 void bgm_no::describe(TypeBuilder<bgm_no>& t) {
   t.field("bgm1", &bgm_no::bgm1).field("bgm2", &bgm_no::bgm2).field("bgm3", &bgm_no::bgm3).field("bgm4", &bgm_no::bgm4);
-  t.field("bgm1n", &bgm_no::bgm1n).field("bgm2n", &bgm_no::bgm2n).field("bgm3n", &bgm_no::bgm3n).field("bgm4n", &bgm_no::bgm4n);
-  t.field("bgm1s", &bgm_no::bgm1s).field("bgm2s", &bgm_no::bgm2s).field("bgm3s", &bgm_no::bgm3s).field("bgm4s", &bgm_no::bgm4s);
+  t.field("bgm1n", &bgm_no::bgm1n)
+      .field("bgm2n", &bgm_no::bgm2n)
+      .field("bgm3n", &bgm_no::bgm3n)
+      .field("bgm4n", &bgm_no::bgm4n);
+  t.field("bgm1s", &bgm_no::bgm1s)
+      .field("bgm2s", &bgm_no::bgm2s)
+      .field("bgm3s", &bgm_no::bgm3s)
+      .field("bgm4s", &bgm_no::bgm4s);
   t.field("bgm_i", &bgm_no::bgm_i);
   t.method("keisan", &bgm_no::keisan);
 }

@@ -10,9 +10,9 @@ class score;
 
 class bgm_no : public Component {
  public:
-  TemplateRef bgm1, bgm2, bgm3, bgm4;              // the tracks, each tagged "bgm"
-  Ref<Object> bgm1n, bgm2n, bgm3n, bgm4n;          // "not chosen" marks
-  Ref<Object> bgm1s, bgm2s, bgm3s, bgm4s;          // "chosen" marks
+  TemplateRef bgm1, bgm2, bgm3, bgm4;      // the tracks, each tagged "bgm"
+  Ref<Object> bgm1n, bgm2n, bgm3n, bgm4n;  // "not chosen" marks
+  Ref<Object> bgm1s, bgm2s, bgm3s, bgm4s;  // "chosen" marks
 
   void on_start() override;
   void keisan();

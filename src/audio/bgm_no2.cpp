@@ -8,8 +8,7 @@
 namespace q {
 
 score* bgm_no2::record() {
-  if (!score_)
-    score_ = ref_to(score::of(world()));
+  if (!score_) score_ = ref_to(score::of(world()));
   return score_.get();
 }
 

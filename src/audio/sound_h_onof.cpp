@@ -3,14 +3,13 @@
 #include "audio/sound_onoff.h"
 #include "platform/store/store.h"
 #include "state/save_keys.h"
-#include "state/score.h"
 #include "state/scene_names.h"
+#include "state/score.h"
 
 namespace q {
 
 score* sound_h_onof::record() {
-  if (!score_)
-    score_ = ref_to(score::of(world()));
+  if (!score_) score_ = ref_to(score::of(world()));
   return score_.get();
 }
 

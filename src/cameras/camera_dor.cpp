@@ -4,9 +4,7 @@
 
 namespace q {
 
-void camera_dor::on_start() {
-  score = ref_to(q::score::of(world()));
-}
+void camera_dor::on_start() { score = ref_to(q::score::of(world())); }
 
 void camera_dor::on_press(bool isDown) {
   q::score* s = score.get();

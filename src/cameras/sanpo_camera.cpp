@@ -8,10 +8,10 @@
 #include "platform/store/store.h"
 #include "platform/ui/overlay.h"
 #include "platform/ui/ui.h"
-#include "state/score.h"
-#include "state/score_label3.h"
 #include "state/save_keys.h"
 #include "state/scene_names.h"
+#include "state/score.h"
+#include "state/score_label3.h"
 
 namespace q {
 
@@ -165,7 +165,9 @@ void sanpo_camera::describe(TypeBuilder<sanpo_camera>& t) {
       .field("uih_pos", &sanpo_camera::uih_pos)
       .field("score_t_i", &sanpo_camera::score_t_i)
       .field("esa_m", &sanpo_camera::esa_m);
-  t.method("pteff", &sanpo_camera::pteff).method("pteff2", &sanpo_camera::pteff2).method("pteff3", &sanpo_camera::pteff3);
+  t.method("pteff", &sanpo_camera::pteff)
+      .method("pteff2", &sanpo_camera::pteff2)
+      .method("pteff3", &sanpo_camera::pteff3);
 }
 
 }  // namespace q

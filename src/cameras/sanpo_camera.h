@@ -15,23 +15,23 @@ class score;
 
 class sanpo_camera : public Component {
  public:
-  TemplateRef k_01, k_02;     // the feeding shark for levels 0-1 and 2-3
-  Ref<Object> pl;             // the shark of this visit
-  Ref<Rigidbody> rb;          // its body
+  TemplateRef k_01, k_02;  // the feeding shark for levels 0-1 and 2-3
+  Ref<Object> pl;          // the shark of this visit
+  Ref<Rigidbody> rb;       // its body
   Ref<Camera> camera;
   Ref<q::score> score;
   Ray ray;
   RaycastHit hit;
-  float tuch_r = 0;           // turn rate toward the finger
-  float t_pw = 0;             // swimming speed
-  float smoothing = 5;        // camera follow rate
-  Ref<Object> sea;            // turned over while the camera is below the surface
-  TemplateRef pt, pt_se;      // eating effect and its sound
+  float tuch_r = 0;               // turn rate toward the finger
+  float t_pw = 0;                 // swimming speed
+  float smoothing = 5;            // camera follow rate
+  Ref<Object> sea;                // turned over while the camera is below the surface
+  TemplateRef pt, pt_se;          // eating effect and its sound
   TemplateRef pt2, coin, pt2_se;  // fill-up effect, coin and their sound
-  TemplateRef score_ti;       // "+" popup
-  Ref<Object> uih_pos;        // the popups' parent on the canvas
-  Ref<Object> score_t_i;      // the last popup
-  Ref<Object> esa_m;          // the food manager's object; its arrow hides on the first steer
+  TemplateRef score_ti;           // "+" popup
+  Ref<Object> uih_pos;            // the popups' parent on the canvas
+  Ref<Object> score_t_i;          // the last popup
+  Ref<Object> esa_m;              // the food manager's object; its arrow hides on the first steer
 
   static constexpr float kFlipHeight = 1.3f;
 

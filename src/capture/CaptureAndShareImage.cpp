@@ -82,7 +82,8 @@ Task CaptureAndShareImage::LevelPhoto(std::function<void()> then) {
   const double asked = world().time_precise();
   while (!s->capture->exists(path)) {
     if (world().time_precise() - asked >= wait_limit) {
-      log_line("capture", "the level-up photo " + path + " was not written; check that the data folder is writable and has room");
+      log_line("capture",
+               "the level-up photo " + path + " was not written; check that the data folder is writable and has room");
       co_return;
     }
     co_await end_of_frame();

@@ -17,9 +17,9 @@ class AquariumControl;
 class CaptureAndShareImage : public Component {
  public:
   static constexpr const char* EXTENSION = ".png";
-  std::string fileName;  // the current shot's file name
-  bool isShoot = false;  // a shot is under way
-  float wait_limit = 5;  // seconds to wait for the file
+  std::string fileName;     // the current shot's file name
+  bool isShoot = false;     // a shot is under way
+  float wait_limit = 5;     // seconds to wait for the file
   Ref<Object> shot_failed;  // a one-line notice shown when a shot was not saved
 
   void on_start() override;

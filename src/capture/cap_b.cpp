@@ -7,8 +7,7 @@
 namespace q {
 
 score* cap_b::record() {
-  if (!score_)
-    score_ = ref_to(score::of(world()));
+  if (!score_) score_ = ref_to(score::of(world()));
   return score_.get();
 }
 

@@ -5,9 +5,9 @@
 #include "clocks/span_seconds.h"
 #include "platform/core/log.h"
 #include "platform/store/store.h"
+#include "state/journal.h"
 #include "state/save_keys.h"
 #include "state/score.h"
-#include "state/journal.h"
 
 namespace q {
 
@@ -122,7 +122,9 @@ void tes_timer3::describe(TypeBuilder<tes_timer3>& t) {
       .readonly("endDateTime", [](const tes_timer3& c) { return to_tick_string(c.endDateTime); })
       .readonly("startDateTime", [](const tes_timer3& c) { return to_tick_string(c.startDateTime); })
       .readonly("ts", [](const tes_timer3& c) { return std::to_string(span_seconds32(c.ts)); });
-  t.method("time_serch", &tes_timer3::time_serch).method("reset", &tes_timer3::reset).method("tuto_end", &tes_timer3::tuto_end);
+  t.method("time_serch", &tes_timer3::time_serch)
+      .method("reset", &tes_timer3::reset)
+      .method("tuto_end", &tes_timer3::tuto_end);
 }
 
 }  // namespace q

@@ -8,8 +8,8 @@
 
 #include "platform/clock/clock.h"
 #include "platform/core/world.h"
-#include "state/aquarium_control.h"
 #include "platform/ui/ui.h"
+#include "state/aquarium_control.h"
 
 namespace q {
 
@@ -17,11 +17,11 @@ class score;
 
 class tes_timer3 : public Component {
  public:
-  int t_timer_on_m = 0;  // 0 restart wanted, 1 running (stored), 2 running and looked up here
+  int t_timer_on_m = 0;         // 0 restart wanted, 1 running (stored), 2 running and looked up here
   Ref<AquariumControl> haichi;  // the aquarium manager
   Ref<Object> auto_p;
   Ref<Bar> gauge_bar;
-  bool umiok = false;    // the shark has been built (or the death staged) in this visit
+  bool umiok = false;  // the shark has been built (or the death staged) in this visit
 
   void on_start() override;
   void on_update() override;

@@ -13,10 +13,10 @@
 #include "platform/store/store.h"
 #include "platform/ui/format.h"
 #include "state/auto_p.h"
+#include "state/journal.h"
 #include "state/save_keys.h"
 #include "state/score.h"
 #include "state/score_label3.h"
-#include "state/journal.h"
 
 namespace q {
 
@@ -191,7 +191,8 @@ void tes_timer4::on_update() {
       s.show_growth(true);
     }
 
-    s.set_feeding_scale(t < g.taicyou_max2 ? g.taicyou_esa_s + t * (g.taicyou_esa_sagaku / g.taicyou_max2) : g.taicyou_esa_h);
+    s.set_feeding_scale(t < g.taicyou_max2 ? g.taicyou_esa_s + t * (g.taicyou_esa_sagaku / g.taicyou_max2)
+                                           : g.taicyou_esa_h);
 
     if (g.taicyou_h < g.taicyou_h_max && g.taicyo_hyouji) {
       grow_for_level(s, t);

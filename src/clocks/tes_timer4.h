@@ -10,9 +10,9 @@
 
 #include "platform/clock/clock.h"
 #include "platform/core/world.h"
+#include "platform/ui/ui.h"
 #include "state/aquarium_control.h"
 #include "state/game_state.h"
-#include "platform/ui/ui.h"
 
 namespace q {
 
@@ -21,21 +21,21 @@ class auto_p;
 class tes_timer3;
 
 namespace growth {
-float L0(const GameState& g, float t);  // level 0: 300 .. 2500 over the first week
-float L1(const GameState& g, float t);  // levels 1..3: 2500 per week
-float Lx(const GameState& g, float t);  // after four weeks: 1.05 x 10000 on, slowly
+float L0(const GameState& g, float t);         // level 0: 300 .. 2500 over the first week
+float L1(const GameState& g, float t);         // levels 1..3: 2500 per week
+float Lx(const GameState& g, float t);         // after four weeks: 1.05 x 10000 on, slowly
 float S(const GameState& g, float t, int lv);  // aquarium scale for a level's k (1, 1/2, 1/3, 1/4)
 }  // namespace growth
 
 class tes_timer4 : public Component {
  public:
-  int t_timer_on_c = 0;   // 0 not started, 1 started (stored), 2 started and looked up here
+  int t_timer_on_c = 0;         // 0 not started, 1 started (stored), 2 started and looked up here
   Ref<AquariumControl> haichi;  // the aquarium manager
-  TemplateRef score_ti;   // the "+1" popup
+  TemplateRef score_ti;         // the "+1" popup
   Ref<Object> score_t_pos;
-  int ones = 0;           // point awards: 0 start them, 1 running, 2 held (shop open)
+  int ones = 0;  // point awards: 0 start them, 1 running, 2 held (shop open)
   Ref<q::auto_p> auto_p;
-  int tuto_lock_t4 = 0;   // 1 once the growth clock has ever been started
+  int tuto_lock_t4 = 0;  // 1 once the growth clock has ever been started
   Ref<q::tes_timer3> tes_timer3;
 
   void on_start() override;

@@ -7,8 +7,8 @@
 
 #include "platform/core/log.h"
 #include "platform/store/store.h"
-#include "state/score.h"
 #include "state/scene_names.h"
+#include "state/score.h"
 
 namespace q {
 
@@ -488,8 +488,10 @@ Task k_ai1::shibou_jg() {
 
 void k_ai1::shibou_up() {
   if (!rb) return;
-  if (shibou_tra == 1) rb->set_velocity(Vec3(0, 0.1f, 0));
-  else if (shibou_tra == 2) rb->set_velocity(Vec3(0, -0.1f, 0));
+  if (shibou_tra == 1)
+    rb->set_velocity(Vec3(0, 0.1f, 0));
+  else if (shibou_tra == 2)
+    rb->set_velocity(Vec3(0, -0.1f, 0));
 }
 
 void k_ai1::suiryu_off() { suiryu = false; }

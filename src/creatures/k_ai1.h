@@ -12,8 +12,8 @@
 
 #include "platform/anim/animator.h"
 #include "platform/core/world.h"
-#include "state/aquarium_control.h"
 #include "platform/physics/physics.h"
+#include "state/aquarium_control.h"
 
 namespace q {
 
@@ -28,11 +28,11 @@ class k_ai1 : public Component {
   bool f_move_off = false;   // the first start has been done
   bool master_move = false;  // the wander loop may run
   float ran_time = 0;
-  bool tach_modo = false;    // touch steering: glide toward target_pos
+  bool tach_modo = false;  // touch steering: glide toward target_pos
   TemplateRef hart_eff;
   Ref<Object> eff_pos;
   Ref<q::score> score;
-  int uemuki = 0;            // written by the manager, never read here
+  int uemuki = 0;  // written by the manager, never read here
   // Steering modes, the values of rot_start (an int, as content and dumps have it).
   enum Steering : int {
     kSteerNone = 0,      // a glide after a touch, or death: no steering of its own
@@ -60,11 +60,11 @@ class k_ai1 : public Component {
   // Life states, the values of shibou (1 does not occur).
   enum Life : int { kAlive = 0, kDeathDrift = 2, kLocked = 3 };
   int shibou = kAlive;
-  int shibou_tra = 0;        // death drift: 1 up, 2 down
-  bool suiryu = false;       // holds the death drift off while set
+  int shibou_tra = 0;   // death drift: 1 up, 2 down
+  bool suiryu = false;  // holds the death drift off while set
   Vec3 shibou_rot{0, 0, 0};
   Ref<AquariumControl> haichi;  // the aquarium manager
-  bool moveon = false;       // forward thrust
+  bool moveon = false;          // forward thrust
   Ref<Object> col_on;
   bool bust_on = false;
   Ref<Object> cam;
@@ -82,7 +82,7 @@ class k_ai1 : public Component {
   TemplateRef shibuki, shibuki2;
   Ref<Object> shibuki_i, shibuki_i2;
   Vec3 t_rock_pos{0, 0, 0};
-  bool t_rock = false;       // pin the shark at t_rock_pos
+  bool t_rock = false;  // pin the shark at t_rock_pos
 
   // ---- engine hooks ----
   void on_start() override;    // start-up
@@ -98,7 +98,7 @@ class k_ai1 : public Component {
   enum class TapTarget { water, shark };
   enum class TapSpeed { normal, instant, quick };
   void tach(Vec3 pos, int bangou, TapTarget target, TapSpeed speed);
-  void genkinai();       // the listless pose
+  void genkinai();  // the listless pose
 
   // ---- wandering ----
   void start_move();

@@ -13,9 +13,9 @@ class kani_ai : public Component {
  public:
   Ref<q::esa_m> esa_m;
   Vec3 target_pos{0, 0, 0};
-  float hayasa = 0;   // easing rate of this leg
-  float h_time = 0;   // length of this leg in seconds
-  int dochi = 0;      // 0..99: the first leg goes to +x up to 49, to -x from 50
+  float hayasa = 0;  // easing rate of this leg
+  float h_time = 0;  // length of this leg in seconds
+  int dochi = 0;     // 0..99: the first leg goes to +x up to 49, to -x from 50
 
   static constexpr int kPoints = 100;
   static constexpr float kPlaneZ = -4.5f;

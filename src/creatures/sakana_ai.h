@@ -24,15 +24,15 @@ class sakana_oyogi : public Component {
   float t_ran_pw_s = 0, t_ran_pw_e = 0;  // its range
   bool master_move = false;              // the wander loop may run
   float ran_time = 0;                    // lifetime of the current target
-  int k_move = 0;  // 0 a new target may be chosen, 3 choosing, 1 following, 2 stopped
+  int k_move = 0;                        // 0 a new target may be chosen, 3 choosing, 1 following, 2 stopped
   float ran_target_pos_x = 0, ran_target_pos_y = 0, ran_target_pos_z = 0;
   Vec3 target_pos{0, 0, 0};
   // Steering modes, the values of rot_start.
   enum Steering : int { kSteerNone = 0, kSteerToTarget = 1 };
   int rot_start = kSteerNone;
-  Ref<Object> hit_col;                   // its depth is every target's
+  Ref<Object> hit_col;  // its depth is every target's
   float dis_ochi = 0;
-  bool autocancel = false;               // the arrival test is armed
+  bool autocancel = false;  // the arrival test is armed
   Ref<q::esa_m> esa_m;
 
   static constexpr float kPlaneZ = -4.5f;

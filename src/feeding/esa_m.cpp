@@ -6,11 +6,11 @@
 #include "platform/core/log.h"
 #include "platform/store/store.h"
 #include "platform/ui/ui.h"
+#include "state/journal.h"
+#include "state/save_keys.h"
+#include "state/scene_names.h"
 #include "state/score.h"
 #include "state/score_label3.h"
-#include "state/save_keys.h"
-#include "state/journal.h"
-#include "state/scene_names.h"
 
 namespace q {
 
@@ -101,7 +101,8 @@ void esa_m::full_meal(int points, Vec3 scale, bool three_coins) {
   q::score* s = record();
   s->fill_up();
   if (sanpo_camera) sanpo_camera->i_score(points, std::to_string(points), scale);
-  if (to_int(s->state().tutorial) >= 10) world().store().set_string(key::startDateTime_m, to_tick_string(midleDateTime));
+  if (to_int(s->state().tutorial) >= 10)
+    world().store().set_string(key::startDateTime_m, to_tick_string(midleDateTime));
   if (sanpo_camera) {
     if (three_coins)
       sanpo_camera->pteff3();
@@ -170,7 +171,8 @@ void esa_m::move_start() {
   datetimeString = store.get_string(key::startDateTime_m);
   std::optional<DateTime> old = parse_tick_string(datetimeString);
   if (!old) {
-    log_line("esa_m", "stored fullness start \"" + datetimeString + "\" is not a tick count; the meal does not move it");
+    log_line("esa_m",
+             "stored fullness start \"" + datetimeString + "\" is not a tick count; the meal does not move it");
     return;
   }
   oldDateTime = *old;

@@ -19,29 +19,29 @@ class sanpo_camera;
 
 class esa_m : public Component {
  public:
-  TemplateRef esa1;    // pellet
-  TemplateRef esa2;    // second pellet, never placed
-  TemplateRef esa3;    // small fish, kind 1
-  TemplateRef esa4;    // small fish, kind 2
-  TemplateRef kani;    // crab
-  TemplateRef ika;     // squid, kind 3
-  TemplateRef ebi;     // shrimp, kind 4
-  Ref<Object> obj_esa;   // the item placed last
-  Ref<Object> obj_kani;  // the crab, squid or shrimp placed last at the start
+  TemplateRef esa1;        // pellet
+  TemplateRef esa2;        // second pellet, never placed
+  TemplateRef esa3;        // small fish, kind 1
+  TemplateRef esa4;        // small fish, kind 2
+  TemplateRef kani;        // crab
+  TemplateRef ika;         // squid, kind 3
+  TemplateRef ebi;         // shrimp, kind 4
+  Ref<Object> obj_esa;     // the item placed last
+  Ref<Object> obj_kani;    // the crab, squid or shrimp placed last at the start
   DateTime midleDateTime;  // when the scene started
   DateTime startDateTime2;
   DateTime oldDateTime;
   TimeSpan ts2;
   std::string datetimeString;
-  TemplateRef esa_c;     // the template esa3_umidashi chose
+  TemplateRef esa_c;  // the template esa3_umidashi chose
   Ref<q::sanpo_camera> sanpo_camera;
   Ref<Object> tuto7, tuto7y;  // tutorial prompt 7 and its arrow (may be absent)
   Ref<Object> tuto8, tuto8y;  // tutorial prompt 8 and its arrow (may be absent)
   // A meal that fills shows "+10%" beside the fullness gauge, where the player looks
   // to see whether it counted (a full meal shows its points at the shark instead).
   TemplateRef manpuku_ti;
-  Ref<Object> manpuku_pos;   // the popup's parent beside the gauge
-  Ref<Object> manpuku_t_i;   // the last one shown
+  Ref<Object> manpuku_pos;  // the popup's parent beside the gauge
+  Ref<Object> manpuku_t_i;  // the last one shown
 
   static constexpr int kNearlyFull = 90;  // meals from here on pay points instead
 

@@ -5,9 +5,7 @@
 
 namespace q {
 
-void esa_m_c::on_start() {
-  esa_m = ref_to(q::esa_m::of(world()));
-}
+void esa_m_c::on_start() { esa_m = ref_to(q::esa_m::of(world())); }
 
 void esa_m_c::on_trigger_enter(Object& other) {
   if (other.tag() != "Player" || object().doomed()) return;

@@ -16,7 +16,7 @@ struct GameState;
 
 struct GameAppConfig {
   WorldConfig world;
-  std::string content_dir;            // empty: the build's content folder
+  std::string content_dir;  // empty: the build's content folder
   std::string first_scene = "title";
 };
 

@@ -9,8 +9,7 @@ void name_p2::on_start() { record(); }
 
 // A click can come in the frame the button appeared, before its first frame.
 score* name_p2::record() {
-  if (!score_)
-    score_ = ref_to(score::of(world()));
+  if (!score_) score_ = ref_to(score::of(world()));
   return score_.get();
 }
 

@@ -10,7 +10,7 @@ class score;
 
 class name_p2 : public Component {
  public:
-  Ref<Object> oya;     // the naming window
+  Ref<Object> oya;  // the naming window
   TemplateRef open_se;
   Ref<Object> se_i;
 

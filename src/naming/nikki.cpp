@@ -34,9 +34,7 @@ int day_of(std::int64_t at, std::int64_t start) {
 
 namespace {
 
-std::string day_text(int day, bool ja) {
-  return ja ? std::to_string(day) + "日目" : "Day " + std::to_string(day);
-}
+std::string day_text(int day, bool ja) { return ja ? std::to_string(day) + "日目" : "Day " + std::to_string(day); }
 
 std::string whole(double v) {
   char buf[32];
@@ -77,8 +75,7 @@ Plot length_plot(const std::vector<JournalRow>& rows, std::int64_t start, std::i
   for (const JournalRow& r : rows) {
     if (r.at < start || r.at > now) continue;
     if (r.kind == journal::kLength && std::isfinite(r.value)) pts.push_back({x_of(r.at), r.value / ymax});
-    if (r.kind == journal::kLevel)
-      plot.marks.push_back({x_of(r.at), "Lv" + whole(r.value + 1)});
+    if (r.kind == journal::kLevel) plot.marks.push_back({x_of(r.at), "Lv" + whole(r.value + 1)});
   }
   pts.push_back({1.0, length_now / ymax});
   std::stable_sort(pts.begin(), pts.end(), [](const Point& a, const Point& b) { return a.x < b.x; });
@@ -259,8 +256,7 @@ void nikki::rebuild() {
   }
   int owned = 0;
   if (s)
-    for (int i = 0; i < GameState::kItems; ++i)
-      owned += (s->state().kurage_pn[i] >= 1) + (s->state().pool_p[i] >= 1);
+    for (int i = 0; i < GameState::kItems; ++i) owned += (s->state().kurage_pn[i] >= 1) + (s->state().pool_p[i] >= 1);
   const int together = nikki_data::day_of(now, start);
   char len[32];
   std::snprintf(len, sizeof len, "%.0f", most);

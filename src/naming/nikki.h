@@ -79,9 +79,9 @@ struct Tick {
   std::string text;
 };
 struct Plot {
-  std::vector<Point> line;   // samples, left to right
-  std::vector<Point> dots;   // meals (fullness plot)
-  std::vector<Mark> marks;   // levels (length plot)
+  std::vector<Point> line;  // samples, left to right
+  std::vector<Point> dots;  // meals (fullness plot)
+  std::vector<Mark> marks;  // levels (length plot)
   std::vector<Tick> xticks, yticks;
 };
 

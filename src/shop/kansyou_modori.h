@@ -12,7 +12,7 @@ class kansyou_modori : public Component {
   Ref<Object> ui_top;  // the aquarium controls; the scene object "ui_top" when unset
   Ref<Object> cap;     // the viewing-mode controls; the scene object "cap" when unset
   TemplateRef open_se;
-  bool taps = false;   // a tap on the water also returns
+  bool taps = false;  // a tap on the water also returns
 
   void on_activate() override;
   void on_update() override;

@@ -11,11 +11,12 @@ namespace q::menu_keys {
 namespace {
 
 // The buttons that close or step back out of the window that holds them.
-constexpr std::string_view kCloseNames[] = {
-    "retun", "retun2", "retun3", "retun_store", "retun_kou", "bg_retun", "k_retun1", "k_retun2",
-    "k_modo", "ipai", "amount", "tezema", "hukatu", "ok_poi", "kura_n", "sai_no", "kou_ok",
-    "ok_play", "cap_modori", "no_o", "no_coin", "soubi_no", "ok_name2", "name_no",
-    "set_retun", "journal_close"};
+constexpr std::string_view kCloseNames[] = {"retun",        "retun2",   "retun3",   "retun_store", "retun_kou",
+                                            "bg_retun",     "k_retun1", "k_retun2", "k_modo",      "ipai",
+                                            "amount",       "tezema",   "hukatu",   "ok_poi",      "kura_n",
+                                            "sai_no",       "kou_ok",   "ok_play",  "cap_modori",  "no_o",
+                                            "no_coin",      "soubi_no", "ok_name2", "name_no",     "set_retun",
+                                            "journal_close"};
 
 bool closes(const Object& o) {
   return std::find(std::begin(kCloseNames), std::end(kCloseNames), o.name()) != std::end(kCloseNames);

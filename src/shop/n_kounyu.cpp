@@ -2,9 +2,9 @@
 
 #include "platform/core/log.h"
 #include "platform/store/store.h"
-#include "state/kounyu.h"
 #include "shop/store_o.h"
 #include "state/aquarium_control.h"
+#include "state/kounyu.h"
 #include "state/score.h"
 
 namespace q {
@@ -81,9 +81,7 @@ void n_kounyu::kou_keisan2(int kakaku) {
       get_s();
       list->kou_p = shop_code(ShopChoice::put_into_use, n);
       break;
-    default:
-      list->open_r();
-      break;
+    default: list->open_r(); break;
   }
 }
 

@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "state/ad_display.h"
 #include "clocks/tes_timer3.h"
 #include "clocks/tes_timer4.h"
 #include "platform/anim/animator.h"
@@ -18,10 +17,11 @@
 #include "platform/services/services.h"
 #include "platform/store/store.h"
 #include "shop/VideoAdPlacement.h"
-#include "state/save_keys.h"
-#include "state/score.h"
+#include "state/ad_display.h"
 #include "state/journal.h"
+#include "state/save_keys.h"
 #include "state/scene_names.h"
+#include "state/score.h"
 
 namespace q {
 
@@ -356,8 +356,7 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
          c.u.open_s_across_load();
          c.w.load_scene("load");
        }},
-      {is("config"),
-       [](Ctx& c) { return c.finished() && (!c.menu_locked() || (c.h && c.h->feeding_menu_open())); },
+      {is("config"), [](Ctx& c) { return c.finished() && (!c.menu_locked() || (c.h && c.h->feeding_menu_open())); },
        [](Ctx& c) {
          c.set_start_cam(false);
          c.u.open_s();
@@ -367,7 +366,8 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
            show(c.u.esa_ui, false);
          }
        }},
-      {is("store_w"), [](Ctx& c) { return !c.menu_locked() && c.s.tutorial_reached(TutorialStep::fed_full) && !c.panel_locked(); },
+      {is("store_w"),
+       [](Ctx& c) { return !c.menu_locked() && c.s.tutorial_reached(TutorialStep::fed_full) && !c.panel_locked(); },
        [](Ctx& c) {
          c.s.set_menu_lock(true);
          show(c.u.c_push1, true);
@@ -672,7 +672,9 @@ bool push_ui::run_row(q::score& sc, const std::string& name) {
          c.u.interstitial2();
        }},
       {is("retray"),
-       [](Ctx& c) { return !c.panel_locked() && !c.u.retray_f && (c.s.tutorial_at(TutorialStep::view_switched) || c.finished()); },
+       [](Ctx& c) {
+         return !c.panel_locked() && !c.u.retray_f && (c.s.tutorial_at(TutorialStep::view_switched) || c.finished());
+       },
        [](Ctx& c) {
          c.u.open_s();
          c.s.set_panel_lock(true);

@@ -27,31 +27,31 @@ class push_ui : public Component {
   // ---- scene references (per instance) ----
   Ref<Object> c_push1, c_push2, c_push3, c_push4;  // pages of the menu window
   Ref<Object> c_settings;                          // the menu's settings page
-  Ref<Object> config;        // the window this button opens or closes (has an Animator)
-  Ref<Object> ui_top;        // the aquarium controls that viewing mode hides
-  Ref<Object> cap;           // the controls that viewing mode shows
-  Ref<Object> kurage_dashi;  // the item window
-  Ref<Object> k1_panel;      // the item panel
-  Ref<Object> k_o_pane;      // the panel that holds this panel button (has an Animator)
-  Ref<Object> k_o_pane2;     // the background button refreshed after a purchase
-  Ref<Object> kura_tarinai;  // "not enough points"
-  Ref<Object> kura_kounyu;   // "bought"
-  Ref<Object> name_in;       // the name-entry panel
+  Ref<Object> config;                              // the window this button opens or closes (has an Animator)
+  Ref<Object> ui_top;                              // the aquarium controls that viewing mode hides
+  Ref<Object> cap;                                 // the controls that viewing mode shows
+  Ref<Object> kurage_dashi;                        // the item window
+  Ref<Object> k1_panel;                            // the item panel
+  Ref<Object> k_o_pane;                            // the panel that holds this panel button (has an Animator)
+  Ref<Object> k_o_pane2;                           // the background button refreshed after a purchase
+  Ref<Object> kura_tarinai;                        // "not enough points"
+  Ref<Object> kura_kounyu;                         // "bought"
+  Ref<Object> name_in;                             // the name-entry panel
   Ref<Object> hint_panel;
   Ref<TextInput> name_input;
   Ref<Object> kakaku, kakaku_n;  // price and bought mark of a background button
   bool kou = false;              // this background button's background is bought
   Ref<AquariumControl> haichi;   // the aquarium manager; found on "Main Camera" when unset
   TemplateRef open_se, close_se, water_se;
-  Ref<Object> se_i;              // the last spawned sound
-  Ref<Object> sumi;              // the jellyfish button whose marks a purchase refreshes
-  Ref<Object> rank_w;            // the ranking window (has an Animator)
-  Ref<Object> k_name;            // the name display
-  Ref<Object> esa_ui;            // hidden when "config" ends the feeding menu
-  Ref<q::tes_timer3> tes_timer3;  // the fullness clock; found in the scene when unset
-  Ref<q::tes_timer4> tes_timer4;  // the growth clock; found in the scene when unset
-  bool retray_f = false;          // a scene change from "shop" or "retray" has begun
-  Ref<Object> store_o;            // the shop's jellyfish list
+  Ref<Object> se_i;                               // the last spawned sound
+  Ref<Object> sumi;                               // the jellyfish button whose marks a purchase refreshes
+  Ref<Object> rank_w;                             // the ranking window (has an Animator)
+  Ref<Object> k_name;                             // the name display
+  Ref<Object> esa_ui;                             // hidden when "config" ends the feeding menu
+  Ref<q::tes_timer3> tes_timer3;                  // the fullness clock; found in the scene when unset
+  Ref<q::tes_timer4> tes_timer4;                  // the growth clock; found in the scene when unset
+  bool retray_f = false;                          // a scene change from "shop" or "retray" has begun
+  Ref<Object> store_o;                            // the shop's jellyfish list
   Ref<Object> pool_f_r, pool_f_l, obj_t, obj_t2;  // the shop's list switches and lists
 
   // ---- hooks ----
@@ -70,7 +70,7 @@ class push_ui : public Component {
   // Closes e_pane and opens s_pane: s_pane is active 0.3 s and e_pane inactive 0.4 s
   // after the call.
   Task open_close(Ref<Object> e_pane, Ref<Object> s_pane);
-  void kesu();      // hides the ranking window
+  void kesu();  // hides the ranking window
   void push_off1();
   void push_off2();
   void naiyou(const std::string& name);  // destroys the object of that name

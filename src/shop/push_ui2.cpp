@@ -7,8 +7,7 @@ namespace q {
 void push_ui2::on_start() { record(); }
 
 q::score* push_ui2::record() {
-  if (!score_)
-    score_ = ref_to(q::score::of(world()));
+  if (!score_) score_ = ref_to(q::score::of(world()));
   return score_.get();
 }
 

@@ -12,7 +12,7 @@ class push_ui2 : public Component {
   Ref<Object> kura_name;  // the naming window
   Ref<Object> com;        // hidden while the naming window is open
   TemplateRef open_se;
-  Ref<Object> se_i;       // the last spawned sound
+  Ref<Object> se_i;  // the last spawned sound
 
   void on_start() override;
   void on_click() override;

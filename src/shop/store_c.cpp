@@ -1,17 +1,17 @@
 #include "shop/store_c.h"
 
-#include "state/kounyu.h"
-#include "shop/store_o.h"
 #include "platform/core/numbered.h"
+#include "shop/store_o.h"
+#include "state/kounyu.h"
 #include "state/score.h"
 
 namespace q {
 
 namespace {
 using ObjRef = Ref<Object>;
-ObjRef store_c::* const kPictures[12] = {&store_c::oo1, &store_c::oo2,  &store_c::oo3,  &store_c::oo4,
-                                         &store_c::oo5, &store_c::oo6,  &store_c::oo7,  &store_c::oo8,
-                                         &store_c::oo9, &store_c::oo10, &store_c::oo11, &store_c::oo12};
+ObjRef store_c::*const kPictures[12] = {&store_c::oo1, &store_c::oo2,  &store_c::oo3,  &store_c::oo4,
+                                        &store_c::oo5, &store_c::oo6,  &store_c::oo7,  &store_c::oo8,
+                                        &store_c::oo9, &store_c::oo10, &store_c::oo11, &store_c::oo12};
 
 // The number in "o7" or "p12" after the given letter, 0 when the name is not one.
 int entry_number(const std::string& name, char letter) {

@@ -1,7 +1,7 @@
 #include "shop/store_mc.h"
 
-#include "state/kounyu.h"
 #include "shop/store_o.h"
+#include "state/kounyu.h"
 #include "state/score.h"
 
 namespace q {

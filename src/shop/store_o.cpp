@@ -1,7 +1,7 @@
 #include "shop/store_o.h"
 
-#include "state/kounyu.h"
 #include "platform/core/numbered.h"
+#include "state/kounyu.h"
 #include "state/score.h"
 
 namespace q {
@@ -27,13 +27,30 @@ ShopPick shop_pick(int code) {
 namespace {
 using LabelRef = Ref<Label>;
 using ObjRef = Ref<Object>;
-LabelRef store_o::* const kNedan[12] = {&store_o::o_nedan1, &store_o::o_nedan2, &store_o::o_nedan3, &store_o::o_nedan4, &store_o::o_nedan5, &store_o::o_nedan6, &store_o::o_nedan7, &store_o::o_nedan8, &store_o::o_nedan9, &store_o::o_nedan10, &store_o::o_nedan11, &store_o::o_nedan12};
-LabelRef store_o::* const kNedan2[12] = {&store_o::o_nedan1_2, &store_o::o_nedan2_2, &store_o::o_nedan3_2, &store_o::o_nedan4_2, &store_o::o_nedan5_2, &store_o::o_nedan6_2, &store_o::o_nedan7_2, &store_o::o_nedan8_2, &store_o::o_nedan9_2, &store_o::o_nedan10_2, &store_o::o_nedan11_2, &store_o::o_nedan12_2};
-ObjRef store_o::* const kMikou[12] = {&store_o::mikou1, &store_o::mikou2, &store_o::mikou3, &store_o::mikou4, &store_o::mikou5, &store_o::mikou6, &store_o::mikou7, &store_o::mikou8, &store_o::mikou9, &store_o::mikou10, &store_o::mikou11, &store_o::mikou12};
-ObjRef store_o::* const kKou[12] = {&store_o::kou1, &store_o::kou2, &store_o::kou3, &store_o::kou4, &store_o::kou5, &store_o::kou6, &store_o::kou7, &store_o::kou8, &store_o::kou9, &store_o::kou10, &store_o::kou11, &store_o::kou12};
-ObjRef store_o::* const kSoubi[12] = {&store_o::soubi1, &store_o::soubi2, &store_o::soubi3, &store_o::soubi4, &store_o::soubi5, &store_o::soubi6, &store_o::soubi7, &store_o::soubi8, &store_o::soubi9, &store_o::soubi10, &store_o::soubi11, &store_o::soubi12};
-ObjRef store_o::* const kKakaku[12] = {&store_o::kakaku1, &store_o::kakaku2, &store_o::kakaku3, &store_o::kakaku4, &store_o::kakaku5, &store_o::kakaku6, &store_o::kakaku7, &store_o::kakaku8, &store_o::kakaku9, &store_o::kakaku10, &store_o::kakaku11, &store_o::kakaku12};
-ObjRef store_o::* const kKakaku2[12] = {&store_o::kakaku1_2, &store_o::kakaku2_2, &store_o::kakaku3_2, &store_o::kakaku4_2, &store_o::kakaku5_2, &store_o::kakaku6_2, &store_o::kakaku7_2, &store_o::kakaku8_2, &store_o::kakaku9_2, &store_o::kakaku10_2, &store_o::kakaku11_2, &store_o::kakaku12_2};
+LabelRef store_o::*const kNedan[12] = {&store_o::o_nedan1,  &store_o::o_nedan2,  &store_o::o_nedan3,
+                                       &store_o::o_nedan4,  &store_o::o_nedan5,  &store_o::o_nedan6,
+                                       &store_o::o_nedan7,  &store_o::o_nedan8,  &store_o::o_nedan9,
+                                       &store_o::o_nedan10, &store_o::o_nedan11, &store_o::o_nedan12};
+LabelRef store_o::*const kNedan2[12] = {&store_o::o_nedan1_2,  &store_o::o_nedan2_2,  &store_o::o_nedan3_2,
+                                        &store_o::o_nedan4_2,  &store_o::o_nedan5_2,  &store_o::o_nedan6_2,
+                                        &store_o::o_nedan7_2,  &store_o::o_nedan8_2,  &store_o::o_nedan9_2,
+                                        &store_o::o_nedan10_2, &store_o::o_nedan11_2, &store_o::o_nedan12_2};
+ObjRef store_o::*const kMikou[12] = {&store_o::mikou1, &store_o::mikou2,  &store_o::mikou3,  &store_o::mikou4,
+                                     &store_o::mikou5, &store_o::mikou6,  &store_o::mikou7,  &store_o::mikou8,
+                                     &store_o::mikou9, &store_o::mikou10, &store_o::mikou11, &store_o::mikou12};
+ObjRef store_o::*const kKou[12] = {&store_o::kou1, &store_o::kou2,  &store_o::kou3,  &store_o::kou4,
+                                   &store_o::kou5, &store_o::kou6,  &store_o::kou7,  &store_o::kou8,
+                                   &store_o::kou9, &store_o::kou10, &store_o::kou11, &store_o::kou12};
+ObjRef store_o::*const kSoubi[12] = {&store_o::soubi1, &store_o::soubi2,  &store_o::soubi3,  &store_o::soubi4,
+                                     &store_o::soubi5, &store_o::soubi6,  &store_o::soubi7,  &store_o::soubi8,
+                                     &store_o::soubi9, &store_o::soubi10, &store_o::soubi11, &store_o::soubi12};
+ObjRef store_o::*const kKakaku[12] = {&store_o::kakaku1, &store_o::kakaku2,  &store_o::kakaku3,  &store_o::kakaku4,
+                                      &store_o::kakaku5, &store_o::kakaku6,  &store_o::kakaku7,  &store_o::kakaku8,
+                                      &store_o::kakaku9, &store_o::kakaku10, &store_o::kakaku11, &store_o::kakaku12};
+ObjRef store_o::*const kKakaku2[12] = {&store_o::kakaku1_2,  &store_o::kakaku2_2,  &store_o::kakaku3_2,
+                                       &store_o::kakaku4_2,  &store_o::kakaku5_2,  &store_o::kakaku6_2,
+                                       &store_o::kakaku7_2,  &store_o::kakaku8_2,  &store_o::kakaku9_2,
+                                       &store_o::kakaku10_2, &store_o::kakaku11_2, &store_o::kakaku12_2};
 
 bool in_range(int n) { return n >= 1 && n <= 12; }
 }  // namespace

@@ -25,12 +25,18 @@ ShopPick shop_pick(int code);                // none for any other number
 class store_o : public Component {
  public:
   Ref<q::score> score;
-  Ref<Label> o_nedan1, o_nedan1_2, o_nedan2, o_nedan2_2, o_nedan3, o_nedan3_2, o_nedan4, o_nedan4_2, o_nedan5, o_nedan5_2, o_nedan6, o_nedan6_2, o_nedan7, o_nedan7_2, o_nedan8, o_nedan8_2, o_nedan9, o_nedan9_2, o_nedan10, o_nedan10_2, o_nedan11, o_nedan11_2, o_nedan12, o_nedan12_2;
+  Ref<Label> o_nedan1, o_nedan1_2, o_nedan2, o_nedan2_2, o_nedan3, o_nedan3_2, o_nedan4, o_nedan4_2, o_nedan5,
+      o_nedan5_2, o_nedan6, o_nedan6_2, o_nedan7, o_nedan7_2, o_nedan8, o_nedan8_2, o_nedan9, o_nedan9_2, o_nedan10,
+      o_nedan10_2, o_nedan11, o_nedan11_2, o_nedan12, o_nedan12_2;
   Ref<Object> scroll;  // the list of entries
   Ref<Object> soubi;   // the item detail window
-  Ref<Object> mikou1, kou1, soubi1, mikou2, kou2, soubi2, mikou3, kou3, soubi3, mikou4, kou4, soubi4, mikou5, kou5, soubi5, mikou6, kou6, soubi6, mikou7, kou7, soubi7, mikou8, kou8, soubi8, mikou9, kou9, soubi9, mikou10, kou10, soubi10, mikou11, kou11, soubi11, mikou12, kou12, soubi12;
-  Ref<Object> kakaku1, kakaku2, kakaku3, kakaku4, kakaku5, kakaku6, kakaku7, kakaku8, kakaku9, kakaku10, kakaku11, kakaku12;
-  Ref<Object> kakaku1_2, kakaku2_2, kakaku3_2, kakaku4_2, kakaku5_2, kakaku6_2, kakaku7_2, kakaku8_2, kakaku9_2, kakaku10_2, kakaku11_2, kakaku12_2;
+  Ref<Object> mikou1, kou1, soubi1, mikou2, kou2, soubi2, mikou3, kou3, soubi3, mikou4, kou4, soubi4, mikou5, kou5,
+      soubi5, mikou6, kou6, soubi6, mikou7, kou7, soubi7, mikou8, kou8, soubi8, mikou9, kou9, soubi9, mikou10, kou10,
+      soubi10, mikou11, kou11, soubi11, mikou12, kou12, soubi12;
+  Ref<Object> kakaku1, kakaku2, kakaku3, kakaku4, kakaku5, kakaku6, kakaku7, kakaku8, kakaku9, kakaku10, kakaku11,
+      kakaku12;
+  Ref<Object> kakaku1_2, kakaku2_2, kakaku3_2, kakaku4_2, kakaku5_2, kakaku6_2, kakaku7_2, kakaku8_2, kakaku9_2,
+      kakaku10_2, kakaku11_2, kakaku12_2;
   int kou_n = 0;
   int kou_p = 0;
 

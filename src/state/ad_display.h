@@ -9,11 +9,11 @@ namespace q {
 
 class AdDisplayScript : public Component {
  public:
-  bool has_interstitial = false;    // an interstitial has been created (the network holds it)
-  AdRequest request;                // the last request built
+  bool has_interstitial = false;  // an interstitial has been created (the network holds it)
+  AdRequest request;              // the last request built
   bool is_close_interstitial = false;
   int reShowCount = 0;
-  bool has_banner = false;          // a banner view has been created
+  bool has_banner = false;  // a banner view has been created
 
   void on_create() override;
   void RequestInterstitial();

@@ -33,7 +33,7 @@ class AquariumControl : public Component {
   virtual void stage_death() = 0;      // the death window over a dimmed aquarium
 
   // ---- windows ----
-  virtual void open_level_up() = 0;    // the level-up window, one second later
+  virtual void open_level_up() = 0;  // the level-up window, one second later
   // 0 idle, 1 opened by a level change, 3 owed until the reward notice closes.
   virtual int level_up_state() const = 0;
   virtual void set_level_up_state(int state) = 0;
@@ -43,9 +43,9 @@ class AquariumControl : public Component {
   virtual void close_feeding_menu() = 0;
 
   // ---- tutorial ----
-  virtual void prompt_after_drag() = 0;         // the player dragged the view
-  virtual void prompt_after_view_switch() = 0;  // the player switched the view
-  virtual void prompt_close_shop_pointer() = 0; // the shop was reached
+  virtual void prompt_after_drag() = 0;          // the player dragged the view
+  virtual void prompt_after_view_switch() = 0;   // the player switched the view
+  virtual void prompt_close_shop_pointer() = 0;  // the shop was reached
 };
 
 }  // namespace q

@@ -16,13 +16,13 @@ namespace q {
 // finished are ever saved, so a restart during the tutorial begins it again.
 enum class TutorialStep : int {
   not_begun = 0,
-  welcomed = 1,        // the welcome prompt was confirmed
-  gauge_shown = 3,     // the fullness gauge is shown
+  welcomed = 1,     // the welcome prompt was confirmed
+  gauge_shown = 3,  // the fullness gauge is shown
   camera_dragged = 4,
   water_tapped = 5,
   view_switched = 6,
-  shark_steered = 7,   // in the feeding scene
-  fed_full = 8,        // the shark ate its fill in the feeding scene
+  shark_steered = 7,  // in the feeding scene
+  fed_full = 8,       // the shark ate its fill in the feeding scene
   finished = 100,
 };
 
@@ -39,7 +39,7 @@ constexpr int to_int(NamingWindow w) { return static_cast<int>(w); }
 constexpr NamingWindow naming_window(int n) { return static_cast<NamingWindow>(n); }
 
 struct GameState {
-  static constexpr int kItems = 12;       // jellyfish kinds, pools
+  static constexpr int kItems = 12;  // jellyfish kinds, pools
   static constexpr int kBackdrops = 9;
 
   // ---- saved ----
@@ -52,19 +52,19 @@ struct GameState {
   int sound_sw = 0;            // 0 on, 1 off
   int manpuku_dosu = 0;        // fullness, percent
   float old_taicyou = 0;
-  float taicyou_h = 0;         // body length
+  float taicyou_h = 0;  // body length
   DateTime k_startDateTime;
   int timmer_on = 0;
   int sui1_bg = 0;
   TutorialStep tutorial = TutorialStep::not_begun;
   int bgm_no = 0;
   int name_f = 0;
-  int j_lv = 0;                // level
-  int old_j_lv = 0;            // the level the aquarium was last built for
+  int j_lv = 0;      // level
+  int old_j_lv = 0;  // the level the aquarium was last built for
 
   // ---- tuning, set at every creation ----
-  int k_nprice[kItems] = {};   // jellyfish prices
-  int p_nprice[kItems] = {};   // pool prices
+  int k_nprice[kItems] = {};  // jellyfish prices
+  int p_nprice[kItems] = {};  // pool prices
   int s_tuch = 0;
   double manpuku_time = 0;
   float taicyou_h_max = 0;
@@ -100,7 +100,7 @@ struct GameState {
   bool cap = false;
   bool kurage_col = false;
   bool tap_action = false;
-  int inter_kaisu = 0;   // resumes since the last interstitial
+  int inter_kaisu = 0;  // resumes since the last interstitial
   int faze = 0;
   bool koukoku = false;
   bool inter = false;

@@ -78,8 +78,8 @@ std::string number(double v) {
 std::string to_csv(const std::vector<JournalRow>& rows) {
   std::string out = "date,kind,value,detail\r\n";
   for (const JournalRow& r : rows) {
-    const std::string date =
-        r.at >= 0 && r.at <= DateTime::kMaxTicks ? format_iso(DateTime::from_ticks(r.at)) : std::string();
+    const std::string date = r.at >= 0 && r.at <= DateTime::kMaxTicks ? format_iso(DateTime::from_ticks(r.at))
+                                                                      : std::string();
     out += date + ',' + cell(r.kind) + ',' + number(r.value) + ',' + cell(r.detail) + "\r\n";
   }
   return out;

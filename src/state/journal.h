@@ -9,7 +9,7 @@
 namespace q {
 class World;
 struct JournalRow;
-}
+}  // namespace q
 
 namespace q::journal {
 
@@ -23,8 +23,8 @@ inline constexpr std::string_view kName = "name";           // detail: the name 
 inline constexpr std::string_view kPhoto = "photo";         // detail: the picture's file
 inline constexpr std::string_view kDeath = "death";
 inline constexpr std::string_view kRevival = "revival";
-inline constexpr std::string_view kLength = "length";       // hourly: body length
-inline constexpr std::string_view kFullness = "fullness";   // hourly, beside the length
+inline constexpr std::string_view kLength = "length";      // hourly: body length
+inline constexpr std::string_view kFullness = "fullness";  // hourly, beside the length
 
 // Adds a row stamped with the world's wall clock.
 void note(World& world, std::string_view kind, double value = 0.0, std::string_view detail = {});

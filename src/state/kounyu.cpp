@@ -1,9 +1,9 @@
 #include "state/kounyu.h"
 
 #include "platform/store/store.h"
+#include "state/journal.h"
 #include "state/save_keys.h"
 #include "state/score.h"
-#include "state/journal.h"
 
 namespace q::kounyu {
 

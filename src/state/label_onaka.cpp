@@ -5,9 +5,7 @@
 
 namespace q {
 
-void label_onaka::on_start() {
-  score = ref_to(q::score::of(world()));
-}
+void label_onaka::on_start() { score = ref_to(q::score::of(world())); }
 
 void label_onaka::on_update() {
   if (gauge_bar && score) gauge_bar->set_size(static_cast<float>(score->state().manpuku_dosu) * 0.01f);
@@ -18,7 +16,7 @@ void label_onaka::on_update() {
   }
 }
 
-void label_onaka::describe(TypeBuilder<label_onaka>& t) { 
+void label_onaka::describe(TypeBuilder<label_onaka>& t) {
   t.field("gauge_bar", &label_onaka::gauge_bar).field("number", &label_onaka::number);
 }
 

@@ -1,7 +1,7 @@
 #include "state/loadseane.h"
 
-#include "state/ad_display.h"
 #include "platform/ui/format.h"
+#include "state/ad_display.h"
 #include "state/score.h"
 
 namespace q {

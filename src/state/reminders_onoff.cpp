@@ -28,7 +28,9 @@ void reminders_onoff::on_click() {
 }
 
 void reminders_onoff::describe(TypeBuilder<reminders_onoff>& t) {
-  t.field("on_f", &reminders_onoff::on_f).field("off_f", &reminders_onoff::off_f).field("open_se", &reminders_onoff::open_se);
+  t.field("on_f", &reminders_onoff::on_f)
+      .field("off_f", &reminders_onoff::off_f)
+      .field("open_se", &reminders_onoff::open_se);
   t.readonly("on", [](const reminders_onoff& c) { return c.on() ? std::string("true") : std::string("false"); });
 }
 

@@ -11,14 +11,14 @@
 #include <limits>
 #include <variant>
 
-#include "state/ad_display.h"
-#include "state/ad_reward.h"
 #include "platform/core/log.h"
 #include "platform/services/services.h"
-#include "state/save_keys.h"
 #include "platform/store/store.h"
-#include "state/notification_scheduler.h"
+#include "state/ad_display.h"
+#include "state/ad_reward.h"
 #include "state/journal.h"
+#include "state/notification_scheduler.h"
+#include "state/save_keys.h"
 #include "state/scene_names.h"
 
 namespace q {
@@ -95,7 +95,8 @@ const std::vector<score::SavedValue>& score::saved_values() {
     for (int n = 1; n <= GameState::kItems; ++n) v.push_back({key::kurage_pn(n), item<&GameState::kurage_pn>, n - 1});
     for (int n = 1; n <= GameState::kItems; ++n) v.push_back({key::pool_p(n), item<&GameState::pool_p>, n - 1});
     v.push_back({std::string(key::sound_sw), plain<&GameState::sound_sw>});
-    v.push_back({std::string(key::k_startDateTime), plain<&GameState::k_startDateTime>, 0, false});  // the growth clock's
+    v.push_back(
+        {std::string(key::k_startDateTime), plain<&GameState::k_startDateTime>, 0, false});  // the growth clock's
     return v;
   }();
   return all;
@@ -208,7 +209,8 @@ void score::add_points(int n) {
   // Points stop at the ends of an int rather than wrap round to a negative total.
   GameState& g = state();
   const long long sum = static_cast<long long>(g.score_point) + n;
-  g.score_point = static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  g.score_point = static_cast<int>(
+      std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   world().store().set_int(key::score_point, g.score_point);
 }
 
@@ -395,14 +397,16 @@ namespace {
 template <auto Member>
 void through(TypeBuilder<score>& t, std::string name) {
   using M = std::remove_reference_t<decltype(std::declval<GameState&>().*Member)>;
-  t.field(std::move(name), [](const score& s) { return s.state().*Member; },
-          [](score& s, M v) { s.state().*Member = std::move(v); });
+  t.field(
+      std::move(name), [](const score& s) { return s.state().*Member; },
+      [](score& s, M v) { s.state().*Member = std::move(v); });
 }
 // The same for item i of a numbered family.
 template <auto Family>
 void through(TypeBuilder<score>& t, std::string name, int i) {
-  t.field(std::move(name), [i](const score& s) { return (s.state().*Family)[i]; },
-          [i](score& s, int v) { (s.state().*Family)[i] = v; });
+  t.field(
+      std::move(name), [i](const score& s) { return (s.state().*Family)[i]; },
+      [i](score& s, int v) { (s.state().*Family)[i] = v; });
 }
 
 }  // namespace
@@ -446,8 +450,9 @@ void score::describe(TypeBuilder<score>& t) {
   through<&GameState::timmer_on>(t, "timmer_on");
   for (int i = 0; i < 9; ++i) through<&GameState::bg>(t, key::bg(i + 1), i);
   through<&GameState::sui1_bg>(t, "sui1_bg");
-  t.field("tutorial", [](const score& s) { return to_int(s.state().tutorial); },
-          [](score& s, int v) { s.state().tutorial = tutorial_step(v); });
+  t.field(
+      "tutorial", [](const score& s) { return to_int(s.state().tutorial); },
+      [](score& s, int v) { s.state().tutorial = tutorial_step(v); });
   through<&GameState::def_t>(t, "def_t");
   through<&GameState::cap>(t, "cap");
   through<&GameState::kurage_col>(t, "kurage_col");
@@ -468,8 +473,9 @@ void score::describe(TypeBuilder<score>& t) {
   through<&GameState::bgm_no>(t, "bgm_no");
   through<&GameState::s_time>(t, "s_time");
   through<&GameState::name_f>(t, "name_f");
-  t.field("n_f", [](const score& s) { return to_int(s.state().n_f); },
-          [](score& s, int v) { s.state().n_f = naming_window(v); });
+  t.field(
+      "n_f", [](const score& s) { return to_int(s.state().n_f); },
+      [](score& s, int v) { s.state().n_f = naming_window(v); });
   through<&GameState::retun_t>(t, "retun_t");
   through<&GameState::taicyou_saidai>(t, "taicyou_saidai");
   through<&GameState::j_lv>(t, "j_lv");

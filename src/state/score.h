@@ -69,13 +69,13 @@ class score : public Component {
 
   // ---- small run-time states (none of it saved) ----
   void set_naming_state(NamingWindow w) { state().n_f = w; }
-  void set_photo_lock(bool on) { state().cap = on; }       // a capture or share is under way
+  void set_photo_lock(bool on) { state().cap = on; }  // a capture or share is under way
   void show_growth(bool on) { state().taicyo_hyouji = on; }
-  void growth_popup_done() { state().saisyo = 1; }         // shown, or no longer wanted this run
-  void entered_feeding() { state().esa_modori = true; }    // never cleared in a run
+  void growth_popup_done() { state().saisyo = 1; }       // shown, or no longer wanted this run
+  void entered_feeding() { state().esa_modori = true; }  // never cleared in a run
   void set_faze(int f) { state().faze = f; }
   void set_feeding_scale(float s) { state().taicyou_esa = s; }
-  void reload_timer_flag();                        // timmer_on from its key
+  void reload_timer_flag();                                                   // timmer_on from its key
   void set_shark_name(const std::string& name) { state().k_name1_1 = name; }  // as stored already
 
   // ---- growth: what the growth clock works out ----
@@ -112,11 +112,11 @@ class score : public Component {
 
   // Saving: each sets the field and writes its key at once.
   void add_points(int n);
-  void save_level(int n);     // j_lv
-  void save_built_level();    // old_j_lv becomes j_lv
+  void save_level(int n);   // j_lv
+  void save_built_level();  // old_j_lv becomes j_lv
   void save_fullness(int percent);
-  void save_body_length();    // taicyou_h
-  void finish_tutorial();     // tutorial 100
+  void save_body_length();  // taicyou_h
+  void finish_tutorial();   // tutorial 100
 
   // The numbered families by number (1-based); null outside their range.
   int* kurage_pn(int n);

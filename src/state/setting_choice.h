@@ -16,8 +16,8 @@ class setting_choice : public Component {
  public:
   std::string key;
   std::vector<std::string> choices;
-  std::string fallback;                        // the choice shown while the setting has none of them
-  std::string title_en, title_ja;              // "Text size"
+  std::string fallback;                         // the choice shown while the setting has none of them
+  std::string title_en, title_ja;               // "Text size"
   std::vector<std::string> shown_en, shown_ja;  // one per choice: "125 %"
   Ref<Label> label;
   TemplateRef open_se;

@@ -2,8 +2,8 @@
 // the settings file, the house-ad stand-in and the local cloud store, how the scene
 // view poses models from their animator and picks its camera, and how the mouse and
 // fingers reach the world.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,15 +19,11 @@
 #include <set>
 #include <thread>
 
+#include "../unit/support/log_capture.h"
 #include "audio/audio_synth.h"
 #include "cameras/CameraAxis.h"
-#include "services/cloud_file.h"
-#include "services/desktop_services.h"
-#include "render/draw_list.h"
 #include "game/register.h"
-#include "render/models.h"
-#include "render/render_scale.h"
-#include "render/renderer.h"
+#include "game_loop.h"
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -36,15 +32,19 @@
 #include "platform/media/render.h"
 #include "platform/ui/graphemes.h"
 #include "platform/ui/ui.h"
-#include "game_loop.h"
 #include "pointer_router.h"
+#include "render/draw_list.h"
+#include "render/models.h"
+#include "render/render_scale.h"
+#include "render/renderer.h"
 #include "render/scene_view.h"
 #include "render/text.h"
+#include "render/wrap.h"
+#include "services/cloud_file.h"
+#include "services/desktop_services.h"
 #include "services/settings.h"
 #include "services/texts.h"
 #include "services/user_timers.h"
-#include "render/wrap.h"
-#include "../unit/support/log_capture.h"
 
 namespace q::desk {
 namespace {
@@ -157,7 +157,8 @@ TEST(Models, FamiliesDifferFromEachOther) {
           col += glm::vec3(v.col);
         }
       col /= static_cast<float>(std::max<size_t>(verts, 1));
-      int colour_key = static_cast<int>(col.x * 20) * 400 + static_cast<int>(col.y * 20) * 20 + static_cast<int>(col.z * 20);
+      int colour_key = static_cast<int>(col.x * 20) * 400 + static_cast<int>(col.y * 20) * 20 +
+                       static_cast<int>(col.z * 20);
       EXPECT_TRUE(seen.insert({verts, colour_key}).second) << family << k << " looks like an earlier one";
     }
   }
@@ -201,8 +202,10 @@ int fake_width(const std::string& s) {
   int w = 0;
   for (size_t i = 0; i < s.size(); ++i) {
     auto c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) w += 10;
-    else if (c >= 0xc0) w += 20;
+    if (c < 0x80)
+      w += 10;
+    else if (c >= 0xc0)
+      w += 20;
   }
   return w;
 }
@@ -385,7 +388,8 @@ TEST(Settings, MissingFileGetsDefaultsDamagedFileIsIgnored) {
   EXPECT_TRUE(fs::exists(dir / "quellory/settings.json"));
   EXPECT_EQ(s.get("link_web_page"), Settings::defaults()["link_web_page"]);
 
-  std::ofstream(dir / "quellory/settings.json") << R"({"link_web_page": "https://a.example/", "ad_banner_unit": 987654321})";
+  std::ofstream(dir / "quellory/settings.json")
+      << R"({"link_web_page": "https://a.example/", "ad_banner_unit": 987654321})";
   log.lines.clear();
   s = Settings::load();
   EXPECT_EQ(s.get("link_web_page"), "https://a.example/");
@@ -469,8 +473,14 @@ TEST(Settings, TheConfigFolderNeverFollowsTheWorkingFolder) {
 // Reminders are on unless the player wrote one of the usual words for off.
 TEST(Settings, RemindersOnUnlessTurnedOff) {
   EXPECT_TRUE(Settings{}.reminders_on());
-  for (auto [value, on] : std::vector<std::pair<const char*, bool>>{
-           {"on", true}, {"yes", true}, {"", true}, {"off", false}, {"OFF", false}, {"false", false}, {"no", false}, {"0", false}}) {
+  for (auto [value, on] : std::vector<std::pair<const char*, bool>>{{"on", true},
+                                                                    {"yes", true},
+                                                                    {"", true},
+                                                                    {"off", false},
+                                                                    {"OFF", false},
+                                                                    {"false", false},
+                                                                    {"no", false},
+                                                                    {"0", false}}) {
     Settings s;
     s.values["reminders"] = value;
     EXPECT_EQ(s.reminders_on(), on) << '"' << value << '"';
@@ -513,8 +523,11 @@ TEST(Models, ClosedMeshesAreToldFromOpenOnes) {
     int winding;
   };
   const Mesh whole = cube(), holed = cube(2);
-  for (const Case& c : std::vector<Case>{{"cube", whole, 1}, {"flipped cube", flipped, -1}, {"cube with a hole", holed, 0},
-                                         {"one face", sheet, 0}, {"cube twice", doubled, 0}})
+  for (const Case& c : std::vector<Case>{{"cube", whole, 1},
+                                         {"flipped cube", flipped, -1},
+                                         {"cube with a hole", holed, 0},
+                                         {"one face", sheet, 0},
+                                         {"cube twice", doubled, 0}})
     EXPECT_EQ(closed_winding(c.mesh), c.winding) << c.name;
   // The water surface is a sheet seen from both sides: it keeps every face.
   ModelLibrary lib;
@@ -1208,7 +1221,7 @@ TEST_F(PointerTest, MouseDragIsAOneFingerDragThatTurnsAndRaisesTheView) {
     world.frame(1 / 60.0f);
   }
   EXPECT_NEAR(to_euler(rig->rotation()).y, 100 * 0.1f, 0.01f);  // RotateSpeed degrees a pixel
-  EXPECT_NEAR(rig->position().y, 40 * 0.01f, 1e-4f);             // dragging down raises it
+  EXPECT_NEAR(rig->position().y, 40 * 0.01f, 1e-4f);            // dragging down raises it
   EXPECT_EQ(world.input().pointer_position(), Vec2(700, 260));
   router.release(world, PointerRouter::kMouse, {700, 260});
   EXPECT_TRUE(world.input().pointer_up());

@@ -41,7 +41,7 @@ class AudioOut {
  private:
   float music_volume_ = 1, effects_volume_ = 1;
   struct Playing {
-    int channel = -1;   // mixer channel, or -1 for the music stream
+    int channel = -1;  // mixer channel, or -1 for the music stream
     unsigned plays = 0;
     bool seen = false;
     bool loop = false;

@@ -51,7 +51,8 @@ std::vector<int16_t> to_stereo(const std::vector<float>& mono, float gain) {
 float bell(float t, float f, float tau) {
   if (t < 0) return 0;
   float a = std::min(1.0f, t / 0.004f);
-  return a * (std::sin(kTau * f * t) * std::exp(-t / tau) + 0.35f * std::sin(kTau * f * 2.76f * t) * std::exp(-t / (tau * 0.4f)) +
+  return a * (std::sin(kTau * f * t) * std::exp(-t / tau) +
+              0.35f * std::sin(kTau * f * 2.76f * t) * std::exp(-t / (tau * 0.4f)) +
               0.15f * std::sin(kTau * f * 5.4f * t) * std::exp(-t / (tau * 0.2f)));
 }
 
@@ -202,15 +203,24 @@ std::vector<int16_t> synth_clip(const std::string& name, const nlohmann::json& s
   float len = settings.contains("length") && settings["length"].is_number() ? settings["length"].get<float>() : 0.4f;
   len = std::clamp(len, 0.05f, 10.0f);
   std::vector<float> v;
-  if (name == "tap") v = clip_tap(len);
-  else if (name == "open") v = clip_chime(len, true);
-  else if (name == "close") v = clip_chime(len, false);
-  else if (name == "heart") v = clip_heart(len);
-  else if (name == "done") v = clip_done(len);
-  else if (name == "coin") v = clip_coin(len);
-  else if (name == "gulp") v = clip_gulp(len);
-  else if (name == "splash") v = clip_splash(len);
-  else v = clip_generic(settings, len);
+  if (name == "tap")
+    v = clip_tap(len);
+  else if (name == "open")
+    v = clip_chime(len, true);
+  else if (name == "close")
+    v = clip_chime(len, false);
+  else if (name == "heart")
+    v = clip_heart(len);
+  else if (name == "done")
+    v = clip_done(len);
+  else if (name == "coin")
+    v = clip_coin(len);
+  else if (name == "gulp")
+    v = clip_gulp(len);
+  else if (name == "splash")
+    v = clip_splash(len);
+  else
+    v = clip_generic(settings, len);
   // A short fade at the end so no clip ends on a click.
   size_t fade = std::min(v.size(), static_cast<size_t>(0.01f * kRate));
   for (size_t i = 0; i < fade; ++i) v[v.size() - 1 - i] *= static_cast<float>(i) / fade;
@@ -234,7 +244,7 @@ struct Note {
   float length;  // held seconds (pads, piano)
   float vel;
   Inst inst;
-  float pan;     // -1..1
+  float pan;  // -1..1
 };
 
 struct Piece {
@@ -268,20 +278,30 @@ Piece compose(int track) {
       s = {56, 4, 16, 48, {{0, 7, 11, 16}, {-3, 4, 7, 12}, {-7, 4, 9, 16}, {-5, 2, 7, 14}}, {0, 2, 4, 7, 9}};
       break;
     case 2:  // music box in F, three to a bar
-      s = {96, 3, 32, 53, {{0, 4, 7}, {-3, 0, 4}, {-7, -3, 0}, {-5, -1, 2}, {0, 4, 7}, {-3, 0, 4}, {2, 5, 9}, {-5, -1, 2}},
+      s = {96,
+           3,
+           32,
+           53,
+           {{0, 4, 7}, {-3, 0, 4}, {-7, -3, 0}, {-5, -1, 2}, {0, 4, 7}, {-3, 0, 4}, {2, 5, 9}, {-5, -1, 2}},
            {0, 2, 4, 5, 7, 9, 11}};
       break;
     case 3:  // slow marimba in D
       s = {80, 4, 24, 50, {{0, 4, 7}, {-3, 0, 4}, {-7, -3, 0}, {-5, -1, 2}}, {0, 2, 4, 7, 9}};
       break;
     default:  // a warm night piece in E flat
-      s = {66, 4, 18, 51, {{0, 4, 7, 11}, {-3, 0, 3, 7}, {-4, 0, 3, 7}, {-2, 2, 5, 9}, {-7, -3, 0, 4}, {-5, -1, 2, 5}},
+      s = {66,
+           4,
+           18,
+           51,
+           {{0, 4, 7, 11}, {-3, 0, 3, 7}, {-4, 0, 3, 7}, {-2, 2, 5, 9}, {-7, -3, 0, 4}, {-5, -1, 2, 5}},
            {0, 2, 3, 5, 7, 9, 10}};
       break;
   }
   const double beat = 60.0 / s.bpm, bar = beat * s.beats;
   p.loop = bar * s.bars;
-  auto add = [&](double t, float m, float len, float vel, Inst i, float pan) { p.notes.push_back({t, m, len, vel, i, pan}); };
+  auto add = [&](double t, float m, float len, float vel, Inst i, float pan) {
+    p.notes.push_back({t, m, len, vel, i, pan});
+  };
   for (int b = 0; b < s.bars; ++b) {
     const auto& ch = s.chords[b % s.chords.size()];
     double t0 = b * bar;
@@ -295,10 +315,12 @@ Piece compose(int track) {
     switch (track) {
       case 1:
         for (size_t k = 0; k < ch.size(); ++k)
-          add(t0 + k * 0.05, s.root + 12 + ch[k], static_cast<float>(bar) + 0.5f, 0.16f, Inst::Pad, (k % 2 ? 0.4f : -0.4f));
+          add(t0 + k * 0.05, s.root + 12 + ch[k], static_cast<float>(bar) + 0.5f, 0.16f, Inst::Pad,
+              (k % 2 ? 0.4f : -0.4f));
         add(t0, s.root - 12 + ch[0], static_cast<float>(bar), 0.18f, Inst::Pad, 0);
         for (int k = 0; k < 3; ++k)
-          if (mix(b, k) % 3 == 0) add(t0 + beat * (k * 1.3 + 0.5), melody_note(k * 2, 2), 0, 0.10f, Inst::Glass, (k - 1) * 0.5f);
+          if (mix(b, k) % 3 == 0)
+            add(t0 + beat * (k * 1.3 + 0.5), melody_note(k * 2, 2), 0, 0.10f, Inst::Glass, (k - 1) * 0.5f);
         break;
       case 2:
         add(t0, s.root - 12 + ch[0], 0, 0.25f, Inst::Bass, 0);
@@ -322,7 +344,8 @@ Piece compose(int track) {
         add(t0, s.root - 12 + ch[0], 0, 0.3f, Inst::Bass, 0);
         add(t0 + beat * 2.5, s.root - 12 + ch[0] + 7, 0, 0.18f, Inst::Bass, 0);
         for (size_t k = 0; k < ch.size(); ++k)
-          add(t0 + beat * 0.02 * k, s.root + 12 + ch[k], static_cast<float>(beat * 3), 0.09f, Inst::Piano, (k % 2 ? 0.3f : -0.3f));
+          add(t0 + beat * 0.02 * k, s.root + 12 + ch[k], static_cast<float>(beat * 3), 0.09f, Inst::Piano,
+              (k % 2 ? 0.3f : -0.3f));
         for (int k = 0; k < 2; ++k)
           if (mix(b, k + 20) % 4 != 0)
             add(t0 + beat * (1.5 + k * 1.5), melody_note(k * 2, 2), static_cast<float>(beat), 0.13f, Inst::Piano, 0.1f);
@@ -357,15 +380,12 @@ float voice_sample(Voice& v) {
       out = s * a * a * r * 0.5f;
       break;
     }
-    case Inst::Box:
-      out = bell(t, f, 0.7f);
-      break;
-    case Inst::Glass:
-      out = bell(t, f, 1.6f) * 0.8f;
-      break;
+    case Inst::Box: out = bell(t, f, 0.7f); break;
+    case Inst::Glass: out = bell(t, f, 1.6f) * 0.8f; break;
     case Inst::Marimba: {
       float a = std::min(1.0f, t / 0.003f);
-      out = a * (std::sin(kTau * f * t) * std::exp(-t / 0.45f) + 0.25f * std::sin(kTau * f * 4.0f * t) * std::exp(-t / 0.05f));
+      out = a * (std::sin(kTau * f * t) * std::exp(-t / 0.45f) +
+                 0.25f * std::sin(kTau * f * 4.0f * t) * std::exp(-t / 0.05f));
       break;
     }
     case Inst::Piano: {
@@ -407,7 +427,7 @@ struct MusicGen::Impl {
   double pos = 0;  // seconds into the loop
   size_t next = 0;
   std::vector<Voice> voices;
-  float fade = 0;      // current gain, eased
+  float fade = 0;  // current gain, eased
   float target = 0;
 };
 

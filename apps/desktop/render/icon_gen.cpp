@@ -18,7 +18,9 @@ struct C {
   float r, g, b, a;
 };
 
-C mix(C x, C y, float t) { return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t}; }
+C mix(C x, C y, float t) {
+  return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
+}
 
 float smooth(float e0, float e1, float x) {
   float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
@@ -38,7 +40,8 @@ bool inside(const std::vector<std::pair<float, float>>& poly, float x, float y) 
 // The body's half height at place u along it (0 tail root .. 1 snout): a broad
 // head, blunt at the front, tapering to the tail.
 float half_height(float u) {
-  const float k[][2] = {{0.0f, 0.03f}, {0.3f, 0.075f}, {0.6f, 0.118f}, {0.85f, 0.125f}, {0.97f, 0.105f}, {1.0f, 0.075f}};
+  const float k[][2] = {{0.0f, 0.03f},   {0.3f, 0.075f},  {0.6f, 0.118f},
+                        {0.85f, 0.125f}, {0.97f, 0.105f}, {1.0f, 0.075f}};
   for (int i = 0; i < 5; ++i)
     if (u <= k[i + 1][0]) {
       float t = (u - k[i][0]) / (k[i + 1][0] - k[i][0]);
@@ -60,10 +63,18 @@ int shark(float x, float y) {
       return y < c - 0.35f * h ? 2 : 1;
     }
   }
-  static const std::vector<std::pair<float, float>> tail_up = {{0.33f, 0.50f}, {0.30f, 0.54f}, {0.16f, 0.80f}, {0.23f, 0.78f}, {0.30f, 0.62f}, {0.34f, 0.53f}};
-  static const std::vector<std::pair<float, float>> tail_lo = {{0.33f, 0.50f}, {0.30f, 0.47f}, {0.20f, 0.32f}, {0.25f, 0.34f}, {0.31f, 0.44f}, {0.34f, 0.48f}};
-  static const std::vector<std::pair<float, float>> dorsal = {{0.48f, 0.60f}, {0.525f, 0.74f}, {0.56f, 0.735f}, {0.60f, 0.61f}};
-  static const std::vector<std::pair<float, float>> pectoral = {{0.64f, 0.43f}, {0.555f, 0.29f}, {0.60f, 0.29f}, {0.72f, 0.42f}};
+  static const std::vector<std::pair<float, float>> tail_up = {{0.33f, 0.50f}, {0.30f, 0.54f}, {0.16f, 0.80f},
+                                                               {0.23f, 0.78f}, {0.30f, 0.62f}, {0.34f, 0.53f}};
+  static const std::vector<std::pair<float, float>> tail_lo = {{0.33f, 0.50f}, {0.30f, 0.47f}, {0.20f, 0.32f},
+                                                               {0.25f, 0.34f}, {0.31f, 0.44f}, {0.34f, 0.48f}};
+  static const std::vector<std::pair<float, float>> dorsal = {{0.48f, 0.60f},
+                                                              {0.525f, 0.74f},
+                                                              {0.56f, 0.735f},
+                                                              {0.60f, 0.61f}};
+  static const std::vector<std::pair<float, float>> pectoral = {{0.64f, 0.43f},
+                                                                {0.555f, 0.29f},
+                                                                {0.60f, 0.29f},
+                                                                {0.72f, 0.42f}};
   if (inside(tail_up, x, y) || inside(tail_lo, x, y) || inside(dorsal, x, y) || inside(pectoral, x, y)) return 1;
   return 0;
 }

@@ -104,8 +104,7 @@ Mesh lathe(const std::vector<glm::vec2>& profile, int seg, glm::vec4 col, bool c
   return m;
 }
 
-Mesh loft(const std::vector<Ring>& rings, int seg, const std::function<float(float, float)>& shape,
-          bool close_ends) {
+Mesh loft(const std::vector<Ring>& rings, int seg, const std::function<float(float, float)>& shape, bool close_ends) {
   Mesh m;
   int n = static_cast<int>(rings.size());
   for (int r = 0; r < n; ++r) {
@@ -200,7 +199,10 @@ Mesh box(glm::vec3 h, glm::vec4 col) {
 Mesh rounded_box(glm::vec3 h, float r, int seg, glm::vec4 col) {
   // The outline of a rounded rectangle in XZ, extruded along Y, with flat caps.
   std::vector<glm::vec2> outline;
-  const glm::vec2 corners[4] = {{h.x - r, h.z - r}, {-(h.x - r), h.z - r}, {-(h.x - r), -(h.z - r)}, {h.x - r, -(h.z - r)}};
+  const glm::vec2 corners[4] = {{h.x - r, h.z - r},
+                                {-(h.x - r), h.z - r},
+                                {-(h.x - r), -(h.z - r)},
+                                {h.x - r, -(h.z - r)}};
   for (int c = 0; c < 4; ++c)
     for (int s = 0; s <= seg; ++s) {
       float a = kTau / 4 * (c + static_cast<float>(s) / seg);

@@ -44,10 +44,10 @@ struct Mesh {
   }
   void append(const Mesh& m);
   void transform(const glm::mat4& m);
-  void colour(glm::vec4 c);           // sets every vertex colour
-  void par(glm::vec2 p);              // sets every vertex parameter pair
-  void recompute_normals();           // smooth normals from the triangles
-  void flip();                        // reverses winding and normals
+  void colour(glm::vec4 c);  // sets every vertex colour
+  void par(glm::vec2 p);     // sets every vertex parameter pair
+  void recompute_normals();  // smooth normals from the triangles
+  void flip();               // reverses winding and normals
 };
 
 glm::vec4 hex(uint32_t rgb, float a = 1.0f);
@@ -63,14 +63,14 @@ struct Ring {
   glm::vec4 col;
   float t;  // free value carried to par.x
 };
-Mesh loft(const std::vector<Ring>& rings, int seg,
-          const std::function<float(float angle, float t)>& shape = nullptr, bool close_ends = true);
+Mesh loft(const std::vector<Ring>& rings, int seg, const std::function<float(float angle, float t)>& shape = nullptr,
+          bool close_ends = true);
 Mesh sphere(float r, int seg, int rings, glm::vec4 col);
 Mesh box(glm::vec3 half, glm::vec4 col);
 // A box with rounded vertical edges (radius r, `seg` steps per corner).
 Mesh rounded_box(glm::vec3 half, float r, int seg, glm::vec4 col);
-Mesh disc(float r, int seg, glm::vec4 col);                     // in the XZ plane, facing +Y
-Mesh annulus(float r0, float r1, int seg, glm::vec4 col);       // XZ plane, facing +Y
+Mesh disc(float r, int seg, glm::vec4 col);                // in the XZ plane, facing +Y
+Mesh annulus(float r0, float r1, int seg, glm::vec4 col);  // XZ plane, facing +Y
 // A ring wall: a vertical cylinder shell between radii r0 (inner) and r1, height h,
 // with a rounded or flat top; faces inward and outward.
 Mesh ring_wall(float r0, float r1, float h, int seg, glm::vec4 col);

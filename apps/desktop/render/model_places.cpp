@@ -197,17 +197,19 @@ Model place_aquarium_hall() {
   for (int k = 0; k < panes; ++k) {
     float a = 2 * kPi * k / panes;
     Mesh post = box({0.18f, 8.2f, 0.18f}, hex(0x39505f));
-    post.transform(glm::rotate(at({std::cos(a) * glass_r, floor_y + 8.2f, std::sin(a) * glass_r}), -a,
-                               glm::vec3(0, 1, 0)));
+    post.transform(
+        glm::rotate(at({std::cos(a) * glass_r, floor_y + 8.2f, std::sin(a) * glass_r}), -a, glm::vec3(0, 1, 0)));
     frame.append(post);
   }
-  Mesh sill = lathe({{glass_r + 0.5f, floor_y - 0.1f}, {glass_r - 0.3f, floor_y - 0.1f}, {glass_r - 0.3f, floor_y + 0.9f},
+  Mesh sill = lathe({{glass_r + 0.5f, floor_y - 0.1f},
+                     {glass_r - 0.3f, floor_y - 0.1f},
+                     {glass_r - 0.3f, floor_y + 0.9f},
                      {glass_r + 0.5f, floor_y + 0.9f}},
                     72, hex(0x4a5f6d));
   frame.append(sill);
-  Mesh lintel = lathe({{glass_r + 0.5f, floor_y + 16.1f}, {glass_r - 0.4f, floor_y + 16.1f},
-                       {glass_r - 0.4f, floor_y + 17.5f}},
-                      72, hex(0x3a4c58));
+  Mesh lintel =
+      lathe({{glass_r + 0.5f, floor_y + 16.1f}, {glass_r - 0.4f, floor_y + 16.1f}, {glass_r - 0.4f, floor_y + 17.5f}},
+            72, hex(0x3a4c58));
   frame.append(lintel);
   m.parts.push_back(part(std::move(frame), 0.3f));
   // The light the windows throw on the polished floor: soft blue pools before each pane.
@@ -252,7 +254,8 @@ Model place_aquarium_hall() {
   Mesh fittings;
   for (int k = 0; k < 6; ++k) {
     float a = 2 * kPi * k / 6 + kPi / 6;
-    glm::mat4 place = glm::rotate(at({std::cos(a) * 12.2f, floor_y, std::sin(a) * 12.2f}), -a + kPi / 2, glm::vec3(0, 1, 0));
+    glm::mat4 place = glm::rotate(at({std::cos(a) * 12.2f, floor_y, std::sin(a) * 12.2f}), -a + kPi / 2,
+                                  glm::vec3(0, 1, 0));
     Mesh seat = rounded_box({2.2f, 0.12f, 0.55f}, 0.1f, 3, hex(0xc49a6c));
     seat.transform(place * at({0, 0.95f, 0}));
     fittings.append(seat);

@@ -95,9 +95,7 @@ Mesh coral(glm::vec3 base, float size, glm::vec4 col, float seed) {
   return out;
 }
 
-Mesh cylinder(float r, float h, int seg, glm::vec4 col) {
-  return lathe({{r, 0}, {r, h}}, seg, col, true, false);
-}
+Mesh cylinder(float r, float h, int seg, glm::vec4 col) { return lathe({{r, 0}, {r, h}}, seg, col, true, false); }
 
 Model pool_blue_tile(Fit fit) {
   Model m;
@@ -191,7 +189,8 @@ Model pool_glass_tank(Fit fit) {
   Mesh glass;
   for (int e = 0; e < 4; ++e) {
     Mesh pane = box(e < 2 ? glm::vec3(h, half_h, 0.02f) : glm::vec3(0.02f, half_h, h), hex(0xbfe8f2, 0.18f));
-    pane.transform(at(e < 2 ? glm::vec3(0, kFloor + half_h, e ? h : -h) : glm::vec3(e == 3 ? h : -h, kFloor + half_h, 0)));
+    pane.transform(
+        at(e < 2 ? glm::vec3(0, kFloor + half_h, e ? h : -h) : glm::vec3(e == 3 ? h : -h, kFloor + half_h, 0)));
     glass.append(pane);
   }
   Part g = part(std::move(glass), 1.0f);
@@ -239,8 +238,11 @@ Model pool_glass_tank(Fit fit) {
     float tall = 1.2f + 1.2f * hash1(p * 2.1f);
     for (int i = 0; i <= 6; ++i) {
       float u = i / 6.0f;
-      rs.push_back({{x + 0.2f * std::sin(u * 3 + p), kFloor + u * tall, z}, 0.12f * (1 - 0.7f * u), 0.03f,
-                    hex(0x5fbf7a) * (0.7f + 0.3f * u), u});
+      rs.push_back({{x + 0.2f * std::sin(u * 3 + p), kFloor + u * tall, z},
+                    0.12f * (1 - 0.7f * u),
+                    0.03f,
+                    hex(0x5fbf7a) * (0.7f + 0.3f * u),
+                    u});
     }
     plants.append(loft(rs, 6));
   }
@@ -269,7 +271,8 @@ Model pool_rock(Fit) {
   fp.caustic = true;
   m.parts.push_back(std::move(fp));
   Mesh weed;
-  for (int k = 0; k < 10; ++k) weed.append(rock({-3.0f + k * 0.7f, kFloor, 2.0f * std::sin(k * 1.7f)}, 0.3f, hex(0x5a8a5a), k * 7.0f));
+  for (int k = 0; k < 10; ++k)
+    weed.append(rock({-3.0f + k * 0.7f, kFloor, 2.0f * std::sin(k * 1.7f)}, 0.3f, hex(0x5a8a5a), k * 7.0f));
   m.parts.push_back(part(std::move(weed), 0.1f));
   return m;
 }
@@ -322,7 +325,8 @@ Model pool_sandy_lagoon(Fit fit) {
   Mesh sand = lathe(prof, 64, hex(0xf6d7a7));
   for (auto& v : sand.v) {
     // Ripples in the sand, none at the very edge where it meets the floor.
-    float edge = fit.sunk ? 1.0f - glm::smoothstep(kHole - 1.0f, kHole - 0.1f, glm::length(glm::vec2(v.pos.x, v.pos.z))) : 1.0f;
+    float edge = fit.sunk ? 1.0f - glm::smoothstep(kHole - 1.0f, kHole - 0.1f, glm::length(glm::vec2(v.pos.x, v.pos.z)))
+                          : 1.0f;
     v.pos.y += 0.12f * noise2(v.pos.x * 0.7f, v.pos.z * 0.7f) * edge;
     v.col = glm::vec4(glm::vec3(v.col) * (0.92f + 0.12f * noise2(v.pos.x * 4, v.pos.z * 4)), 1);
     v.par = {0, 0};
@@ -366,8 +370,11 @@ Model pool_ice(Fit fit) {
   m.parts.push_back(std::move(bp));
   // A snow bank around the rim: a thick slab with a soft, uneven outer edge, its top
   // clear of any floor and its foot under it.
-  std::vector<glm::vec2> bank = {{kR + 0.35f, rim + 0.06f}, {kR + 1.6f, rim + 0.1f}, {kR + 2.1f, rim + 0.02f},
-                                 {kR + 2.3f, rim - 0.25f}, {kR + 2.4f, fit.sunk ? kDeck - 0.6f : -1.0f},
+  std::vector<glm::vec2> bank = {{kR + 0.35f, rim + 0.06f},
+                                 {kR + 1.6f, rim + 0.1f},
+                                 {kR + 2.1f, rim + 0.02f},
+                                 {kR + 2.3f, rim - 0.25f},
+                                 {kR + 2.4f, fit.sunk ? kDeck - 0.6f : -1.0f},
                                  {kR + 3.0f, fit.sunk ? kDeck - 0.6f : -3.3f}};
   Mesh snow = lathe(bank, 64, hex(0xf4f9fc));
   for (auto& v : snow.v) {

@@ -41,7 +41,8 @@ Model fish_silver() {
   for (int i = 0; i <= 10; ++i) {
     float u = i / 10.0f;
     float w = 0.035f * std::sin(std::min(1.0f, u * 1.15f + 0.05f) * kPi) + 0.003f;
-    rs.push_back({{0, 0, 0.15f - 0.26f * u}, w * 0.55f, w * 1.1f, glm::mix(hex(0xeef4f8), hex(0x9fb4c6), u), u * 0.85f});
+    rs.push_back(
+        {{0, 0, 0.15f - 0.26f * u}, w * 0.55f, w * 1.1f, glm::mix(hex(0xeef4f8), hex(0x9fb4c6), u), u * 0.85f});
   }
   Mesh body = loft(rs, 10);
   for (auto& v : body.v)
@@ -54,7 +55,8 @@ Model fish_silver() {
 }
 
 Model squid() {
-  Mesh m = lathe({{0.001f, 0.4f}, {0.05f, 0.33f}, {0.08f, 0.15f}, {0.07f, 0.0f}, {0.04f, -0.05f}}, 14, hex(0xf3c6c0), false, false);
+  Mesh m = lathe({{0.001f, 0.4f}, {0.05f, 0.33f}, {0.08f, 0.15f}, {0.07f, 0.0f}, {0.04f, -0.05f}}, 14, hex(0xf3c6c0),
+                 false, false);
   Mesh fin = flat_shape({{0, 0.4f}, {0.09f, 0.3f}, {0, 0.22f}, {-0.09f, 0.3f}}, 0.01f, hex(0xf0b3ac));
   m.append(fin);
   for (int k = 0; k < 8; ++k) {
@@ -62,8 +64,11 @@ Model squid() {
     std::vector<Ring> rs;
     for (int i = 0; i <= 5; ++i) {
       float u = i / 5.0f;
-      rs.push_back({{std::cos(a) * 0.03f * (1 + u), -0.05f - u * 0.2f, std::sin(a) * 0.03f * (1 + u)}, 0.012f * (1 - 0.6f * u),
-                    0.012f * (1 - 0.6f * u), hex(0xf6d2cc), u});
+      rs.push_back({{std::cos(a) * 0.03f * (1 + u), -0.05f - u * 0.2f, std::sin(a) * 0.03f * (1 + u)},
+                    0.012f * (1 - 0.6f * u),
+                    0.012f * (1 - 0.6f * u),
+                    hex(0xf6d2cc),
+                    u});
     }
     Mesh t = loft(rs, 4);
     for (auto& v : t.v) v.par = {0.2f, v.par.x};
@@ -118,8 +123,15 @@ Model crab() {
 Model build_prop(const std::string& name) {
   if (name == "bowl") {
     // A floating feeding bowl: a shallow coral bowl with a cream lip.
-    Mesh m = lathe({{0.001f, -0.35f}, {0.35f, -0.33f}, {0.62f, -0.15f}, {0.72f, 0.08f}, {0.76f, 0.12f}, {0.7f, 0.12f},
-                    {0.62f, -0.05f}, {0.35f, -0.22f}, {0.001f, -0.24f}},
+    Mesh m = lathe({{0.001f, -0.35f},
+                    {0.35f, -0.33f},
+                    {0.62f, -0.15f},
+                    {0.72f, 0.08f},
+                    {0.76f, 0.12f},
+                    {0.7f, 0.12f},
+                    {0.62f, -0.05f},
+                    {0.35f, -0.22f},
+                    {0.001f, -0.24f}},
                    32, hex(0xff8a65));
     for (auto& v : m.v)
       if (v.pos.y > 0.05f) v.col = hex(0xf6d7a7);
@@ -146,8 +158,16 @@ Model build_prop(const std::string& name) {
   }
   if (name == "coin") {
     Mesh m = lathe({{0.001f, -0.04f}, {0.4f, -0.04f}, {0.42f, 0}, {0.4f, 0.04f}, {0.001f, 0.04f}}, 32, hex(0xffd54f));
-    Mesh star = flat_shape({{0, 0.22f}, {0.06f, 0.07f}, {0.21f, 0.07f}, {0.09f, -0.03f}, {0.13f, -0.18f}, {0, -0.09f},
-                            {-0.13f, -0.18f}, {-0.09f, -0.03f}, {-0.21f, 0.07f}, {-0.06f, 0.07f}},
+    Mesh star = flat_shape({{0, 0.22f},
+                            {0.06f, 0.07f},
+                            {0.21f, 0.07f},
+                            {0.09f, -0.03f},
+                            {0.13f, -0.18f},
+                            {0, -0.09f},
+                            {-0.13f, -0.18f},
+                            {-0.09f, -0.03f},
+                            {-0.21f, 0.07f},
+                            {-0.06f, 0.07f}},
                            0.1f, hex(0xffe98a));
     m.transform(glm::rotate(glm::mat4(1), kPi / 2, glm::vec3(1, 0, 0)));
     m.append(star);

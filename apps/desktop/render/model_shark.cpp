@@ -208,8 +208,9 @@ Model build_shark(bool grown) {
         float t = 0.14f + g * 0.022f;
         Section s = section_at(t, grown);
         Mesh slit = box(glm::vec3(0.002f, s.h * 0.42f, 0.0025f), hex(0x2c4258));
-        slit.transform(glm::rotate(glm::translate(glm::mat4(1), glm::vec3(side * s.w * 0.985f, s.y + s.h * 0.05f, z_of(t))),
-                                   side * 0.25f, glm::vec3(0, 0, 1)));
+        slit.transform(
+            glm::rotate(glm::translate(glm::mat4(1), glm::vec3(side * s.w * 0.985f, s.y + s.h * 0.05f, z_of(t))),
+                        side * 0.25f, glm::vec3(0, 0, 1)));
         gills.append(slit);
       }
     Part p;
@@ -225,13 +226,15 @@ Model build_shark(bool grown) {
     float t0 = 0.40f;
     Section s = section_at(t0, grown);
     float hgt = grown ? 0.115f : 0.095f;
-    std::vector<glm::vec2> o = {{0.07f, -0.01f}, {0.04f, 0.03f}, {-0.005f, hgt * 0.78f}, {-0.03f, hgt},
-                                {-0.045f, hgt * 0.93f}, {-0.035f, hgt * 0.5f}, {-0.06f, 0.0f}, {-0.06f, -0.01f}};
+    std::vector<glm::vec2> o = {{0.07f, -0.01f}, {0.04f, 0.03f},         {-0.005f, hgt * 0.78f},
+                                {-0.03f, hgt},   {-0.045f, hgt * 0.93f}, {-0.035f, hgt * 0.5f},
+                                {-0.06f, 0.0f},  {-0.06f, -0.01f}};
     fins.append(fin(o, {0, s.y + s.h * 0.92f, z_of(t0)}, Z, Y, 0.010f, kBack, kFin));
     // Second dorsal: small, near the tail.
     float t1 = 0.64f;
     Section s1 = section_at(t1, grown);
-    std::vector<glm::vec2> o2 = {{0.03f, -0.005f}, {0.0f, 0.035f}, {-0.018f, 0.04f}, {-0.012f, 0.015f}, {-0.03f, -0.005f}};
+    std::vector<glm::vec2> o2 = {
+        {0.03f, -0.005f}, {0.0f, 0.035f}, {-0.018f, 0.04f}, {-0.012f, 0.015f}, {-0.03f, -0.005f}};
     fins.append(fin(o2, {0, s1.y + s1.h * 0.9f, z_of(t1)}, Z, Y, 0.006f, kBack, kFin));
     // Anal fin and pelvic fins underneath.
     std::vector<glm::vec2> o3 = {{0.025f, 0.005f}, {-0.005f, -0.03f}, {-0.02f, -0.032f}, {-0.02f, 0.005f}};
@@ -249,9 +252,8 @@ Model build_shark(bool grown) {
     Section s = section_at(t, grown);
     float len = grown ? 0.23f : 0.17f;
     for (float side : {-1.0f, 1.0f}) {
-      std::vector<glm::vec2> o = {{0.0f, 0.045f},        {len * 0.45f, 0.03f}, {len * 0.85f, -0.01f},
-                                  {len, -0.035f},        {len * 0.92f, -0.05f}, {len * 0.5f, -0.04f},
-                                  {len * 0.15f, -0.035f}, {0.0f, -0.03f}};
+      std::vector<glm::vec2> o = {{0.0f, 0.045f},        {len * 0.45f, 0.03f}, {len * 0.85f, -0.01f},  {len, -0.035f},
+                                  {len * 0.92f, -0.05f}, {len * 0.5f, -0.04f}, {len * 0.15f, -0.035f}, {0.0f, -0.03f}};
       glm::vec3 out = glm::normalize(glm::vec3(side, -0.18f, 0));
       glm::vec3 up = glm::normalize(glm::cross(glm::vec3(0, 0, side), out) * side + glm::vec3(0, 0, 0.0f));
       (void)up;
@@ -264,9 +266,10 @@ Model build_shark(bool grown) {
     float t = 0.78f;
     Section s = section_at(t, grown);
     float up = grown ? 0.24f : 0.19f, lo = grown ? 0.13f : 0.11f;
-    std::vector<glm::vec2> o = {{0.02f, 0.02f},   {-0.05f, up * 0.55f}, {-0.12f, up * 0.9f}, {-0.16f, up},
-                                {-0.14f, up * 0.8f}, {-0.09f, up * 0.35f}, {-0.075f, 0.0f},  {-0.09f, -lo * 0.45f},
-                                {-0.12f, -lo},    {-0.095f, -lo * 0.9f}, {-0.05f, -lo * 0.55f}, {0.02f, -0.02f}};
+    std::vector<glm::vec2> o = {{0.02f, 0.02f},        {-0.05f, up * 0.55f},  {-0.12f, up * 0.9f},
+                                {-0.16f, up},          {-0.14f, up * 0.8f},   {-0.09f, up * 0.35f},
+                                {-0.075f, 0.0f},       {-0.09f, -lo * 0.45f}, {-0.12f, -lo},
+                                {-0.095f, -lo * 0.9f}, {-0.05f, -lo * 0.55f}, {0.02f, -0.02f}};
     fins.append(fin(o, {0, s.y, z_of(t)}, Z, Y, 0.008f, kBack, kFin));
   }
   // Everything on the fins follows the body's wave by its own distance from the snout.

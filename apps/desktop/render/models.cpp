@@ -10,9 +10,9 @@ std::vector<std::string> ModelLibrary::names() {
   for (int k = 1; k <= 12; ++k) n.push_back("pool_" + std::to_string(k));
   for (int k = 1; k <= 12; ++k) n.push_back("pool_" + std::to_string(k) + "_open");
   for (int k = 1; k <= 4; ++k) n.push_back("place_" + std::to_string(k));
-  for (const char* p : {"bowl", "ripple", "heart", "coin", "splash", "pellet", "pellet_yellow", "bubble", "fish_silver",
-                        "squid", "shrimp", "crab", "sand_floor", "sun_shafts", "quad", "food_pellet_white",
-                        "food_pellet_yellow"})
+  for (const char* p :
+       {"bowl", "ripple", "heart", "coin", "splash", "pellet", "pellet_yellow", "bubble", "fish_silver", "squid",
+        "shrimp", "crab", "sand_floor", "sun_shafts", "quad", "food_pellet_white", "food_pellet_yellow"})
     n.push_back(p);
   return n;
 }

@@ -35,16 +35,16 @@ enum class Pattern { None = 0, SharkSpots = 1, Tiles = 2, Planks = 3, Stripes = 
 struct Part {
   Mesh mesh;
   bool transparent = false;
-  bool additive = false;      // glows add light (lanterns, rims)
-  float rim = 0;              // fresnel brightening (jellyfish bells, glass)
-  float shine = 0.2f;         // highlight strength
-  float emissive = 0;         // unlit share
+  bool additive = false;  // glows add light (lanterns, rims)
+  float rim = 0;          // fresnel brightening (jellyfish bells, glass)
+  float shine = 0.2f;     // highlight strength
+  float emissive = 0;     // unlit share
   Pattern pattern = Pattern::None;
   glm::vec4 pattern_colour{1, 1, 1, 1};
   float pattern_scale = 1;
-  bool caustic = false;       // takes the floor light when the scene has a projector
-  bool underlay = false;      // lies mostly under other solid parts (a pit below a pool):
-                              // drawn after them, so its hidden pixels are never shaded
+  bool caustic = false;   // takes the floor light when the scene has a projector
+  bool underlay = false;  // lies mostly under other solid parts (a pit below a pool):
+                          // drawn after them, so its hidden pixels are never shaded
 };
 
 struct Model {
@@ -56,9 +56,9 @@ struct Model {
 // How one kind of jellyfish looks; the shop's cards draw the same bell.
 struct JellyLook {
   uint32_t colour, rim;
-  float height;      // bell height over radius
-  float flare;       // how far the margin turns out
-  int lobes;         // scalloped margin (0: smooth)
+  float height;  // bell height over radius
+  float flare;   // how far the margin turns out
+  int lobes;     // scalloped margin (0: smooth)
   float lobe_depth;
   int tentacles;
   float tentacle_len;
@@ -69,9 +69,9 @@ const JellyLook& jelly_look(int kind);  // 1..12
 
 // Builders, one file per family.
 Model build_shark(bool grown);
-Model build_jellyfish(int kind);  // 1..12
+Model build_jellyfish(int kind);        // 1..12
 Model build_pool(int kind, bool sunk);  // 1..12; sunk in a floor, or in open water
-Model build_place(int kind);      // 1..4
+Model build_place(int kind);            // 1..4
 Model build_surface(bool above);
 Model build_prop(const std::string& name);
 Model build_food_pellet(bool yellow);  // bowl, ripple, heart, ... ; empty parts when unknown

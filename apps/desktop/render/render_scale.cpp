@@ -15,7 +15,9 @@ constexpr int kRoomSeconds = 3;
 constexpr double kFirstBar = 20.0, kLongestBar = 320.0;
 constexpr int kFewestFrames = 8;
 
-float notch(float s) { return std::clamp(std::round(s / RenderScale::kStep) * RenderScale::kStep, RenderScale::kMin, RenderScale::kMax); }
+float notch(float s) {
+  return std::clamp(std::round(s / RenderScale::kStep) * RenderScale::kStep, RenderScale::kMin, RenderScale::kMax);
+}
 }  // namespace
 
 std::optional<float> RenderScale::parse(const std::string& text, std::string* fault) {

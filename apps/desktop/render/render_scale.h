@@ -48,11 +48,11 @@ class RenderScale {
   std::vector<double> window_;
   double window_start_ = -1;
   int room_streak_ = 0;
-  bool settle_ = false;          // the first second after a change is not judged
-  float failed_at_ = 2.0f;       // the last notch that went over budget
-  double barred_until_ = 0;      // ... and until when it and those above it are not tried
-  double bar_s_ = 0;             // how long that bar lasts
-  float raised_from_ = 0;        // the notch of the last step up, while it is on trial
+  bool settle_ = false;      // the first second after a change is not judged
+  float failed_at_ = 2.0f;   // the last notch that went over budget
+  double barred_until_ = 0;  // ... and until when it and those above it are not tried
+  double bar_s_ = 0;         // how long that bar lasts
+  float raised_from_ = 0;    // the notch of the last step up, while it is on trial
 };
 
 }  // namespace q::desk

@@ -18,11 +18,11 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/packing.hpp>
 
+#include "platform/core/log.h"
 #include "render/fingerprint.h"
 #include "render/gl_util.h"
 #include "render/models.h"
 #include "render/text.h"
-#include "platform/core/log.h"
 
 namespace q::desk {
 
@@ -295,8 +295,10 @@ int closed_winding(const Mesh& m) {
   // Each directed edge once; its reverse must be there exactly as often.
   struct EdgeHash {
     size_t operator()(const std::pair<PosKey, PosKey>& e) const {
-      auto h = [](const PosKey& p) { return (static_cast<size_t>(p.x) * 73856093u) ^ (static_cast<size_t>(p.y) * 19349663u) ^
-                                            (static_cast<size_t>(p.z) * 83492791u); };
+      auto h = [](const PosKey& p) {
+        return (static_cast<size_t>(p.x) * 73856093u) ^ (static_cast<size_t>(p.y) * 19349663u) ^
+               (static_cast<size_t>(p.z) * 83492791u);
+      };
       return h(e.first) * 31u + h(e.second);
     }
   };
@@ -571,7 +573,8 @@ void GlRenderer::draw_cameras(const DrawList& list, int w, int h, TextCache& tex
         cull_winding = winding;
       }
       const size_t index_bytes = d.wide ? sizeof(uint32_t) : sizeof(uint16_t);
-      glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(gp.count), d.wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+      glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(gp.count),
+                               d.wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                                reinterpret_cast<void*>(static_cast<uintptr_t>(gp.first) * index_bytes),
                                static_cast<GLint>(gp.base));
       ++stats_.draw_calls;
@@ -635,9 +638,8 @@ void GlRenderer::draw_cameras(const DrawList& list, int w, int h, TextCache& tex
         const uint64_t id = p.item->id;
         auto was = d.last_state.find(id);
         const bool calm = (moving.empty() || part.underlay) && p.model->model->deform == Deform::None &&
-                          !(part.caustic && list.caustics && part.additive) &&
-                          part.pattern != Pattern::Sparkle && id && was != d.last_state.end() &&
-                          was->second == d.state[id];
+                          !(part.caustic && list.caustics && part.additive) && part.pattern != Pattern::Sparkle && id &&
+                          was != d.last_state.end() && was->second == d.state[id];
         if (calm) {
           held.push_back(p);
           if (part.caustic && list.caustics) lit.push_back(p);
@@ -795,9 +797,11 @@ void GlRenderer::draw_cameras(const DrawList& list, int w, int h, TextCache& tex
       }
     };
     d.dyn.clear();
-    for (const DrawParticle& p : list.particles) quad(p.position, right * p.size * 0.5f, up * p.size * 0.5f, p.colour, static_cast<float>(p.shape));
+    for (const DrawParticle& p : list.particles)
+      quad(p.position, right * p.size * 0.5f, up * p.size * 0.5f, p.colour, static_cast<float>(p.shape));
     if (!d.dyn.empty()) {
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.dyn.size() * sizeof(Vertex)), d.dyn.data(), GL_STREAM_DRAW);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.dyn.size() * sizeof(Vertex)), d.dyn.data(),
+                   GL_STREAM_DRAW);
       glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(d.dyn.size()));
       ++stats_.draw_calls;
     }
@@ -809,7 +813,8 @@ void GlRenderer::draw_cameras(const DrawList& list, int w, int h, TextCache& tex
       float hh = t.size * 0.5f, hw = hh * tt.w / std::max(1, tt.h);
       quad(glm::vec3(t.world[3]), right * hw, up * hh, t.colour, 4.0f);
       glBindTexture(GL_TEXTURE_2D, tt.tex);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.dyn.size() * sizeof(Vertex)), d.dyn.data(), GL_STREAM_DRAW);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.dyn.size() * sizeof(Vertex)), d.dyn.data(),
+                   GL_STREAM_DRAW);
       glDrawArrays(GL_TRIANGLES, 0, 6);
       ++stats_.draw_calls;
     }

@@ -30,7 +30,9 @@ Animator* animator_for(Object* o) {
   return nullptr;
 }
 
-float ease(float cur, float target, float rate, float dt) { return cur + (target - cur) * (1.0f - std::exp(-rate * dt)); }
+float ease(float cur, float target, float rate, float dt) {
+  return cur + (target - cur) * (1.0f - std::exp(-rate * dt));
+}
 
 float rnd(uint32_t i, uint32_t salt) {
   uint32_t h = i * 2654435761u ^ (salt * 40503u + 0x9e3779b9u);
@@ -114,8 +116,10 @@ void SceneView::build(World& world, float dt, glm::vec2 pointer, DrawList& out) 
     if (a) {
       // Pulses last a tenth of a second; hold their look a little longer. A droop
       // outweighs liveliness.
-      if (a->shows(AnimPose::droop)) t.droop_until = now + 2.0f;
-      else if (a->shows(AnimPose::lively)) t.lively_until = now + 1.5f;
+      if (a->shows(AnimPose::droop))
+        t.droop_until = now + 2.0f;
+      else if (a->shows(AnimPose::lively))
+        t.lively_until = now + 1.5f;
       if (a->shows(AnimPose::wobble)) t.wobble_until = now + 1.0f;
       if (a->shows(AnimPose::mouth)) t.mouth_until = now + 0.6f;
     }
@@ -127,7 +131,9 @@ void SceneView::build(World& world, float dt, glm::vec2 pointer, DrawList& out) 
     if (dead) wave_speed = 0.4f;
     p.phase += wave_speed * dt;
     if (p.phase > 1000) p.phase -= 2 * kPi * 150;
-    p.amplitude = ease(p.amplitude, dead ? 0.005f : (0.035f + 0.03f * std::min(t.speed, 1.5f) + 0.02f * lively) * (1 - 0.4f * droop), 2.0f, dt);
+    p.amplitude = ease(p.amplitude,
+                       dead ? 0.005f : (0.035f + 0.03f * std::min(t.speed, 1.5f) + 0.02f * lively) * (1 - 0.4f * droop),
+                       2.0f, dt);
     p.bend = ease(p.bend, dead ? 0.0f : t.turn * 0.8f, 3.0f, dt);
     p.droop = ease(p.droop, droop, 1.5f, dt);
     // Less motion: a startled shark does not shake; it still swims.
@@ -184,7 +190,9 @@ void SceneView::build(World& world, float dt, glm::vec2 pointer, DrawList& out) 
       float size = 0.15f;
       float alpha = std::sin(u * kPi);
       if (shape == 1) {  // rise with a wobble
-        p += glm::vec3((r1 - 0.5f) * 0.6f + 0.08f * std::sin(age * 5 + r2 * 6), age * (0.6f + 0.4f * r3), (r2 - 0.5f) * 0.6f) * scale;
+        p += glm::vec3((r1 - 0.5f) * 0.6f + 0.08f * std::sin(age * 5 + r2 * 6), age * (0.6f + 0.4f * r3),
+                       (r2 - 0.5f) * 0.6f) *
+             scale;
         size = (0.06f + 0.08f * r3) * scale;
       } else if (shape == 3) {  // hearts float up and spread
         p += glm::vec3((r1 - 0.5f) * 0.8f * u, u * 1.2f, (r2 - 0.5f) * 0.3f) * scale;
@@ -204,7 +212,9 @@ void SceneView::build(World& world, float dt, glm::vec2 pointer, DrawList& out) 
       } else {  // bursts outward and settle
         float a = r1 * 2 * kPi, el = (r2 - 0.3f);
         float dist = (1 - (1 - u) * (1 - u)) * (0.6f + 0.5f * r3);
-        p += glm::vec3(std::cos(a) * dist, el * dist + (shape == 0 ? 0.8f * u - 1.2f * u * u : 0.2f * u), std::sin(a) * dist) * scale;
+        p += glm::vec3(std::cos(a) * dist, el * dist + (shape == 0 ? 0.8f * u - 1.2f * u * u : 0.2f * u),
+                       std::sin(a) * dist) *
+             scale;
         size = (shape == 2 ? 0.18f : 0.08f + 0.05f * r3) * scale;
       }
       glm::vec4 c = col;

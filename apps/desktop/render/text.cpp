@@ -40,7 +40,8 @@ std::string match_font(const char* pattern, FcChar32 probe, const char* lang) {
     FcCharSet* chars = nullptr;
     bool ok = !lang || (FcPatternGetLangSet(match, FC_LANG, 0, &langs) == FcResultMatch &&
                         FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>(lang)) == FcLangEqual);
-    ok = ok && (!probe || (FcPatternGetCharSet(match, FC_CHARSET, 0, &chars) == FcResultMatch && FcCharSetHasChar(chars, probe)));
+    ok = ok && (!probe ||
+                (FcPatternGetCharSet(match, FC_CHARSET, 0, &chars) == FcResultMatch && FcCharSetHasChar(chars, probe)));
     if (ok && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) out = reinterpret_cast<char*>(file);
     FcPatternDestroy(match);
   }
@@ -162,7 +163,8 @@ bool TextCache::init() {
     return false;
   }
   emoji_path_ = find_emoji_font();
-  if (emoji_path_.empty()) log_line("text", "no emoji font found; emoji show as boxes (make deps installs fonts-symbola)");
+  if (emoji_path_.empty())
+    log_line("text", "no emoji font found; emoji show as boxes (make deps installs fonts-symbola)");
   return true;
 }
 
@@ -233,7 +235,8 @@ void* TextCache::render_line(const std::string& line) {
     lift.push_back(ascent - TTF_FontAscent(r.emoji ? e : f));  // on the main font's baseline
     width += s->w;
   }
-  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
+                                                    SDL_PIXELFORMAT_ARGB8888);
   if (out) SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 255, 255, 255, 0));
   int x = 0;
   for (size_t i = 0; i < parts.size(); ++i) {
@@ -361,8 +364,8 @@ const TextTexture& TextCache::get(const std::string& text_in, int px, bool outli
       rows.push_back(static_cast<SDL_Surface*>(render_line(l)));
       if (rows.back()) w = std::max(w, rows.back()->w);
     }
-    s = SDL_CreateRGBSurfaceWithFormat(0, w, std::max(1, skip * static_cast<int>(rows.size() - 1) + TTF_FontHeight(f)), 32,
-                                       SDL_PIXELFORMAT_ARGB8888);
+    s = SDL_CreateRGBSurfaceWithFormat(0, w, std::max(1, skip * static_cast<int>(rows.size() - 1) + TTF_FontHeight(f)),
+                                       32, SDL_PIXELFORMAT_ARGB8888);
     if (s) SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 0));
     for (size_t i = 0; i < rows.size(); ++i) {
       if (!rows[i]) continue;
@@ -376,7 +379,9 @@ const TextTexture& TextCache::get(const std::string& text_in, int px, bool outli
     }
   } else if (lines) {
     std::string wrapped = wrap > 0 ? wrap_text(f, shown, wrap) : shown;
-    TTF_SetFontWrappedAlign(f, align < 0 ? TTF_WRAPPED_ALIGN_LEFT : align > 0 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER);
+    TTF_SetFontWrappedAlign(f, align < 0   ? TTF_WRAPPED_ALIGN_LEFT
+                               : align > 0 ? TTF_WRAPPED_ALIGN_RIGHT
+                                           : TTF_WRAPPED_ALIGN_CENTER);
     s = TTF_RenderUTF8_Blended_Wrapped(f, wrapped.c_str(), white, 0);
   } else {
     s = TTF_RenderUTF8_Blended(f, shown.c_str(), white);
@@ -434,7 +439,8 @@ const TextTexture& TextCache::get(const std::string& text_in, int px, bool outli
 void TextCache::end_frame() {
   ++frame_;
   if (frame_ % 120 != 0) return;
-  for (auto it = fitted_.begin(); it != fitted_.end();) it = frame_ - it->second.used > 600 ? fitted_.erase(it) : std::next(it);
+  for (auto it = fitted_.begin(); it != fitted_.end();)
+    it = frame_ - it->second.used > 600 ? fitted_.erase(it) : std::next(it);
   for (auto it = cache_.begin(); it != cache_.end();) {
     if (frame_ - it->second.used > 600) {
       if (it->second.t.tex) glDeleteTextures(1, &it->second.t.tex);

@@ -48,7 +48,7 @@ class TextCache {
   void* fallback(int px);  // TTF_Font* for what font() lacks; null without one
   // A line drawn with the fallback font where the main one has no glyph.
   void* render_line(const std::string& line);  // SDL_Surface*, owned by the caller
-  int width_of(const std::string& line);        // with the fonts as sized last
+  int width_of(const std::string& line);       // with the fonts as sized last
   bool needs_fallback(const std::string& text);
   struct Entry {
     TextTexture t;

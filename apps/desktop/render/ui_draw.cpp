@@ -3,10 +3,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <map>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -282,7 +282,8 @@ void UiPainter::end() {
   Impl& d = *impl_;
   const glm::vec2 screen(w_, h_);
   if (!d.verts.empty())
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.verts.size() * sizeof(float)), d.verts.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.verts.size() * sizeof(float)), d.verts.data(),
+                 GL_STREAM_DRAW);
   Fingerprint f;
   f.add(w_);
   f.add(h_);
@@ -423,11 +424,11 @@ void UiPainter::box(glm::vec2 c, glm::vec2 half, float radius, glm::vec4 top, gl
     d.record(op, from);
     return;
   }
-  push_quad(q, lo, {hi.x, ilo.y});                  // below
-  push_quad(q, {lo.x, ihi.y}, hi);                  // above
-  push_quad(q, {lo.x, ilo.y}, {ilo.x, ihi.y});      // left
-  push_quad(q, {ihi.x, ilo.y}, {hi.x, ihi.y});      // right
-  push_quad(q, ilo, ihi, 1);                        // the plain middle
+  push_quad(q, lo, {hi.x, ilo.y});              // below
+  push_quad(q, {lo.x, ihi.y}, hi);              // above
+  push_quad(q, {lo.x, ilo.y}, {ilo.x, ihi.y});  // left
+  push_quad(q, {ihi.x, ilo.y}, {hi.x, ihi.y});  // right
+  push_quad(q, ilo, ihi, 1);                    // the plain middle
   d.record(op, from);
 }
 
@@ -470,18 +471,24 @@ void UiPainter::full_screen(glm::vec4 colour) {
   box({w_ * 0.5f, h_ * 0.5f}, {w_ * 0.5f + 20, h_ * 0.5f + 20}, 0, colour, colour, colour, 0, 1);
 }
 
-void UiPainter::text_at(const std::string& s_in, glm::vec2 pos, int px, glm::vec4 tint, int align, TextCache& text, int wrap) {
+void UiPainter::text_at(const std::string& s_in, glm::vec2 pos, int px, glm::vec4 tint, int align, TextCache& text,
+                        int wrap) {
   if (s_in.empty() || tint.w <= 0.001f) return;
   // Never more than the screen holds: a line no wider than it, no more lines than fit.
   const std::string s = wrap > 0 ? text.fit(s_in, px, wrap, std::max(1, h_ / std::max(1, text.line_height(px))), true)
-                                 : text.fit(s_in, px, std::max(1, w_), std::max(1, h_ / std::max(1, text.line_height(px))), false);
+                                 : text.fit(s_in, px, std::max(1, w_),
+                                            std::max(1, h_ / std::max(1, text.line_height(px))), false);
   int col3 = align % 3;
   const TextTexture& t = text.get(s, px, halo_for(tint), wrap, col3 == 0 ? -1 : col3 == 2 ? 1 : 0);
   if (!t.tex) return;
   // align: 0..8 as in a 3x3 grid; pos is the anchor point on that side.
   int col = align % 3, row = align / 3;
-  glm::vec2 lo(pos.x - (col == 0 ? 0.0f : col == 1 ? t.w * 0.5f : static_cast<float>(t.w)),
-               pos.y - (row == 2 ? 0.0f : row == 1 ? t.h * 0.5f : static_cast<float>(t.h)));
+  glm::vec2 lo(pos.x - (col == 0   ? 0.0f
+                        : col == 1 ? t.w * 0.5f
+                                   : static_cast<float>(t.w)),
+               pos.y - (row == 2   ? 0.0f
+                        : row == 1 ? t.h * 0.5f
+                                   : static_cast<float>(t.h)));
   lo = glm::floor(lo + 0.5f);
   Impl& d = *impl_;
   const size_t from = d.verts.size();
@@ -556,9 +563,12 @@ void UiPainter::draw(const UiRect& r, TextCache& text) {
     }
     case UiRect::Kind::Button: {
       glm::vec4 col = r.colour;
-      if (r.disabled) col = glm::vec4(glm::mix(glm::vec3(col), glm::vec3(0.55f, 0.6f, 0.66f), 0.65f), col.w * 0.6f);
-      else if (r.pressed) col = darken(col, 0.18f);
-      else if (r.hovered) col = lighten(col, 0.08f);
+      if (r.disabled)
+        col = glm::vec4(glm::mix(glm::vec3(col), glm::vec3(0.55f, 0.6f, 0.66f), 0.65f), col.w * 0.6f);
+      else if (r.pressed)
+        col = darken(col, 0.18f);
+      else if (r.hovered)
+        col = lighten(col, 0.08f);
       float s = r.pressed ? 0.96f : 1.0f;
       glm::vec2 off = r.pressed ? glm::vec2(0, -1.5f * k) : glm::vec2(0);
       if (r.focused) {
@@ -600,7 +610,10 @@ void UiPainter::draw(const UiRect& r, TextCache& text) {
           // The whole picture, as large as fits, on the tile.
           const float aspect = static_cast<float>(p.w) / static_cast<float>(p.h);
           glm::vec2 h2 = half;
-          if (h2.x / h2.y > aspect) h2.x = h2.y * aspect; else h2.y = h2.x / aspect;
+          if (h2.x / h2.y > aspect)
+            h2.x = h2.y * aspect;
+          else
+            h2.y = h2.x / aspect;
           impl_->key = r.image;  // a photo's file is read once: its texture stays what it shows
           image(p.tex, c, h2, a);
           break;
@@ -645,8 +658,12 @@ void UiPainter::draw(const UiRect& r, TextCache& text) {
     }
     case UiRect::Kind::Text: {
       int col = r.align % 3, row = r.align / 3;
-      glm::vec2 anchor(col == 0 ? c.x - half.x : col == 1 ? c.x : c.x + half.x,
-                       row == 0 ? c.y + half.y : row == 1 ? c.y : c.y - half.y);
+      glm::vec2 anchor(col == 0   ? c.x - half.x
+                       : col == 1 ? c.x
+                                  : c.x + half.x,
+                       row == 0   ? c.y + half.y
+                       : row == 1 ? c.y
+                                  : c.y - half.y);
       // Text wraps within its box, and shrinks rather than spill out of it; what still
       // does not fit is cut, so a label never draws more than its box holds.
       int wrap = static_cast<int>(2 * half.x);

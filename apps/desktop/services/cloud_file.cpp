@@ -77,7 +77,8 @@ CloudAnswer cloud_answer(std::string_view text, const CloudQueryRequest& query, 
     for (auto& [key, i] : keys) sorted.push_back(std::move(a.records[i]));
     a.records = std::move(sorted);
   }
-  if (query.limit > 0 && static_cast<int>(a.records.size()) > query.limit) a.records.resize(static_cast<size_t>(query.limit));
+  if (query.limit > 0 && static_cast<int>(a.records.size()) > query.limit)
+    a.records.resize(static_cast<size_t>(query.limit));
   return a;
 }
 

@@ -19,21 +19,21 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <thread>
-#include <iterator>
 
 #define STB_IMAGE_IMPLEMENTATION
 #include "stb.h"
 
 #include "platform/core/log.h"
-#include "services/cloud_file.h"
-#include "services/settings.h"
 #include "render/gl_util.h"
 #include "render/text.h"
-#include "services/texts.h"
 #include "render/ui_draw.h"
+#include "services/cloud_file.h"
+#include "services/settings.h"
+#include "services/texts.h"
 #include "services/user_timers.h"
 
 extern char** environ;
@@ -87,7 +87,8 @@ bool is_web_link(const std::string& url) {
   if (host == 0 || host >= url.size()) return false;
   // A host must follow, and nothing a command line or a terminal could take for more.
   if (url[host] == '/' || url[host] == '-') return false;
-  return std::none_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f; });
+  return std::none_of(url.begin(), url.end(),
+                      [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f; });
 }
 
 // ---- 2. the services ----
@@ -331,7 +332,8 @@ struct DesktopServices::Impl {
       std::error_code ec;
       const fs::path p = fs::weakly_canonical(fs::path(d.resolve(path)), ec);
       const fs::path folder = fs::weakly_canonical(fs::path(d.data_dir), ec);
-      if (ec || p.extension() != ".png" || p.parent_path() != folder || !fs::is_regular_file(fs::symlink_status(p, ec))) {
+      if (ec || p.extension() != ".png" || p.parent_path() != folder ||
+          !fs::is_regular_file(fs::symlink_status(p, ec))) {
         log_line("browser", "only the game's own photos are opened; " + path + " is not one");
         return;
       }
@@ -410,7 +412,6 @@ struct DesktopServices::Impl {
       }
     }
   } cloud{*this};
-
 
   // The language the settings page picked, else the one of --lang or the locale.
   struct Lang final : SystemLanguage {
@@ -643,7 +644,8 @@ void DesktopServices::draw(UiPainter& ui, TextCache& text, int w, int h) {
     bool down = d.pressed == static_cast<int>(d.hits.size());
     glm::vec4 top = down ? glm::vec4(glm::vec3(col) * 0.82f, col.w) : col;
     ui.box(c + glm::vec2(0, down ? -1.5f * k : 0), half * (down ? 0.96f : 1.0f), std::min(16 * k, half.y), top,
-           glm::vec4(glm::vec3(top) * 0.92f, top.w), glm::vec4(glm::mix(glm::vec3(col), glm::vec3(1), 0.5f), 1), 1.5f * k);
+           glm::vec4(glm::vec3(top) * 0.92f, top.w), glm::vec4(glm::mix(glm::vec3(col), glm::vec3(1), 0.5f), 1),
+           1.5f * k);
     ui.text_at(label, c, static_cast<int>(24 * k), kText, 4, text);
     d.hits.push_back({c, half, std::move(act)});
   };
@@ -651,9 +653,9 @@ void DesktopServices::draw(UiPainter& ui, TextCache& text, int w, int h) {
   if (d.banner && d.cards.empty()) {
     // The house banner: a slim card at the bottom edge.
     glm::vec2 c(mid.x, 30 * k);
-    ui.box(c, {234 * k, 25 * k}, 12 * k, {0.08f, 0.33f, 0.52f, 0.9f}, {0.05f, 0.26f, 0.45f, 0.9f}, {0.7f, 0.9f, 1, 0.6f}, 1.2f * k);
-    ui.text_at(say("banner"), c, static_cast<int>(22 * k),
-               {0.96f, 0.95f, 0.91f, 0.95f}, 4, text);
+    ui.box(c, {234 * k, 25 * k}, 12 * k, {0.08f, 0.33f, 0.52f, 0.9f}, {0.05f, 0.26f, 0.45f, 0.9f},
+           {0.7f, 0.9f, 1, 0.6f}, 1.2f * k);
+    ui.text_at(say("banner"), c, static_cast<int>(22 * k), {0.96f, 0.95f, 0.91f, 0.95f}, 4, text);
   }
 
   if (d.fade > 0) ui.full_screen({0.043f, 0.239f, 0.431f, std::clamp(d.fade, 0.0f, 1.0f)});
@@ -664,29 +666,32 @@ void DesktopServices::draw(UiPainter& ui, TextCache& text, int w, int h) {
     float u = std::min(1.0f, age / 0.25f);
     ui.full_screen({0.02f, 0.12f, 0.24f, 0.75f * u});
     glm::vec2 half(420 * k * (0.94f + 0.06f * u), 250 * k * (0.94f + 0.06f * u));
-    ui.box(mid, half, 24 * k, {0.08f, 0.36f, 0.58f, 0.97f * u}, {0.04f, 0.22f, 0.42f, 0.97f * u}, {0.7f, 0.9f, 1, 0.7f * u}, 2 * k);
-    std::string title = c.rewarded                        ? say("card_reward_title")
-                        : c.kind == Impl::Card::Video     ? say("card_video_title")
-                        : c.kind == Impl::Card::Rewarded  ? say("card_gift_title")
-                                                          : say("card_title");
+    ui.box(mid, half, 24 * k, {0.08f, 0.36f, 0.58f, 0.97f * u}, {0.04f, 0.22f, 0.42f, 0.97f * u},
+           {0.7f, 0.9f, 1, 0.7f * u}, 2 * k);
+    std::string title = c.rewarded                       ? say("card_reward_title")
+                        : c.kind == Impl::Card::Video    ? say("card_video_title")
+                        : c.kind == Impl::Card::Rewarded ? say("card_gift_title")
+                                                         : say("card_title");
     ui.text_at(title, mid + glm::vec2(0, 120 * k), static_cast<int>(44 * k), kText, 4, text);
-    ui.text_at(say("card_line1"),
-               mid + glm::vec2(0, 40 * k), static_cast<int>(22 * k), {0.9f, 0.94f, 0.96f, u}, 4, text);
-    ui.text_at(say("card_line2"),
-               mid + glm::vec2(0, 4 * k), static_cast<int>(22 * k), {0.9f, 0.94f, 0.96f, u}, 4, text);
+    ui.text_at(say("card_line1"), mid + glm::vec2(0, 40 * k), static_cast<int>(22 * k), {0.9f, 0.94f, 0.96f, u}, 4,
+               text);
+    ui.text_at(say("card_line2"), mid + glm::vec2(0, 4 * k), static_cast<int>(22 * k), {0.9f, 0.94f, 0.96f, u}, 4,
+               text);
     if (c.rewarded) {
       // The countdown: the seconds left in a soft ring, a gold line that fills, and
       // what the wait is for beneath it.
       const float left = std::max(0.0f, d.reward_seconds - age);
       const glm::vec2 ring = mid + glm::vec2(0, -58 * k);
       const glm::vec4 gold(1.0f, 0.835f, 0.31f, u), dim(0.043f, 0.239f, 0.431f, 0.6f * u);
-      if (!c.earned) ui.box(ring, {32 * k, 32 * k}, 32 * k, dim, dim, glm::vec4(glm::vec3(gold), 0.5f * u), 2.5f * k, 1);
+      if (!c.earned)
+        ui.box(ring, {32 * k, 32 * k}, 32 * k, dim, dim, glm::vec4(glm::vec3(gold), 0.5f * u), 2.5f * k, 1);
       const float share = c.earned ? 1.0f : std::clamp(age / d.reward_seconds, 0.0f, 1.0f);
       const float bar = 300 * k;
       const glm::vec2 line = ring + glm::vec2(0, -50 * k);
       ui.box(line, {bar * 0.5f, 3 * k}, 3 * k, dim, dim, dim, 0, 1);
       if (share > 0.02f)
-        ui.box(line + glm::vec2(-bar * 0.5f * (1 - share), 0), {bar * share * 0.5f, 3 * k}, 3 * k, gold, gold, gold, 0, 1);
+        ui.box(line + glm::vec2(-bar * 0.5f * (1 - share), 0), {bar * share * 0.5f, 3 * k}, 3 * k, gold, gold, gold, 0,
+               1);
       if (c.earned) {
         ui.text_at(say("card_reward_done"), ring, static_cast<int>(24 * k), gold, 4, text);
       } else {
@@ -700,7 +705,8 @@ void DesktopServices::draw(UiPainter& ui, TextCache& text, int w, int h) {
              [&d] { d.close_card(); });
     } else if (!c.rewarded) {
       int left = static_cast<int>(std::ceil(2.0f - age));
-      ui.text_at(std::to_string(left), mid + glm::vec2(0, -150 * k), static_cast<int>(28 * k), {0.9f, 0.94f, 0.96f, 0.7f}, 4, text);
+      ui.text_at(std::to_string(left), mid + glm::vec2(0, -150 * k), static_cast<int>(28 * k),
+                 {0.9f, 0.94f, 0.96f, 0.7f}, 4, text);
     }
   }
 
@@ -712,8 +718,8 @@ void DesktopServices::draw(UiPainter& ui, TextCache& text, int w, int h) {
     ui.text_at(d.share.caption, mid + glm::vec2(0, 250 * k), static_cast<int>(34 * k), kText, 4, text);
     if (d.share.tex) {
       float ph = 170 * k, pw = ph * d.share.w / std::max(1, d.share.h);
-      ui.box(mid + glm::vec2(0, 50 * k), {pw + 6 * k, ph + 6 * k}, 8 * k, {0.9f, 0.95f, 0.96f, 1}, {0.9f, 0.95f, 0.96f, 1},
-             {0.9f, 0.95f, 0.96f, 1}, 0);
+      ui.box(mid + glm::vec2(0, 50 * k), {pw + 6 * k, ph + 6 * k}, 8 * k, {0.9f, 0.95f, 0.96f, 1},
+             {0.9f, 0.95f, 0.96f, 1}, {0.9f, 0.95f, 0.96f, 1}, 0);
       ui.image(d.share.tex, mid + glm::vec2(0, 50 * k), {pw, ph});
     }
     std::string folder = std::filesystem::path(d.share.image).parent_path().string();
@@ -745,8 +751,8 @@ void DesktopServices::draw(UiPainter& ui, TextCache& text, int w, int h) {
     // the shark's name plate and the top corners the panels a player reads.
     const float above = d.banner && d.cards.empty() ? 63 * k : 20 * k;
     glm::vec2 c(mid.x, above + half_h);
-    ui.box(c, {tw * 0.5f + 24 * k, half_h}, 16 * k, {kDeep.x, kDeep.y, kDeep.z, 0.9f * a}, {kDeep.x, kDeep.y, kDeep.z, 0.9f * a},
-           {0.7f, 0.9f, 1, 0.6f * a}, 1.5f * k);
+    ui.box(c, {tw * 0.5f + 24 * k, half_h}, 16 * k, {kDeep.x, kDeep.y, kDeep.z, 0.9f * a},
+           {kDeep.x, kDeep.y, kDeep.z, 0.9f * a}, {0.7f, 0.9f, 1, 0.6f * a}, 1.5f * k);
     ui.text_at(d.notice, c, px, {0.96f, 0.95f, 0.91f, a}, 4, text, wrap);
   }
 }

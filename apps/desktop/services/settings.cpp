@@ -237,8 +237,9 @@ Settings Settings::load() {
     // Kept for the player to mend, so that the next switch flipped does not write
     // the defaults over it.
     const std::string aside = keep_aside(s.path);
-    s.notice = aside.empty() ? s.path + " is damaged and could not be kept aside; the defaults are used and "
-                                        "changes of settings hold for this run only"
+    s.notice = aside.empty() ? s.path +
+                                   " is damaged and could not be kept aside; the defaults are used and "
+                                   "changes of settings hold for this run only"
                              : s.path + " was damaged; it was kept as " + aside + " and the defaults are used";
     log_line("settings", s.notice);
     if (aside.empty())

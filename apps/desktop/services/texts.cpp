@@ -7,11 +7,22 @@
 namespace q::desk {
 
 const std::vector<std::string>& DesktopTexts::keys() {
-  static const std::vector<std::string> k = {
-      "screenshot_saved", "quit_hint",        "banner",           "card_video_title", "card_gift_title",
-      "card_title",       "card_line1",       "card_line2",       "card_reward_title", "card_reward_wait",
-      "card_reward_done", "no_link",          "no_browser",       "close",             "open_folder",
-      "open_link"};
+  static const std::vector<std::string> k = {"screenshot_saved",
+                                             "quit_hint",
+                                             "banner",
+                                             "card_video_title",
+                                             "card_gift_title",
+                                             "card_title",
+                                             "card_line1",
+                                             "card_line2",
+                                             "card_reward_title",
+                                             "card_reward_wait",
+                                             "card_reward_done",
+                                             "no_link",
+                                             "no_browser",
+                                             "close",
+                                             "open_folder",
+                                             "open_link"};
   return k;
 }
 

@@ -2,8 +2,8 @@
 // Reminders held by the desktop's user service manager, so they reach a player who
 // has closed the game: each one is a transient timer that runs notify-send at its
 // time. Commands are started with an argument vector, never through a shell.
-#include <string>
 #include <sys/types.h>
+#include <string>
 
 namespace q::desk {
 

@@ -24,7 +24,8 @@ void Codec<AnimTransition>::get(const AnimTransition& t, Json& out) {
 }
 
 std::string Codec<AnimTransition>::set(AnimTransition& t, const Json& j, const BindContext&) {
-  constexpr const char* shape = "expected {\"from\": state, \"to\": state, \"when\": {param: bool}, \"after\": seconds}";
+  constexpr const char* shape =
+      "expected {\"from\": state, \"to\": state, \"when\": {param: bool}, \"after\": seconds}";
   if (!j.is_object()) return shape;
   AnimTransition out;
   for (const auto& [key, v] : j.items()) {
@@ -69,8 +70,7 @@ std::string Codec<AnimEvent>::set(AnimEvent& e, const Json& j, const BindContext
   }
   if (out.state.empty() || out.call.empty()) return shape;
   // A misspelt call would otherwise do nothing, silently, each time the state plays.
-  if (!ctx.object_answers(out.call))
-    return "\"call\": no component on this object has a method \"" + out.call + "\"";
+  if (!ctx.object_answers(out.call)) return "\"call\": no component on this object has a method \"" + out.call + "\"";
   e = std::move(out);
   return {};
 }
@@ -78,7 +78,7 @@ std::string Codec<AnimEvent>::set(AnimEvent& e, const Json& j, const BindContext
 namespace {
 
 constexpr std::pair<AnimPose, const char*> kPoseNames[] = {
-    {AnimPose::dead, "dead"}, {AnimPose::droop, "droop"},   {AnimPose::lively, "lively"},
+    {AnimPose::dead, "dead"},     {AnimPose::droop, "droop"}, {AnimPose::lively, "lively"},
     {AnimPose::wobble, "wobble"}, {AnimPose::mouth, "mouth"},
 };
 
@@ -108,7 +108,8 @@ std::string Codec<PoseTable>::set(PoseTable& t, const Json& j, const BindContext
     if (pose == AnimPose::none) {
       std::string known;
       for (const auto& [p, text] : kPoseNames) known += std::string(known.empty() ? "" : ", ") + "\"" + text + "\"";
-      return "\"" + name + "\": " + (v.is_string() ? "unknown pose \"" + v.get<std::string>() + "\"" : "expected a pose") +
+      return "\"" + name +
+             "\": " + (v.is_string() ? "unknown pose \"" + v.get<std::string>() + "\"" : "expected a pose") +
              "; the poses are " + known;
     }
     out.entries.emplace_back(name, pose);

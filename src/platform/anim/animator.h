@@ -47,7 +47,7 @@ struct AnimTransition {
   std::string from;  // a state, or "*" for any other state
   std::string to;
   std::vector<std::pair<std::string, bool>> when;
-  float after = 0;   // seconds in the from state, scaled by speed
+  float after = 0;  // seconds in the from state, scaled by speed
 };
 
 // Only ever read as an item of the transitions list, so its own kind is not shown.
@@ -136,9 +136,9 @@ class Animator : public Component {
   bool hidden_ = false;  // deactivated after it was set up
   std::string current_;
   float state_time_ = 0;
-  float event_time_ = -1;  // how far events have fired in this state; below 0 before any
-  std::vector<char> values_;       // one per parameter
-  std::vector<char> usable_;       // one per transition: names all known
+  float event_time_ = -1;               // how far events have fired in this state; below 0 before any
+  std::vector<char> values_;            // one per parameter
+  std::vector<char> usable_;            // one per transition: names all known
   std::vector<std::vector<int>> when_;  // one per transition: the index of each "when" parameter
   std::vector<std::string> complained_;
 };

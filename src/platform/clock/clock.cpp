@@ -47,21 +47,19 @@ constexpr int days_in_month(int y, int m) {
 }
 
 bool valid_civil(int y, int mo, int d, int h, int mi, int s, int ms) {
-  return y >= 1 && y <= 9999 && mo >= 1 && mo <= 12 && d >= 1 && d <= days_in_month(y, mo) &&
-         h >= 0 && h < 24 && mi >= 0 && mi < 60 && s >= 0 && s < 60 && ms >= 0 && ms < 1000;
+  return y >= 1 && y <= 9999 && mo >= 1 && mo <= 12 && d >= 1 && d <= days_in_month(y, mo) && h >= 0 && h < 24 &&
+         mi >= 0 && mi < 60 && s >= 0 && s < 60 && ms >= 0 && ms < 1000;
 }
 
 DateTime from_valid_civil(int y, int mo, int d, int h, int mi, int s, int ms) {
   const std::int64_t days = days_from_civil(y, mo, d) + kEpochDays;
-  return DateTime::from_ticks(days * kTicksPerDay + h * kTicksPerHour + mi * kTicksPerMinute +
-                              s * kTicksPerSecond + ms * kTicksPerMillisecond);
+  return DateTime::from_ticks(days * kTicksPerDay + h * kTicksPerHour + mi * kTicksPerMinute + s * kTicksPerSecond +
+                              ms * kTicksPerMillisecond);
 }
 
 Civil civil_of(DateTime dt) { return civil_from_days(dt.ticks() / kTicksPerDay - kEpochDays); }
 
-std::int64_t clamp_ticks(std::int64_t t) {
-  return t < 0 ? 0 : (t > DateTime::kMaxTicks ? DateTime::kMaxTicks : t);
-}
+std::int64_t clamp_ticks(std::int64_t t) { return t < 0 ? 0 : (t > DateTime::kMaxTicks ? DateTime::kMaxTicks : t); }
 
 // Reads exactly n digits at text[pos]; -1 when any is not a digit.
 int digits_at(std::string_view text, std::size_t pos, std::size_t n) {
@@ -80,9 +78,7 @@ void put_digits(std::string& out, int value, int width) {
   out.append(buf, static_cast<std::size_t>(width));
 }
 
-bool is_ascii_space(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
+bool is_ascii_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 }  // namespace
 
@@ -101,8 +97,7 @@ DateTime DateTime::from_ticks(std::int64_t ticks) {
   return DateTime(clamp_ticks(ticks));
 }
 
-DateTime DateTime::from_civil(int year, int month, int day, int hour, int minute, int second,
-                              int millisecond) {
+DateTime DateTime::from_civil(int year, int month, int day, int hour, int minute, int second, int millisecond) {
   const bool ok = valid_civil(year, month, day, hour, minute, second, millisecond);
   assert(ok && "not a calendar date-time");
   if (!ok) return DateTime();
@@ -132,8 +127,7 @@ DateTime DateTime::operator-(TimeSpan span) const {
 
 std::optional<DateTime> parse_iso(std::string_view text) {
   // YYYY-MM-DDTHH:MM:SS
-  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
-      text[16] != ':') {
+  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':') {
     return std::nullopt;
   }
   const int y = digits_at(text, 0, 4), mo = digits_at(text, 5, 2), d = digits_at(text, 8, 2);

@@ -51,8 +51,7 @@ class TimeSpan {
 
 class DateTime {
  public:
-  static constexpr std::int64_t kMaxTicks =
-      3'155'378'975'999'999'999;  // 9999-12-31 23:59:59.9999999
+  static constexpr std::int64_t kMaxTicks = 3'155'378'975'999'999'999;  // 9999-12-31 23:59:59.9999999
 
   constexpr DateTime() = default;
   // Ticks outside [0, kMaxTicks] are a programmer mistake (asserts; clamped otherwise).
@@ -60,8 +59,7 @@ class DateTime {
   static DateTime from_ticks(std::int64_t ticks);
   // Fields out of range (month 13, Feb 30, year 0 ...) are a programmer mistake
   // (asserts; gives min() otherwise). Untrusted text goes through parse_iso.
-  static DateTime from_civil(int year, int month, int day, int hour, int minute, int second,
-                             int millisecond = 0);
+  static DateTime from_civil(int year, int month, int day, int hour, int minute, int second, int millisecond = 0);
   static constexpr DateTime min() { return DateTime(); }
   static constexpr DateTime max() { return DateTime(kMaxTicks); }
 
@@ -78,9 +76,7 @@ class DateTime {
   // Results past either end of the date range stop at min() or max().
   DateTime operator+(TimeSpan span) const;
   DateTime operator-(TimeSpan span) const;
-  constexpr TimeSpan operator-(DateTime other) const {
-    return TimeSpan::from_ticks(ticks_ - other.ticks_);
-  }
+  constexpr TimeSpan operator-(DateTime other) const { return TimeSpan::from_ticks(ticks_ - other.ticks_); }
 
  private:
   constexpr explicit DateTime(std::int64_t t) : ticks_(t) {}

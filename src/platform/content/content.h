@@ -47,12 +47,10 @@
 //
 // Loading builds the whole tree with no hooks, binds every field, sets names, tags,
 // active flags and transforms, makes every object of the file active, and then lets the
-// world run the creation steps root by root in file order, all before any first-frame step. A spawned template copy's root
-// is named "<template>(Clone)". Any error in a file (unknown component type or field,
-// a value of the wrong kind, a dangling reference, malformed JSON, a missing file, a
-// cycle of instances, a method to call that no component type has) stops its load
-// before anything is built, with one log line naming the file, the object path and
-// the field:
+// world run the creation steps root by root in file order, all before any first-frame step. A spawned template copy's
+// root is named "<template>(Clone)". Any error in a file (unknown component type or field, a value of the wrong kind, a
+// dangling reference, malformed JSON, a missing file, a cycle of instances, a method to call that no component type
+// has) stops its load before anything is built, with one log line naming the file, the object path and the field:
 //   content/scenes/main_s.json: object "Canvas/slider", component "Bar", field "size": expected a number
 // Each file is read and checked once; later loads build from the cached result.
 #include <filesystem>

@@ -158,8 +158,7 @@ struct Reader {
   // "<component type>[#n]": {<field>: value}}}. Every object is found before any is
   // renamed, so the keys all speak the template's own names.
   bool read_override(const Json& o, const std::string& path, const std::string& tname, PlanNode& root) {
-    if (!o.is_object())
-      return fail(at(path) + ", key \"override\": expected {\"<object path>\": {...}, ...}");
+    if (!o.is_object()) return fail(at(path) + ", key \"override\": expected {\"<object path>\": {...}, ...}");
     std::vector<Target> targets;
     for (const auto& [rel, spec] : o.items()) {
       const std::string norm = rel.substr(0, 2) == "./" ? rel.substr(2) : rel;
@@ -179,8 +178,7 @@ struct Reader {
         if (cur) up += static_cast<int>(cur->scopes.size());
         rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
       }
-      if (!cur)
-        return fail(at(path) + ", override \"" + rel + "\": template \"" + tname + "\" has no such object");
+      if (!cur) return fail(at(path) + ", override \"" + rel + "\": template \"" + tname + "\" has no such object");
       targets.push_back({cur, up, cur == &root ? path : path + "/" + norm});
     }
     size_t i = 0;
@@ -224,8 +222,8 @@ struct Reader {
       if (found.empty()) return fail(where + ": the object has no such component");
       const std::string count = std::to_string(found.size());
       if (!numbered && found.size() > 1)
-        return fail(where + ": the object has " + count + " of them; say which, \"" + type + "#1\" to \"" + type +
-                    "#" + count + "\"");
+        return fail(where + ": the object has " + count + " of them; say which, \"" + type + "#1\" to \"" + type + "#" +
+                    count + "\"");
       if (which < 1 || which > found.size())
         return fail(where + ": the object has " + count + " \"" + type + "\", numbered from #1");
       PlanComponent& c = *found[which - 1];
@@ -244,7 +242,8 @@ struct Reader {
     const std::string unnamed = (parent_path.empty() ? "" : parent_path + "/") + "#" + std::to_string(index + 1);
     if (!j.is_object()) return fail(at(unnamed) + ": expected an object {\"name\": ..., ...}");
     const bool instance = j.contains("instance");
-    if (instance && !j["instance"].is_string()) return fail(at(unnamed) + ", key \"instance\": expected a template name");
+    if (instance && !j["instance"].is_string())
+      return fail(at(unnamed) + ", key \"instance\": expected a template name");
 
     // The name: a template's root is named by the template, an instance by its template unless it says otherwise.
     std::string name;
@@ -252,8 +251,8 @@ struct Reader {
       if (!j["name"].is_string()) return fail(at(unnamed) + ", key \"name\": expected a string");
       name = j["name"].get<std::string>();
       if (template_name && name != *template_name)
-        return fail(at(*template_name) + ", key \"name\": a template's root is named by its file (\"" +
-                    *template_name + "\"); leave the name out");
+        return fail(at(*template_name) + ", key \"name\": a template's root is named by its file (\"" + *template_name +
+                    "\"); leave the name out");
     } else if (template_name) {
       name = *template_name;
     } else if (instance) {
@@ -322,7 +321,8 @@ std::string read_plan(const Json& doc, const std::string& file, const std::strin
   } else {
     if (!doc[key].is_array()) return file + ": " + shape;
     out.roots.resize(doc[key].size());
-    for (size_t i = 0; i < out.roots.size() && r.error.empty(); ++i) r.read_node(doc[key][i], "", i, nullptr, out.roots[i]);
+    for (size_t i = 0; i < out.roots.size() && r.error.empty(); ++i)
+      r.read_node(doc[key][i], "", i, nullptr, out.roots[i]);
   }
   return r.error;
 }
@@ -431,8 +431,7 @@ Object& make(World& world, const PlanNode& n, Object* parent, const std::string&
 
 class BuildContext : public BindContext {
  public:
-  BuildContext(const Plan& plan, const PlanNode& node, Scope scope, const PlanHooks& hooks,
-               const BuiltMap& built)
+  BuildContext(const Plan& plan, const PlanNode& node, Scope scope, const PlanHooks& hooks, const BuiltMap& built)
       : plan_(plan), node_(node), scope_(scope), hooks_(hooks), built_(built) {}
   Object* find_object(std::string_view path) const override {
     const PlanNode* n = resolve(path, scope_, plan_.roots);

@@ -29,8 +29,8 @@ struct FieldOrigin {
 
 struct PlanComponent {
   const TypeInfo* type = nullptr;
-  Json fields;        // field name -> value
-  std::string where;  // `file: object "path", component "Type"`, for messages
+  Json fields;                                                 // field name -> value
+  std::string where;                                           // `file: object "path", component "Type"`, for messages
   std::map<std::string, FieldOrigin, std::less<>> overridden;  // by field name
 };
 

@@ -36,14 +36,14 @@ class Component {
   bool doomed() const { return doomed_; }  // destroy requested
 
   // ---- hooks ----
-  virtual void on_create() {}        // creation step (first activation for inactive objects)
-  virtual void on_start() {}         // first-frame step, just before the first on_update
-  virtual void on_update() {}        // per-frame step
-  virtual void on_physics() {}       // physics step (each fixed step of 0.02 s)
-  virtual void on_late_update() {}   // after all per-frame steps
-  virtual void on_activate() {}      // whenever the component becomes live
-  virtual void on_deactivate() {}    // whenever it stops being live
-  virtual void on_destroy() {}       // just before it is freed
+  virtual void on_create() {}       // creation step (first activation for inactive objects)
+  virtual void on_start() {}        // first-frame step, just before the first on_update
+  virtual void on_update() {}       // per-frame step
+  virtual void on_physics() {}      // physics step (each fixed step of 0.02 s)
+  virtual void on_late_update() {}  // after all per-frame steps
+  virtual void on_activate() {}     // whenever the component becomes live
+  virtual void on_deactivate() {}   // whenever it stops being live
+  virtual void on_destroy() {}      // just before it is freed
   virtual void on_trigger_enter(Object& /*other*/) {}
   virtual void on_collision_enter(const Collision& /*contact*/) {}
   virtual void on_pause(bool /*paused*/) {}
@@ -78,12 +78,12 @@ class Component {
   const TypeInfo* type_ = nullptr;
   std::shared_ptr<detail::Slot> slot_;
   bool enabled_ = true;
-  bool created_ = false;    // on_create has run
-  bool started_ = false;    // on_start has run
-  bool live_ = false;       // last state reported through on_activate/on_deactivate
-  bool doomed_ = false;     // destroy requested
-  bool freeing_ = false;    // in the destroy round that frees it
-  uint8_t frame_hooks_ = 7;  // the per-frame hooks it overrides (FrameHook bits; all when unknown)
+  bool created_ = false;                 // on_create has run
+  bool started_ = false;                 // on_start has run
+  bool live_ = false;                    // last state reported through on_activate/on_deactivate
+  bool doomed_ = false;                  // destroy requested
+  bool freeing_ = false;                 // in the destroy round that frees it
+  uint8_t frame_hooks_ = 7;              // the per-frame hooks it overrides (FrameHook bits; all when unknown)
   std::vector<uint32_t> pending_calls_;  // indices into the world's call pool
   int sequences_ = 0;                    // running sequences owned by this component
 };

@@ -50,7 +50,8 @@ void Input::touch_end(int id, Vec2 at, bool canceled) {
 
 void Input::end_frame() {
   down_ = up_ = false;
-  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  std::erase_if(touches_,
+                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (auto& t : touches_) {
     t.phase = TouchPhase::Stationary;
     t.delta = Vec2(0, 0);

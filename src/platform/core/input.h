@@ -21,8 +21,8 @@ struct Touch {
 class Input {
  public:
   // Primary pointer (mouse button 0 or the first touch).
-  bool pointer_down() const { return down_; }    // went down this frame
-  bool pointer_up() const { return up_; }        // went up this frame
+  bool pointer_down() const { return down_; }  // went down this frame
+  bool pointer_up() const { return up_; }      // went up this frame
   bool pointer_held() const { return held_; }
   Vec2 pointer_position() const { return pos_; }
   const std::vector<Touch>& touches() const { return touches_; }

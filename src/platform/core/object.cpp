@@ -87,17 +87,13 @@ void Object::set_position(Vec3 p) {
   }
 }
 
-void Object::set_rotation(Quat r) {
-  set_local_rotation(parent_ ? glm::inverse(parent_->rotation()) * r : r);
-}
+void Object::set_rotation(Quat r) { set_local_rotation(parent_ ? glm::inverse(parent_->rotation()) * r : r); }
 
 void Object::rotate_around_world_axis(Vec3 axis, float degrees) {
   set_rotation(angle_axis(degrees, axis) * rotation());
 }
 
-void Object::look_at(Vec3 world_target, Vec3 up_dir) {
-  set_rotation(look_rotation(world_target - position(), up_dir));
-}
+void Object::look_at(Vec3 world_target, Vec3 up_dir) { set_rotation(look_rotation(world_target - position(), up_dir)); }
 
 void Object::set_parent(Object* p, bool keep_world) {
   if (p == parent_ || p == this) return;
@@ -112,8 +108,8 @@ void Object::set_parent(Object* p, bool keep_world) {
     set_position(wp);
     set_rotation(wr);
     Vec3 ps = p ? p->lossy_scale() : Vec3(1, 1, 1);
-    set_local_scale(Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                         ps.z != 0 ? ws.z / ps.z : ws.z));
+    set_local_scale(
+        Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z));
   }
   touch_transform();
   if (p && p->doomed() && !doomed_) world_->destroy(this);  // it goes with its new parent

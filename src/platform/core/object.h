@@ -8,9 +8,9 @@
 #include <typeinfo>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
-#include <glm/mat4x4.hpp>
 
 #include "platform/math/math.h"
 
@@ -146,13 +146,17 @@ class Object {
   // component may also have) by a plain dynamic_cast.
   template <class T>
   static bool is(const Component& c) {
-    if constexpr (std::is_base_of_v<Component, T>) return detail::is_a<T>(c);
-    else return dynamic_cast<const T*>(&c) != nullptr;
+    if constexpr (std::is_base_of_v<Component, T>)
+      return detail::is_a<T>(c);
+    else
+      return dynamic_cast<const T*>(&c) != nullptr;
   }
   template <class T>
   static T* as(Component* c) {
-    if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
-    else return dynamic_cast<T*>(c);
+    if constexpr (std::is_base_of_v<Component, T>)
+      return static_cast<T*>(c);
+    else
+      return dynamic_cast<T*>(c);
   }
   template <class T>
   void collect(std::vector<T*>& out, bool include_inactive) const {

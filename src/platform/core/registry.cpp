@@ -149,9 +149,7 @@ std::string Codec<Color>::set(Color& c, const Json& j, const BindContext&) {
   return {};
 }
 
-void Codec<TemplateRef>::get(const TemplateRef& t, Json& out) {
-  out = t.name.empty() ? Json(nullptr) : Json(t.name);
-}
+void Codec<TemplateRef>::get(const TemplateRef& t, Json& out) { out = t.name.empty() ? Json(nullptr) : Json(t.name); }
 std::string Codec<TemplateRef>::set(TemplateRef& t, const Json& j, const BindContext& ctx) {
   if (j.is_null()) {
     t = {};
@@ -232,9 +230,7 @@ const TypeInfo* Registry::find(std::type_index t) const {
   return it == by_type_.end() ? nullptr : it->second;
 }
 
-bool some_type_answers(std::string_view method) {
-  return registry().any_answers(method);
-}
+bool some_type_answers(std::string_view method) { return registry().any_answers(method); }
 
 Registry& registry() {
   static Registry r;

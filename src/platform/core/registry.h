@@ -42,7 +42,20 @@ struct TemplateRef {
   bool operator==(const TemplateRef&) const = default;
 };
 
-enum class FieldKind { Int, Float, Double, Bool, String, Vector2, Vector3, Colour, List, ObjectRef, ComponentRef, TemplateRef };
+enum class FieldKind {
+  Int,
+  Float,
+  Double,
+  Bool,
+  String,
+  Vector2,
+  Vector3,
+  Colour,
+  List,
+  ObjectRef,
+  ComponentRef,
+  TemplateRef
+};
 
 // What a field binding may ask of the loader while it resolves references.
 class BindContext {
@@ -60,7 +73,7 @@ struct FieldInfo {
   std::string name;
   FieldKind kind;
   std::function<void(const Component&, Json& out)> read;  // the value into `out`
-  Json get(const Component& c) const;                      // the value, through read
+  Json get(const Component& c) const;                     // the value, through read
   // Empty on success; otherwise what is wrong with the value.
   std::function<std::string(Component&, const Json&, const BindContext&)> set;
 };
@@ -191,7 +204,8 @@ struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
   static void get(const Ref<T>& r, Json& out) { detail::write_path(r ? object_of(r.get()) : nullptr, out); }
   static std::string set(Ref<T>& r, const Json& j, const BindContext& ctx) {
     Component* c = nullptr;
-    std::string e = detail::read_component(j, ctx, [](Component* x) { return dynamic_cast<T*>(x) != nullptr; }, c);
+    std::string e = detail::read_component(
+        j, ctx, [](Component* x) { return dynamic_cast<T*>(x) != nullptr; }, c);
     if (e.empty()) r = c ? Ref<T>(static_cast<T*>(c)->life_slot()) : Ref<T>();
     return e;
   }
@@ -200,12 +214,14 @@ template <class E>
 struct Codec<std::vector<E>> {
   static constexpr FieldKind kind = FieldKind::List;
   static void get(const std::vector<E>& v, Json& out) {
-    detail::write_list(v.size(), [&v](size_t i, Json& e) { Codec<E>::get(v[i], e); }, out);
+    detail::write_list(
+        v.size(), [&v](size_t i, Json& e) { Codec<E>::get(v[i], e); }, out);
   }
   static std::string set(std::vector<E>& v, const Json& j, const BindContext& ctx) {
     std::vector<E> out;
-    std::string e = detail::read_list(j, [&out](size_t n) { out.resize(n); },
-                                      [&](size_t i, const Json& item) { return Codec<E>::set(out[i], item, ctx); });
+    std::string e = detail::read_list(
+        j, [&out](size_t n) { out.resize(n); },
+        [&](size_t i, const Json& item) { return Codec<E>::set(out[i], item, ctx); });
     if (e.empty()) v = std::move(out);
     return e;
   }

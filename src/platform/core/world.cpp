@@ -52,7 +52,6 @@ struct World::Scheduler {
   std::vector<std::unique_ptr<Sequence>> sequences;
 };
 
-
 // ---- 1. construction, outside pieces ----
 
 World::World(WorldConfig config)
@@ -155,7 +154,8 @@ void World::attach(Object& o, Component& c) {
   c.world_ = this;
   // What the registry knows of its type holds only for exactly that type: a subclass
   // added under its base's entry may override more.
-  c.frame_hooks_ = c.type_ && c.type_->type == std::type_index(typeid(c)) ? c.type_->frame_hooks : uint8_t{kAllFrameHooks};
+  c.frame_hooks_ = c.type_ && c.type_->type == std::type_index(typeid(c)) ? c.type_->frame_hooks
+                                                                          : uint8_t{kAllFrameHooks};
   components_.push_back(&c);
   for (int h = 0; h < kFrameHookLists; ++h)
     if (c.frame_hooks_ & (1 << h)) hooked_[h].push_back(&c);
@@ -288,7 +288,8 @@ void World::flush_round() {
   std::erase_if(components_, gone);
   for (auto& list : hooked_) std::erase_if(list, gone);
   std::erase_if(to_start_, gone);
-  for (Object* o : thinned) std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->freeing_; });
+  for (Object* o : thinned)
+    std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->freeing_; });
   std::erase_if(objects_, [](Object* o) { return o->freeing_; });
   for (Object* o : dead) {
     if (o->parent_ && !o->parent_->freeing_) std::erase(o->parent_->children_, o);
@@ -450,7 +451,9 @@ void World::schedule_call(Component& c, std::string_view method, float secs) {
   // Cancelled entries stay in the heap until they come due; when they outnumber the
   // live ones, sweep them so frequent schedule-and-cancel cannot grow it without bound.
   if (sched_->heap.size() > 2 * sched_->calls_live + 1024) {
-    std::erase_if(sched_->heap, [this](const Scheduler::HeapEntry& e) { return !sched_->calls[e.index].used || sched_->calls[e.index].gen != e.gen; });
+    std::erase_if(sched_->heap, [this](const Scheduler::HeapEntry& e) {
+      return !sched_->calls[e.index].used || sched_->calls[e.index].gen != e.gen;
+    });
     std::make_heap(sched_->heap.begin(), sched_->heap.end(), std::greater<>());
   }
   sched_->heap.push_back(Scheduler::HeapEntry{time_ + std::max(0.0f, secs), sched_->call_seq++, idx, call.gen});

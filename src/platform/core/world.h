@@ -32,8 +32,8 @@ struct WorldConfig {
   int screen_width = 1280;
   int screen_height = 720;
   float physics_step = 0.02f;
-  int max_physics_steps = 8;         // per frame, so a long stall cannot snowball
-  float async_load_seconds = 0.5f;   // how long a background scene load takes
+  int max_physics_steps = 8;        // per frame, so a long stall cannot snowball
+  float async_load_seconds = 0.5f;  // how long a background scene load takes
 };
 
 // Engine systems that live beside the objects (physics). The world owns them.
@@ -57,8 +57,8 @@ class SceneSource {
   virtual bool build_scene(World& world, std::string_view name) = 0;
   // Builds one copy of a template under parent, its root placed at the given world
   // pose (when one is given) before any hook runs; null (after one log line) when bad.
-  virtual Object* build_template(World& world, std::string_view name, Object* parent,
-                                 const Vec3* position, const Quat* rotation) = 0;
+  virtual Object* build_template(World& world, std::string_view name, Object* parent, const Vec3* position,
+                                 const Quat* rotation) = 0;
 };
 
 // A background scene load: progress runs from 0 to 1, and done turns true once the
@@ -171,8 +171,8 @@ class World {
   // A copy of a template named "<template>(Clone)"; null when the template is missing or bad.
   Object* spawn(const TemplateRef& t, Object* parent = nullptr);
   Object* spawn(const TemplateRef& t, Vec3 position, Quat rotation, Object* parent = nullptr);
-  void destroy(Object* o);      // deferred to the end of the frame
-  void destroy(Component* c);   // only the component, also deferred
+  void destroy(Object* o);     // deferred to the end of the frame
+  void destroy(Component* c);  // only the component, also deferred
 
   // Active objects only, in creation order.
   Object* find(std::string_view name) const;
@@ -197,9 +197,9 @@ class World {
 
   // ---- scenes ----
   const std::string& scene_name() const { return scene_; }
-  void load_scene(std::string name);                                // at the end of this frame
-  std::shared_ptr<SceneLoad> load_scene_async(std::string name);    // over a few frames
-  bool load_scene_now(std::string name);                            // outside a frame only
+  void load_scene(std::string name);                              // at the end of this frame
+  std::shared_ptr<SceneLoad> load_scene_async(std::string name);  // over a few frames
+  bool load_scene_now(std::string name);                          // outside a frame only
 
   // ---- the frame ----
   void frame(float dt);
@@ -286,8 +286,8 @@ class World {
   int screen_w_, screen_h_;
 
   uint64_t next_serial_ = 1;
-  std::vector<Object*> objects_;               // creation order; owned here
-  std::vector<Component*> components_;         // order of attachment
+  std::vector<Object*> objects_;        // creation order; owned here
+  std::vector<Component*> components_;  // order of attachment
   static constexpr int kFrameHookLists = 3;
   std::vector<Component*> hooked_[kFrameHookLists];  // the same, per FrameHook bit: those whose type has it
   std::vector<Component*> to_start_;

@@ -41,8 +41,7 @@ Quat angle_axis(float degrees, Vec3 axis) {
 }
 
 Quat euler(Vec3 degrees) {
-  return angle_axis(degrees.y, {0, 1, 0}) * angle_axis(degrees.x, {1, 0, 0}) *
-         angle_axis(degrees.z, {0, 0, 1});
+  return angle_axis(degrees.y, {0, 1, 0}) * angle_axis(degrees.x, {1, 0, 0}) * angle_axis(degrees.z, {0, 0, 1});
 }
 
 Vec3 to_euler(Quat rotation) {
@@ -72,8 +71,7 @@ Vec3 to_euler(Quat rotation) {
     az = 0.0;
     ay = std::atan2(-m20, m00);
   }
-  return {wrap_degrees(ax * kDegPerRad), wrap_degrees(ay * kDegPerRad),
-          wrap_degrees(az * kDegPerRad)};
+  return {wrap_degrees(ax * kDegPerRad), wrap_degrees(ay * kDegPerRad), wrap_degrees(az * kDegPerRad)};
 }
 
 Quat look_rotation(Vec3 fwd, Vec3 up) {
@@ -119,8 +117,8 @@ Vec3 lerp(Vec3 a, Vec3 b, float t) { return lerp_unclamped(a, b, clamp01(t)); }
 
 Color lerp(Color a, Color b, float t) {
   t = clamp01(t);
-  return {lerp_unclamped(a.r, b.r, t), lerp_unclamped(a.g, b.g, t),
-          lerp_unclamped(a.b, b.b, t), lerp_unclamped(a.a, b.a, t)};
+  return {lerp_unclamped(a.r, b.r, t), lerp_unclamped(a.g, b.g, t), lerp_unclamped(a.b, b.b, t),
+          lerp_unclamped(a.a, b.a, t)};
 }
 
 Quat slerp(Quat a, Quat b, float t) {

@@ -49,8 +49,8 @@ void AudioSource::play() {
   if (clip.empty()) return;
   const ClipInfo* info = AudioClips::of(world()).find(clip);
   if (!info) {
-    log_line("audio", "\"" + object_path(&object()) + "\": no clip named \"" + clip +
-                          "\"; add it to content/audio/clips.json");
+    log_line("audio",
+             "\"" + object_path(&object()) + "\": no clip named \"" + clip + "\"; add it to content/audio/clips.json");
     return;
   }
   length_ = info->length;

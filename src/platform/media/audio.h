@@ -50,7 +50,7 @@ class AudioSource : public Component {
   void play();
   void stop();
   bool is_playing() const;
-  float time() const;         // seconds into the clip
+  float time() const;                        // seconds into the clip
   uint32_t plays() const { return plays_; }  // counts play(), so a mixer can tell a restart
   float effective_volume() const;            // with the listener volume
 

@@ -57,7 +57,8 @@ void ParticleSystem::stop() { playing = false; }
 float ParticleSystem::time() const { return playing ? static_cast<float>(world().time_precise() - started_) : 0; }
 
 bool ParticleSystem::is_playing() const {
-  return playing && (looping || world().time_precise() - started_ < static_cast<double>(duration + std::max(0.0f, fade_out)));
+  return playing &&
+         (looping || world().time_precise() - started_ < static_cast<double>(duration + std::max(0.0f, fade_out)));
 }
 
 void ParticleSystem::on_activate() {

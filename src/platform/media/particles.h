@@ -30,10 +30,10 @@ class ParticleSystem : public Component {
   ParticleLook look = ParticleLook::dots;
   Color color{1, 1, 1, 1};
   bool looping = false;
-  float duration = 1;           // seconds of one run
-  float fade_out = 0;           // a one-shot goes on showing this long after its run
-  bool play_on_create = true;   // plays whenever the object becomes active, first at creation
-  bool playing = false;         // content may start it playing too
+  float duration = 1;          // seconds of one run
+  float fade_out = 0;          // a one-shot goes on showing this long after its run
+  bool play_on_create = true;  // plays whenever the object becomes active, first at creation
+  bool playing = false;        // content may start it playing too
 
   void play();  // from the start
   void stop();

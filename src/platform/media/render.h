@@ -13,8 +13,8 @@ namespace q {
 class Renderer : public Component {
  public:
   std::string model;
-  Color color{1, 1, 1, 1};       // material colour
-  Vec2 texture_offset{0, 0};     // of the material's main texture, in texture widths
+  Color color{1, 1, 1, 1};    // material colour
+  Vec2 texture_offset{0, 0};  // of the material's main texture, in texture widths
   bool transparent = false;
   static void describe(TypeBuilder<Renderer>& t);
 };

@@ -19,12 +19,12 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <typeinfo>
 #include <cassert>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <map>
 #include <set>
-#include <glm/gtc/matrix_transform.hpp>
+#include <typeinfo>
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -71,14 +71,14 @@ struct ColliderRec {
   BodyRec* body = nullptr;  // the body this collider belongs to; null when static
   std::unique_ptr<btCollisionShape> shape;
   ShapeKey key;
-  bool built = false;    // shape and key are valid
-  bool trigger = false;  // as placed
-  bool warned = false;   // bad data logged once
+  bool built = false;                       // shape and key are valid
+  bool trigger = false;                     // as placed
+  bool warned = false;                      // bad data logged once
   std::unique_ptr<btCollisionObject> solo;  // static collider, or a body's trigger
   bool solo_in_world = false;
-  Pose placed;      // static: the object pose last applied
+  Pose placed;               // static: the object pose last applied
   bool bounds_kept = false;  // static: the broadphase holds the bounds a step would work out
-  btTransform rel;  // owned: pose in the body's frame
+  btTransform rel;           // owned: pose in the body's frame
   Proxy proxy;
 };
 
@@ -115,10 +115,10 @@ struct PairContact {
 using detail::BodyRec;
 using detail::BodySettings;
 using detail::ColliderRec;
+using detail::PairContact;
 using detail::Pose;
 using detail::Proxy;
 using detail::ShapeKey;
-using detail::PairContact;
 
 namespace {
 
@@ -177,8 +177,8 @@ ShapeKey shape_key(ColliderRec& rec) {
       int axis = cc.direction;
       if (axis < 0 || axis > 2) {
         if (!rec.warned)
-          log_line("physics", "capsule on \"" + object_path(&c.object()) + "\" has direction " +
-                                  std::to_string(axis) + "; use 0, 1 or 2 (X, Y, Z). Using Y");
+          log_line("physics", "capsule on \"" + object_path(&c.object()) + "\" has direction " + std::to_string(axis) +
+                                  "; use 0, 1 or 2 (X, Y, Z). Using Y");
         rec.warned = true;
         axis = 1;
       }
@@ -195,8 +195,7 @@ ShapeKey shape_key(ColliderRec& rec) {
 
 std::unique_ptr<btCollisionShape> make_shape(const ShapeKey& k) {
   switch (k.kind) {
-    case Collider::Kind::Sphere:
-      return std::make_unique<btSphereShape>(std::max(k.a, kMinSize));
+    case Collider::Kind::Sphere: return std::make_unique<btSphereShape>(std::max(k.a, kMinSize));
     case Collider::Kind::Box:
       return std::make_unique<btBoxShape>(
           btVector3(std::max(k.a, kMinSize), std::max(k.b, kMinSize), std::max(k.c, kMinSize)) * 0.5f);
@@ -298,11 +297,11 @@ struct PhysicsWorld::Impl {
   std::unique_ptr<StepWorld> dyn;
   btVector3 gravity{0, -9.81f, 0};
 
-  std::vector<std::unique_ptr<BodyRec>> bodies;       // registration order
+  std::vector<std::unique_ptr<BodyRec>> bodies;  // registration order
   std::vector<std::unique_ptr<ColliderRec>> colliders;
   uint64_t next_id = 1;
   std::vector<std::pair<uint64_t, uint64_t>> touching;  // collider pairs in contact after the last step, sorted
-  std::vector<PairContact> touches;  // the step's contacts (kept for its capacity)
+  std::vector<PairContact> touches;                     // the step's contacts (kept for its capacity)
 
   mutable const TypeInfo* body_type = nullptr;  // Rigidbody's registry entry, once there is one
   Impl() { make_world(); }
@@ -455,7 +454,8 @@ BodyRec* PhysicsWorld::Impl::owner_of(const Object& o) const {
   for (const Object* a = &o; a; a = a->parent())
     for (const auto& c : a->components()) {
       const TypeInfo* t = c->type();
-      const bool body = t && body_type ? t == body_type && typeid(*c) == typeid(Rigidbody) : typeid(*c) == typeid(Rigidbody);
+      const bool body = t && body_type ? t == body_type && typeid(*c) == typeid(Rigidbody)
+                                       : typeid(*c) == typeid(Rigidbody);
       if (body && !c->doomed())
         if (BodyRec* rec = static_cast<Rigidbody*>(c.get())->rec_) return rec;
     }
@@ -470,8 +470,10 @@ void PhysicsWorld::Impl::unplace(BodyRec& b) {
 
 void PhysicsWorld::Impl::apply_factors(BodyRec& b) {
   const int m = b.comp->constraints();
-  b.body->setLinearFactor(btVector3(m & kFreezePositionX ? 0 : 1, m & kFreezePositionY ? 0 : 1, m & kFreezePositionZ ? 0 : 1));
-  b.body->setAngularFactor(btVector3(m & kFreezeRotationX ? 0 : 1, m & kFreezeRotationY ? 0 : 1, m & kFreezeRotationZ ? 0 : 1));
+  b.body->setLinearFactor(
+      btVector3(m & kFreezePositionX ? 0 : 1, m & kFreezePositionY ? 0 : 1, m & kFreezePositionZ ? 0 : 1));
+  b.body->setAngularFactor(
+      btVector3(m & kFreezeRotationX ? 0 : 1, m & kFreezeRotationY ? 0 : 1, m & kFreezeRotationZ ? 0 : 1));
   b.body->setLinearVelocity(bt(mask_linear(vec(b.body->getLinearVelocity()), m)));
   b.body->setAngularVelocity(bt(mask_angular(vec(b.body->getAngularVelocity()), m)));
 }
@@ -764,13 +766,14 @@ void PhysicsWorld::Impl::step(float dt) {
       ColliderRec* a = swap ? c1 : c0;
       ColliderRec* b = swap ? c0 : c1;
       hits.push_back(PairContact{std::make_pair(a->id, b->id), a, b,
-                           vec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f),
-                           vec(swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB)});
+                                 vec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f),
+                                 vec(swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB)});
     }
   }
   // By pair, the first found of each pair kept.
   std::stable_sort(hits.begin(), hits.end(), [](const PairContact& x, const PairContact& y) { return x.key < y.key; });
-  hits.erase(std::unique(hits.begin(), hits.end(), [](const PairContact& x, const PairContact& y) { return x.key == y.key; }),
+  hits.erase(std::unique(hits.begin(), hits.end(),
+                         [](const PairContact& x, const PairContact& y) { return x.key == y.key; }),
              hits.end());
   std::vector<ContactEvent> fresh;
   for (const PairContact& h : hits) {
@@ -843,9 +846,7 @@ void Rigidbody::set_velocity(Vec3 v) {
   if (rec_) rec_->body->setLinearVelocity(bt(v));
 }
 
-Vec3 Rigidbody::angular_velocity() const {
-  return rec_ ? vec(rec_->body->getAngularVelocity()) : angular_velocity_;
-}
+Vec3 Rigidbody::angular_velocity() const { return rec_ ? vec(rec_->body->getAngularVelocity()) : angular_velocity_; }
 
 void Rigidbody::set_angular_velocity(Vec3 w) {
   w = mask_angular(w, constraints_);

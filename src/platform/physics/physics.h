@@ -103,11 +103,11 @@ class Rigidbody final : public Component {
   static void describe(TypeBuilder<Rigidbody>& t);
 
   Vec3 velocity() const;
-  void set_velocity(Vec3 v);  // frozen position axes are kept at zero
+  void set_velocity(Vec3 v);      // frozen position axes are kept at zero
   Vec3 angular_velocity() const;  // radians per second, world axes
   void set_angular_velocity(Vec3 w);
-  void add_velocity_change(Vec3 dv);  // an impulse that ignores mass
-  void add_force(Vec3 f);             // for the next step only
+  void add_velocity_change(Vec3 dv);                // an impulse that ignores mass
+  void add_force(Vec3 f);                           // for the next step only
   int constraints() const { return constraints_; }  // kFreeze... bits
   void set_constraints(int mask);
   // Places the body (its object) at a world position; it keeps its velocity.

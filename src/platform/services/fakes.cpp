@@ -130,11 +130,9 @@ void FakeVideoAds::show_direct_play() {
 void FakeNotifications::schedule(const Notification& n) {
   log_.record("notifications.schedule",
               {call_arg("id", static_cast<std::int64_t>(n.id)), call_arg("delay", n.delay_seconds),
-               call_arg("title", n.title), call_arg("message", n.message),
-               call_arg("ticker", n.ticker), call_arg("sound", n.sound),
-               call_arg("vibrate", n.vibrate), call_arg("lights", n.lights),
-               call_arg("small_icon", n.small_icon),
-               call_arg("small_icon_color", n.small_icon_color),
+               call_arg("title", n.title), call_arg("message", n.message), call_arg("ticker", n.ticker),
+               call_arg("sound", n.sound), call_arg("vibrate", n.vibrate), call_arg("lights", n.lights),
+               call_arg("small_icon", n.small_icon), call_arg("small_icon_color", n.small_icon_color),
                call_arg("large_icon", n.large_icon)});
   pending_.push_back(n);
 }
@@ -144,19 +142,13 @@ void FakeNotifications::cancel_all() {
   pending_.clear();
 }
 
-void FakeShareSheet::open(const std::string& caption, const std::string& link,
-                          const std::string& image_path) {
-  log_.record("share.open",
-              {call_arg("caption", caption), call_arg("link", link), call_arg("image", image_path)});
+void FakeShareSheet::open(const std::string& caption, const std::string& link, const std::string& image_path) {
+  log_.record("share.open", {call_arg("caption", caption), call_arg("link", link), call_arg("image", image_path)});
 }
 
-void FakeBrowser::open(const std::string& url) {
-  log_.record("browser.open", {call_arg("url", url)});
-}
+void FakeBrowser::open(const std::string& url) { log_.record("browser.open", {call_arg("url", url)}); }
 
-void FakeBrowser::open_file(const std::string& path) {
-  log_.record("browser.open_file", {call_arg("path", path)});
-}
+void FakeBrowser::open_file(const std::string& path) { log_.record("browser.open_file", {call_arg("path", path)}); }
 
 // --- scene fade ---
 
@@ -188,8 +180,7 @@ void FakeSceneFade::load(const std::string& scene) {
 // --- cloud query ---
 
 void FakeCloudQuery::find(const CloudQueryRequest& query, Done done) {
-  log_.record("cloud.query", {call_arg("class", query.class_name),
-                              call_arg("order_desc", query.descending_by),
+  log_.record("cloud.query", {call_arg("class", query.class_name), call_arg("order_desc", query.descending_by),
                               call_arg("limit", query.limit)});
   queries_.push_back({query, std::move(done)});
 }

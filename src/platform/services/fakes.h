@@ -122,8 +122,7 @@ class FakeNotifications final : public Notifications {
 class FakeShareSheet final : public ShareSheet {
  public:
   explicit FakeShareSheet(ServiceLog& log) : log_(log) {}
-  void open(const std::string& caption, const std::string& link,
-            const std::string& image_path) override;
+  void open(const std::string& caption, const std::string& link, const std::string& image_path) override;
 
  private:
   ServiceLog& log_;

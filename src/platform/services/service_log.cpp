@@ -52,24 +52,18 @@ void append_quoted(std::string& out, std::string_view v) {
 std::string format_float(float value) { return shortest(value); }
 std::string format_double(double value) { return shortest(value); }
 
-ServiceArg call_arg(std::string name, std::string_view value) {
-  return {std::move(name), std::string(value)};
-}
+ServiceArg call_arg(std::string name, std::string_view value) { return {std::move(name), std::string(value)}; }
 ServiceArg call_arg(std::string name, const char* value) {
   return {std::move(name), value ? std::string(value) : std::string()};
 }
-ServiceArg call_arg(std::string name, std::int64_t value) {
-  return {std::move(name), std::to_string(value)};
-}
+ServiceArg call_arg(std::string name, std::int64_t value) { return {std::move(name), std::to_string(value)}; }
 ServiceArg call_arg(std::string name, int value) { return {std::move(name), std::to_string(value)}; }
-ServiceArg call_arg(std::string name, bool value) {
-  return {std::move(name), value ? "true" : "false"};
-}
+ServiceArg call_arg(std::string name, bool value) { return {std::move(name), value ? "true" : "false"}; }
 ServiceArg call_arg(std::string name, float value) { return {std::move(name), shortest(value)}; }
 ServiceArg call_arg(std::string name, double value) { return {std::move(name), shortest(value)}; }
 ServiceArg call_arg(std::string name, Color value) {
-  return {std::move(name), shortest(value.r) + "," + shortest(value.g) + "," + shortest(value.b) +
-                               "," + shortest(value.a)};
+  return {std::move(name),
+          shortest(value.r) + "," + shortest(value.g) + "," + shortest(value.b) + "," + shortest(value.a)};
 }
 
 std::string ServiceCall::arg(std::string_view name) const {

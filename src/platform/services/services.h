@@ -100,8 +100,7 @@ class Notifications {
 class ShareSheet {
  public:
   virtual ~ShareSheet() = default;
-  virtual void open(const std::string& caption, const std::string& link,
-                    const std::string& image_path) = 0;
+  virtual void open(const std::string& caption, const std::string& link, const std::string& image_path) = 0;
 };
 
 class Browser {
@@ -214,8 +213,8 @@ struct Services {
 
   // True when every service is set.
   bool complete() const {
-    return ads && ads2 && video && notifications && share && browser && fade && cloud && language &&
-           reachability && multitouch && capture && settings;
+    return ads && ads2 && video && notifications && share && browser && fade && cloud && language && reachability &&
+           multitouch && capture && settings;
   }
 };
 

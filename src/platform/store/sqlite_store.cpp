@@ -94,9 +94,7 @@ std::string local_stamp(const char* format, std::time_t t) {
   return std::strftime(buf, sizeof buf, format, &lt) ? std::string(buf) : std::string("unknown");
 }
 
-std::string backup_path(const std::string& save, int n) {
-  return save + ".bak" + std::to_string(n);
-}
+std::string backup_path(const std::string& save, int n) { return save + ".bak" + std::to_string(n); }
 
 // ---- opening and checking -------------------------------------------------------
 
@@ -110,10 +108,8 @@ bool is_content_error(int rc) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
     case SQLITE_FORMAT:
-    case SQLITE_ERROR:
-      return true;
-    default:
-      return false;
+    case SQLITE_ERROR: return true;
+    default: return false;
   }
 }
 
@@ -133,8 +129,7 @@ int query_text(sqlite3* db, const char* sql, std::string* out) {
   out->clear();
   rc = sqlite3_step(st.s);
   if (rc == SQLITE_ROW) {
-    if (const unsigned char* t = sqlite3_column_text(st.s, 0))
-      *out = reinterpret_cast<const char*>(t);
+    if (const unsigned char* t = sqlite3_column_text(st.s, 0)) *out = reinterpret_cast<const char*>(t);
     while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
     }
   }
@@ -155,12 +150,12 @@ std::string describe(sqlite3* db, int rc) {
 struct SqliteStore::Impl {
   std::string path;
   sqlite3* db = nullptr;
-  sqlite3_stmt* put = nullptr;  // the one upsert, prepared once
+  sqlite3_stmt* put = nullptr;   // the one upsert, prepared once
   sqlite3_stmt* note = nullptr;  // the history's insert
   MemoryStore cache;
   std::int64_t writes = 0;
   std::set<std::string, std::less<>> unsaved;  // keys whose value is not in the file yet
-  std::size_t journal_saved = 0;  // the cache's history rows before this one are in the file
+  std::size_t journal_saved = 0;               // the cache's history rows before this one are in the file
 
   int depth = 0;                        // open groups
   bool group_failed = false;            // a write of the open group failed: try no more
@@ -242,12 +237,10 @@ bool load_row(sqlite3_stmt* st, MemoryStore& cache) {
     case kTypeString: {
       if (vtype != SQLITE_TEXT) return false;
       const auto* s = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
-      cache.set_string(key,
-                       std::string_view(s, static_cast<std::size_t>(sqlite3_column_bytes(st, 2))));
+      cache.set_string(key, std::string_view(s, static_cast<std::size_t>(sqlite3_column_bytes(st, 2))));
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -267,8 +260,8 @@ bool SqliteStore::Impl::load(std::string* why, int* rc_out) {
     return false;
   }
   if (skipped > 0) {
-    log_line("store", std::to_string(skipped) + " value(s) in " + path +
-                          " have a type the game does not know and were skipped");
+    log_line("store",
+             std::to_string(skipped) + " value(s) in " + path + " have a type the game does not know and were skipped");
   }
   return load_journal(why, rc_out);
 }
@@ -365,7 +358,8 @@ OpenResult SqliteStore::Impl::open_db(std::string* why) {
   if ((rc = query_text(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'", &tables)) != SQLITE_OK) {
     return fail("reading its tables", rc);
   }
-  if (tables != "0" && sqlite3_exec(db, "SELECT key, type, value FROM prefs LIMIT 0", nullptr, nullptr, nullptr) != SQLITE_OK) {
+  if (tables != "0" &&
+      sqlite3_exec(db, "SELECT key, type, value FROM prefs LIMIT 0", nullptr, nullptr, nullptr) != SQLITE_OK) {
     *why = "it holds another program's data, not a save of this game";
     close_db();
     return OpenResult::Unusable;
@@ -393,19 +387,18 @@ OpenResult SqliteStore::Impl::open_db(std::string* why) {
                     "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
                     nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail("creating the table", rc);
-  rc = sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS journal (at INTEGER, kind TEXT, value REAL, detail TEXT)",
-                    nullptr, nullptr, nullptr);
+  rc = sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS journal (at INTEGER, kind TEXT, value REAL, detail TEXT)", nullptr,
+                    nullptr, nullptr);
   if (rc != SQLITE_OK) return fail("creating the history", rc);
   if (!load(why, &rc)) {
     open_rc = rc;
     close_db();
     return is_content_error(rc) ? OpenResult::Damaged : OpenResult::Unusable;
   }
-  rc = sqlite3_prepare_v3(
-      db,
-      "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
-      "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
-      -1, SQLITE_PREPARE_PERSISTENT, &put, nullptr);
+  rc = sqlite3_prepare_v3(db,
+                          "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
+                          "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                          -1, SQLITE_PREPARE_PERSISTENT, &put, nullptr);
   if (rc != SQLITE_OK) return fail("preparing the write", rc);
   rc = sqlite3_prepare_v3(db, "INSERT INTO journal (at, kind, value, detail) VALUES (?1, ?2, ?3, ?4)", -1,
                           SQLITE_PREPARE_PERSISTENT, &note, nullptr);
@@ -418,8 +411,7 @@ OpenResult SqliteStore::Impl::open_db(std::string* why) {
 int SqliteStore::Impl::write(std::string_view key, int type, int i, float f, std::string_view s) {
   // A null data pointer would bind SQL NULL instead of an empty text.
   static const char kEmpty[] = "";
-  sqlite3_bind_text(put, 1, key.empty() ? kEmpty : key.data(), static_cast<int>(key.size()),
-                    SQLITE_STATIC);
+  sqlite3_bind_text(put, 1, key.empty() ? kEmpty : key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   sqlite3_bind_int(put, 2, type);
   if (type == kTypeInt) {
     sqlite3_bind_int(put, 3, i);
@@ -430,8 +422,7 @@ int SqliteStore::Impl::write(std::string_view key, int type, int i, float f, std
       sqlite3_bind_double(put, 3, static_cast<double>(f));
     }
   } else {
-    sqlite3_bind_text(put, 3, s.empty() ? kEmpty : s.data(), static_cast<int>(s.size()),
-                      SQLITE_STATIC);
+    sqlite3_bind_text(put, 3, s.empty() ? kEmpty : s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
   }
   errno = 0;  // so a failure's reason is this write's own
   const int rc = sqlite3_step(put);
@@ -450,10 +441,8 @@ bool can_only_read(int rc) {
     case SQLITE_READONLY:
     case SQLITE_FULL:
     case SQLITE_IOERR:
-    case SQLITE_PERM:
-      return true;
-    default:
-      return false;
+    case SQLITE_PERM: return true;
+    default: return false;
   }
 }
 
@@ -484,8 +473,7 @@ void SqliteStore::Impl::failed(int rc) {
   failing = true;
   log_line("store", "could not save to " + path + " (" + describe(db, rc) +
                         "); the game keeps its progress for this session and tries again at each change");
-  problem = "Progress cannot be saved: " + reason_for_player(rc, sys) + " (" + path +
-            "). The game keeps trying.";
+  problem = "Progress cannot be saved: " + reason_for_player(rc, sys) + " (" + path + "). The game keeps trying.";
 }
 
 void SqliteStore::Impl::saved() {
@@ -640,8 +628,7 @@ void SqliteStore::Impl::end() {
 // A failed write keeps the value in the cache and its key in `unsaved`; the next
 // change writes it again together with everything else unsaved, in one transaction,
 // so a disk that was full and is not any more catches up without splitting a group.
-void SqliteStore::Impl::write_changed(std::string_view key, int type, int i, float f,
-                                      std::string_view s) {
+void SqliteStore::Impl::write_changed(std::string_view key, int type, int i, float f, std::string_view s) {
   if (db == nullptr) {
     if (read_only) {
       unsaved.emplace(key);
@@ -712,8 +699,8 @@ std::optional<std::string> move_aside(const std::string& path, const WallClock* 
   std::string stamp = local_stamp("%Y%m%d-%H%M%S", std::time(nullptr));
   if (clock != nullptr) {
     const std::string iso = format_iso(clock->now());  // YYYY-MM-DDTHH:MM:SS
-    stamp = iso.substr(0, 4) + iso.substr(5, 2) + iso.substr(8, 2) + "-" + iso.substr(11, 2) +
-            iso.substr(14, 2) + iso.substr(17, 2);
+    stamp = iso.substr(0, 4) + iso.substr(5, 2) + iso.substr(8, 2) + "-" + iso.substr(11, 2) + iso.substr(14, 2) +
+            iso.substr(17, 2);
   }
   const std::string base = path + "." + what + "-" + stamp;
   for (int n = 1; n < 1000; ++n) {
@@ -810,7 +797,8 @@ void SqliteStore::Impl::replace_lost_file() {
   begin();
   end();
   if (unsaved.empty() && !was_lost) {
-    const std::string line = "The save file " + path + " was removed while the game was running; a new one holds all your progress.";
+    const std::string line = "The save file " + path +
+                             " was removed while the game was running; a new one holds all your progress.";
     log_line("store", line);
     problem = line;
   }
@@ -819,8 +807,7 @@ void SqliteStore::Impl::replace_lost_file() {
 SqliteStore::SqliteStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SqliteStore::~SqliteStore() = default;
 
-std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::string* notice,
-                                               const WallClock* clock) {
+std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::string* notice, const WallClock* clock) {
   auto impl = std::make_unique<Impl>();
   impl->path = path;
   impl->clock = clock;
@@ -838,8 +825,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::str
     damage = why;
     const std::optional<std::string> aside = move_aside(path, clock);
     if (!aside) {
-      said = "Your save at " + path +
-             " is damaged and could not be moved aside, so this session will not be saved.";
+      said = "Your save at " + path + " is damaged and could not be moved aside, so this session will not be saved.";
     } else {
       std::string restored_from;
       for (int n = 1; n <= kBackups && restored_from.empty(); ++n) {
@@ -860,8 +846,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::str
         said = "Your save was damaged; it was moved to " + *aside +
                ", and no good backup was found, so the game starts afresh.";
       } else {
-        said = "Your save was damaged; it was moved to " + *aside +
-               ", and a new save could not be made (" + why +
+        said = "Your save was damaged; it was moved to " + *aside + ", and a new save could not be made (" + why +
                "), so this session will not be saved.";
       }
     }
@@ -881,8 +866,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::str
              "), so this session will not be saved.";
     }
   } else if (r == OpenResult::Unusable) {
-    said = "Your save at " + path + " could not be opened (" + why +
-           "), so this session will not be saved.";
+    said = "Your save at " + path + " could not be opened (" + why + "), so this session will not be saved.";
   }
   if (r == OpenResult::Damaged && !said.empty()) said += " (What was wrong: " + damage + ".)";
   if (impl->db == nullptr && !impl->read_only) impl->cache = MemoryStore();  // run from memory, from nothing
@@ -895,9 +879,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::str
 
 int SqliteStore::get_int(std::string_view key) const { return impl_->cache.get_int(key); }
 float SqliteStore::get_float(std::string_view key) const { return impl_->cache.get_float(key); }
-std::string SqliteStore::get_string(std::string_view key) const {
-  return impl_->cache.get_string(key);
-}
+std::string SqliteStore::get_string(std::string_view key) const { return impl_->cache.get_string(key); }
 bool SqliteStore::has(std::string_view key) const { return impl_->cache.has(key); }
 std::vector<PrefEntry> SqliteStore::entries() const { return impl_->cache.entries(); }
 
@@ -995,8 +977,7 @@ void SqliteStore::close_clean() {
     if (exists(from)) ::rename(from.c_str(), backup_path(m.path, n + 1).c_str());
   }
   if (::rename(fresh.c_str(), backup_path(m.path, 1).c_str()) != 0) {
-    log_line("store",
-             "could not put the backup of " + m.path + " in place: " + std::strerror(errno));
+    log_line("store", "could not put the backup of " + m.path + " in place: " + std::strerror(errno));
   }
   fsync_path(parent_dir(m.path), true);
 }

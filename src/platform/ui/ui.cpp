@@ -252,11 +252,11 @@ struct NamedAnchor {
   float x0, y0, x1, y1;
 };
 constexpr NamedAnchor kAnchors[] = {
-    {"top_left", 0, 1, 0, 1},       {"top", 0.5f, 1, 0.5f, 1},       {"top_right", 1, 1, 1, 1},
-    {"left", 0, 0.5f, 0, 0.5f},     {"center", 0.5f, 0.5f, 0.5f, 0.5f}, {"right", 1, 0.5f, 1, 0.5f},
-    {"bottom_left", 0, 0, 0, 0},    {"bottom", 0.5f, 0, 0.5f, 0},    {"bottom_right", 1, 0, 1, 0},
-    {"stretch", 0, 0, 1, 1},        {"stretch_top", 0, 1, 1, 1},     {"stretch_bottom", 0, 0, 1, 0},
-    {"stretch_x", 0, 0.5f, 1, 0.5f}, {"stretch_left", 0, 0, 0, 1},   {"stretch_right", 1, 0, 1, 1},
+    {"top_left", 0, 1, 0, 1},        {"top", 0.5f, 1, 0.5f, 1},          {"top_right", 1, 1, 1, 1},
+    {"left", 0, 0.5f, 0, 0.5f},      {"center", 0.5f, 0.5f, 0.5f, 0.5f}, {"right", 1, 0.5f, 1, 0.5f},
+    {"bottom_left", 0, 0, 0, 0},     {"bottom", 0.5f, 0, 0.5f, 0},       {"bottom_right", 1, 0, 1, 0},
+    {"stretch", 0, 0, 1, 1},         {"stretch_top", 0, 1, 1, 1},        {"stretch_bottom", 0, 0, 1, 0},
+    {"stretch_x", 0, 0.5f, 1, 0.5f}, {"stretch_left", 0, 0, 0, 1},       {"stretch_right", 1, 0, 1, 1},
     {"stretch_y", 0.5f, 0, 0.5f, 1},
 };
 
@@ -312,13 +312,20 @@ Box canvas_box(const World& world, const Canvas& canvas) {
 }
 
 bool element_size(const Object& o, Vec2& size) {
-  if (auto* b = present<Button>(o)) size = b->size;
-  else if (auto* t = present<TextInput>(o)) size = t->size;
-  else if (auto* p = present<Panel>(o)) size = p->size;
-  else if (auto* i = present<Image>(o)) size = i->size;
-  else if (auto* bar = present<Bar>(o)) size = bar->dimensions;
-  else if (auto* l = present<Label>(o)) size = l->size;
-  else return false;
+  if (auto* b = present<Button>(o))
+    size = b->size;
+  else if (auto* t = present<TextInput>(o))
+    size = t->size;
+  else if (auto* p = present<Panel>(o))
+    size = p->size;
+  else if (auto* i = present<Image>(o))
+    size = i->size;
+  else if (auto* bar = present<Bar>(o))
+    size = bar->dimensions;
+  else if (auto* l = present<Label>(o))
+    size = l->size;
+  else
+    return false;
   return true;
 }
 
@@ -362,8 +369,10 @@ void fit_window(const Object& o, Placed& out) {
   all = Box{centre + (all.lo - centre) * k, centre + (all.hi - centre) * k};
   Vec2 shift(0, 0);
   for (int i = 0; i < 2; ++i) {
-    if (all.lo[i] < area.lo[i]) shift[i] = area.lo[i] - all.lo[i];
-    else if (all.hi[i] > area.hi[i]) shift[i] = area.hi[i] - all.hi[i];
+    if (all.lo[i] < area.lo[i])
+      shift[i] = area.lo[i] - all.lo[i];
+    else if (all.hi[i] > area.hi[i])
+      shift[i] = area.hi[i] - all.hi[i];
   }
   const Vec2 half = out.box.size() * 0.5f * k;
   out.box = Box{centre + shift - half, centre + shift + half};
@@ -454,7 +463,7 @@ namespace ui {
 namespace {
 
 struct Walk {
-  Vec2 point;          // in the canvas's pixels
+  Vec2 point;  // in the canvas's pixels
   Object* top = nullptr;
   const Object* veil = nullptr;  // the front modal window: what comes before it is under its veil
 };
@@ -462,8 +471,7 @@ struct Walk {
 // Whether the object catches the pointer at all: a Button, TextInput, Panel or Image
 // (and those come first in element_size, so its box is theirs).
 bool catches_pointer(const Object& o) {
-  return live_on(o.get<Button>()) || live_on(o.get<TextInput>()) || live_on(o.get<Panel>()) ||
-         live_on(o.get<Image>());
+  return live_on(o.get<Button>()) || live_on(o.get<TextInput>()) || live_on(o.get<Panel>()) || live_on(o.get<Image>());
 }
 
 // Tree order is draw order, so the last element that covers the point is on top.

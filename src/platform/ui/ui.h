@@ -131,7 +131,7 @@ class Button : public Component {
 class Bar : public Component {
  public:
   Vec2 dimensions{300, 24};
-  Color color{1.0f, 0.835f, 0.31f, 1};           // gold fill
+  Color color{1.0f, 0.835f, 0.31f, 1};  // gold fill
   Color background{0.043f, 0.239f, 0.431f, 0.6f};
 
   float value() const { return clamp01(value_); }

@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "unit/content/content_fixture.h"
 #include "platform/core/world.h"
+#include "unit/content/content_fixture.h"
 
 namespace {
 
@@ -166,10 +166,12 @@ TEST(AnimatorEvents, AnEventNamingNoMethodOfItsObjectOrNoStateIsALoadError) {
   for (const Case& c : cases) {
     q::test::TempContent dir;
     dir.write("templates/shark.json", std::string(R"({"object": {"components": [
-        {"type": "Animator", "states": ["swim", "dead"], "events": [)") + c.event + R"(]}],
+        {"type": "Animator", "states": ["swim", "dead"], "events": [)") +
+                                          c.event + R"(]}],
         "children": [{"name": "ear", "components": [{"type": "EventEar"}]}]}})");
     dir.write("templates/whole.json", std::string(R"({"object": {"components": [{"type": "EventEar"},
-        {"type": "Animator", "states": ["swim", "dead"], "events": [)") + c.event + R"(]}]}})");
+        {"type": "Animator", "states": ["swim", "dead"], "events": [)") +
+                                          c.event + R"(]}]}})");
     q::ContentLibrary lib(dir.path());
     const std::vector<std::string> errors = lib.check_all();
     // The ear on a child never hears its parent's events.
@@ -201,7 +203,8 @@ TEST(AnimatorPoses, ADeclaredPoseNamingNoStateOrNoKnownPoseIsALoadError) {
   };
   const Case cases[] = {
       {R"("poses": {"dead": "dead", "swim": "lively"}, "parameter_poses": {"eat": "mouth"})", nullptr},
-      {R"("poses": {"dead": "belly_up"})", "field \"poses\": \"dead\": unknown pose \"belly_up\"; the poses are \"dead\""},
+      {R"("poses": {"dead": "belly_up"})",
+       "field \"poses\": \"dead\": unknown pose \"belly_up\"; the poses are \"dead\""},
       {R"("poses": {"dead": 1})", "field \"poses\": \"dead\": expected a pose"},
       {R"("poses": ["dead"])", "field \"poses\": expected {name: pose}"},
       {R"("poses": {"daed": "dead"})", "field \"poses\": no state \"daed\" in \"states\""},
@@ -211,7 +214,8 @@ TEST(AnimatorPoses, ADeclaredPoseNamingNoStateOrNoKnownPoseIsALoadError) {
     SCOPED_TRACE(c.fields);
     q::test::TempContent dir;
     dir.write("templates/shark.json", std::string(R"({"object": {"components": [{"type": "Animator",
-        "states": ["swim", "dead"], "parameters": ["eat"], )") + c.fields + "}]}}");
+        "states": ["swim", "dead"], "parameters": ["eat"], )") +
+                                          c.fields + "}]}}");
     q::ContentLibrary lib(dir.path());
     const std::vector<std::string> errors = lib.check_all();
     if (!c.error) {

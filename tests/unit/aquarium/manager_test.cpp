@@ -154,8 +154,10 @@ TEST(Aquarium, LevelPicksTheBackgroundAndTheShark) {
     int level;
     const char* bg;
     const char* shark;
-  } cases[] = {{0, "bg1(Clone)", "k_01(Clone)"}, {1, "bg2(Clone)", "k_01(Clone)"},
-               {2, "bg3(Clone)", "k_02(Clone)"}, {3, "bg4(Clone)", "k_02(Clone)"}};
+  } cases[] = {{0, "bg1(Clone)", "k_01(Clone)"},
+               {1, "bg2(Clone)", "k_01(Clone)"},
+               {2, "bg3(Clone)", "k_02(Clone)"},
+               {3, "bg4(Clone)", "k_02(Clone)"}};
   for (const Case& c : cases) {
     Aquarium a;
     a.finished_save(TimeSpan::from_seconds(60), TimeSpan::from_seconds(30), c.level, 300);

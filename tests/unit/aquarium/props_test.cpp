@@ -38,8 +38,9 @@ TEST_F(Props, BoughtMarksFollowTheRecord) {
   marks[8]->set_active(false);  // bg5's pair, which a negative flag leaves alone
   marks[9]->set_active(false);
   bg_hyouji* b = list.add<bg_hyouji>();
-  Ref<Object>* pairs[] = {&b->k_1, &b->k_1_2, &b->k_2, &b->k_2_2, &b->k_3, &b->k_3_2, &b->k_4, &b->k_4_2, &b->k_5,
-                          &b->k_5_2, &b->k_6, &b->k_6_2, &b->k_7, &b->k_7_2, &b->k_8, &b->k_8_2, &b->k_9, &b->k_9_2};
+  Ref<Object>* pairs[] = {&b->k_1, &b->k_1_2, &b->k_2, &b->k_2_2, &b->k_3, &b->k_3_2,
+                          &b->k_4, &b->k_4_2, &b->k_5, &b->k_5_2, &b->k_6, &b->k_6_2,
+                          &b->k_7, &b->k_7_2, &b->k_8, &b->k_8_2, &b->k_9, &b->k_9_2};
   for (int i = 0; i < 18; ++i) *pairs[i] = marks[i]->ref();
   a.frames(1);
   EXPECT_TRUE(b->k_3->active_self());
@@ -54,7 +55,7 @@ TEST_F(Props, BoughtMarksFollowTheRecord) {
     int flag;
     bool price_shown, mark_shown;
   } cases[] = {{"kura2n", 0, true, false}, {"kura2n", 1, false, true}, {"kura2n", 2, false, true},
-               {"kura8n", 2, false, true},  {"kura9n", 2, true, true},  {"kura2", 1, true, true}};
+               {"kura8n", 2, false, true}, {"kura9n", 2, true, true},  {"kura2", 1, true, true}};
   for (const Case& c : cases) {
     *s.kurage_pn(2) = *s.kurage_pn(8) = *s.kurage_pn(9) = c.flag;
     Object& button = make(c.name);

@@ -32,9 +32,9 @@ Prompt make_prompt(Aquarium& a, const std::string& button_name) {
 TEST(TutorialPrompt, EveryButtonSoundsAndClosesItsPanelAndTheNamedOnesMoveOn) {
   struct Case {
     const char* name;
-    int tutorial_after;     // -1: unchanged
-    bool panel_hides;       // deactivated 0.5 s later
-    int stored_tutorial;    // what the store holds afterwards
+    int tutorial_after;   // -1: unchanged
+    bool panel_hides;     // deactivated 0.5 s later
+    int stored_tutorial;  // what the store holds afterwards
     const char* scene_after;
   } cases[] = {
       {"tu1", 1, true, 0, "main_s"},

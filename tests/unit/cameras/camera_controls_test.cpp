@@ -76,8 +76,8 @@ TEST(CameraControls, NearFarButtonSwitchesUnlessLocked) {
     bool lock, lock2;
     bool switches;
   } cases[] = {
-      {"free", 100, false, false, true},     {"window open", 100, true, false, false},
-      {"panel open", 100, false, true, false}, {"tutorial step 4", 4, false, false, false},
+      {"free", 100, false, false, true},          {"window open", 100, true, false, false},
+      {"panel open", 100, false, true, false},    {"tutorial step 4", 4, false, false, false},
       {"tutorial step 5", 5, false, false, true},
   };
   for (const Case& c : cases) {

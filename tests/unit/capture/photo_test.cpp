@@ -79,7 +79,8 @@ TEST_F(Photo, AShotThatNeverLandsGivesTheButtonBackAfterFiveSeconds) {
 
 TEST_F(Photo, NamesUseTheTwentyFourHourClockAndNeverOverwrite) {
   // 13:05:09 in the afternoon.
-  a.shift_clock(TimeSpan::from_seconds(4 * 3600 + 5 * 60 + 9) - TimeSpan::from_ticks(a.clock.now().ticks() % kTicksPerSecond));
+  a.shift_clock(TimeSpan::from_seconds(4 * 3600 + 5 * 60 + 9) -
+                TimeSpan::from_ticks(a.clock.now().ticks() % kTicksPerSecond));
   const DateTime at = a.clock.now();
   shooter().Shoot();
   a.frames(3);

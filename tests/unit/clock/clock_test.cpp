@@ -60,10 +60,9 @@ TEST(DateTime, CivilRoundTripEveryDay) {
       for (int d = 1; d <= n; ++d, ++day_index) {
         const DateTime dt = DateTime::from_civil(y, m, d, 0, 0, 0);
         const DateTime noon = DateTime::from_ticks(day_index * kTicksPerDay + 12 * kTicksPerHour);
-        if (dt.ticks() != day_index * kTicksPerDay || noon.year() != y || noon.month() != m ||
-            noon.day() != d) {
-          ADD_FAILURE() << y << "-" << m << "-" << d << " ticks " << dt.ticks() << " reads back "
-                        << noon.year() << "-" << noon.month() << "-" << noon.day();
+        if (dt.ticks() != day_index * kTicksPerDay || noon.year() != y || noon.month() != m || noon.day() != d) {
+          ADD_FAILURE() << y << "-" << m << "-" << d << " ticks " << dt.ticks() << " reads back " << noon.year() << "-"
+                        << noon.month() << "-" << noon.day();
           ++failures;
         }
       }
@@ -121,8 +120,7 @@ TEST(DateTime, ParseIso) {
 
 TEST(DateTime, FormatCompact) {
   EXPECT_EQ(format_compact(DateTime::from_civil(2026, 1, 1, 9, 5, 7, 42)), "20260101090507042");
-  EXPECT_EQ(format_compact(DateTime::from_civil(1999, 12, 31, 23, 59, 58, 999)),
-            "19991231235958999");
+  EXPECT_EQ(format_compact(DateTime::from_civil(1999, 12, 31, 23, 59, 58, 999)), "19991231235958999");
   EXPECT_EQ(format_compact(DateTime::from_civil(2026, 7, 4, 15, 0, 0)).size(), 17u);
   EXPECT_EQ(format_compact(DateTime::from_civil(2026, 7, 4, 15, 0, 0)).substr(8, 2), "15");
 }
@@ -164,8 +162,7 @@ TEST(TimeSpan, PartsTruncateTowardZero) {
     EXPECT_LT(sp.seconds(), 60);
     EXPECT_GT(sp.milliseconds(), -1000);
     EXPECT_LT(sp.milliseconds(), 1000);
-    for (std::int64_t part :
-         {sp.days(), sp.hours(), sp.minutes(), sp.seconds(), sp.milliseconds()}) {
+    for (std::int64_t part : {sp.days(), sp.hours(), sp.minutes(), sp.seconds(), sp.milliseconds()}) {
       EXPECT_FALSE((t > 0 && part < 0) || (t < 0 && part > 0)) << part;
     }
   }
@@ -191,9 +188,8 @@ TEST(TimeSpan, FromSeconds) {
 }
 
 TEST(TickString, RoundTrip) {
-  const DateTime values[] = {
-      DateTime::min(), DateTime::max(), DateTime::from_civil(2026, 1, 1, 9, 0, 0),
-      DateTime::from_civil(2024, 2, 29, 0, 0, 0, 1) + TimeSpan::from_ticks(7)};
+  const DateTime values[] = {DateTime::min(), DateTime::max(), DateTime::from_civil(2026, 1, 1, 9, 0, 0),
+                             DateTime::from_civil(2024, 2, 29, 0, 0, 0, 1) + TimeSpan::from_ticks(7)};
   for (DateTime dt : values) EXPECT_EQ(parse_tick_string(to_tick_string(dt)), dt) << dt.ticks();
   EXPECT_EQ(to_tick_string(DateTime::from_civil(2026, 1, 1, 9, 0, 0)), "639028548000000000");
 
@@ -250,9 +246,8 @@ TEST(Clocks, SystemClockIsLocalNow) {
   const DateTime now = SystemClock().now();
   std::tm lt{};
   localtime_r(&before, &lt);
-  const DateTime expected =
-      DateTime::from_civil(lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday, lt.tm_hour, lt.tm_min,
-                           lt.tm_sec > 59 ? 59 : lt.tm_sec);
+  const DateTime expected = DateTime::from_civil(lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday, lt.tm_hour, lt.tm_min,
+                                                 lt.tm_sec > 59 ? 59 : lt.tm_sec);
   const TimeSpan diff = now - expected;
   EXPECT_GE(diff.ticks(), 0);
   EXPECT_LT(diff.whole_seconds(), 3);

@@ -60,8 +60,8 @@ TEST_P(ClockJump, FullnessAndGrowthReadSensibly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clocks, ClockJump,
-                         ::testing::Values(Visit{"BackADay", -1}, Visit{"BackAYear", -365},
-                                           Visit{"On600Days", 600}, Visit{"On100Years", 36525}),
+                         ::testing::Values(Visit{"BackADay", -1}, Visit{"BackAYear", -365}, Visit{"On600Days", 600},
+                                           Visit{"On100Years", 36525}),
                          [](const auto& i) { return std::string(i.param.what); });
 
 // Far forward on a grown shark that is still fed: the growth time holds at the end

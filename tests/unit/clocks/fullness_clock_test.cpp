@@ -14,13 +14,12 @@ TEST(FullnessClock, PercentIsTheWholeSecondsLeftTruncated) {
     double elapsed;
     int percent;
   } cases[] = {
-      {0, 100},          // full at the start
-      {1, 99},           // one second on: 99.9996 truncates
-      {2592, 99},        // exactly 99 % left
-      {2593, 98},
-      {256608, 1},       // 2592 s left
-      {256609, 0},       // below 2592 s left: dead
-      {400000, 0},       // long past: the remaining time stops at zero
+      {0, 100},                  // full at the start
+      {1, 99},                   // one second on: 99.9996 truncates
+      {2592, 99},                // exactly 99 % left
+      {2593, 98},  {256608, 1},  // 2592 s left
+      {256609, 0},               // below 2592 s left: dead
+      {400000, 0},               // long past: the remaining time stops at zero
   };
   for (const Case& c : cases) {
     Aquarium a;

@@ -24,7 +24,7 @@ TEST(GrowthFormulas, LengthAtTheWeeksAndBeyond) {
     double day;
     float l0, l1, lx;
   } cases[] = {
-      {0, 300.0f, 0.0f, 10000.0f},     {7, 2500.0f, 2500.0f, 10125.0f},  {14, 4700.0f, 5000.0f, 10250.0f},
+      {0, 300.0f, 0.0f, 10000.0f},      {7, 2500.0f, 2500.0f, 10125.0f},   {14, 4700.0f, 5000.0f, 10250.0f},
       {21, 6900.0f, 7500.0f, 10375.0f}, {28, 9100.0f, 10000.0f, 10500.0f},
   };
   for (const Case& c : cases) {
@@ -87,12 +87,8 @@ TEST(GrowthClock, FeedingSceneSharkGrowsOverFourWeeks) {
     int level;
     float length, size;
   } cases[] = {
-      {1, 0, 614, 0.0535714f},
-      {7, 1, 2500, 0.075f},
-      {14, 2, 5000, 0.1f},
-      {21, 3, 7500, 0.125f},
-      {27.99, 3, 9990, 0.15f},
-      {40, 3, 11000, 0.15f},
+      {1, 0, 614, 0.0535714f}, {7, 1, 2500, 0.075f},    {14, 2, 5000, 0.1f},
+      {21, 3, 7500, 0.125f},   {27.99, 3, 9990, 0.15f}, {40, 3, 11000, 0.15f},
   };
   for (const Case& c : cases) {
     Aquarium a;
@@ -116,7 +112,7 @@ TEST(GrowthClock, ScaleFallsAtTheLevelUpAndTheAquariumRebuildsOnce) {
   EXPECT_EQ(a.rec().state().j_lv, 0);
   EXPECT_LT(a.rec().state().taicyou_s, 0.5f);
   a.rec().state().b_rock = a.rec().state().b_rock2 = false;  // the growth popup's lock
-  a.run(1.0);                                // 7 days: 2500, level 1
+  a.run(1.0);                                                // 7 days: 2500, level 1
   EXPECT_EQ(a.rec().state().j_lv, 1);
   EXPECT_EQ(a.store.get_int("j_lv"), 1);
   EXPECT_EQ(a.rec().state().taicyou_s, 0.5f);

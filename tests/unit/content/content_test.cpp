@@ -9,10 +9,10 @@
 #include <functional>
 #include <map>
 
-#include "unit/content/content_fixture.h"
 #include "game/register.h"
 #include "platform/core/world.h"
 #include "platform/ui/ui.h"
+#include "unit/content/content_fixture.h"
 
 namespace {
 
@@ -99,13 +99,17 @@ TEST_F(ContentTest, BadFilesStopTheLoadWithOneLineAndBuildNothing) {
       {"malformed JSON",
        {{"scenes/s.json", R"({"objects": [{"name": "A",]})"}},
        {"scenes/s.json: not valid JSON", "line 1"}},
-      {"bad transform", {{"scenes/s.json", R"({"objects": [{"name": "A", "position": [1, 2]}]})"}},
+      {"bad transform",
+       {{"scenes/s.json", R"({"objects": [{"name": "A", "position": [1, 2]}]})"}},
        {"object \"A\", key \"position\": expected an array of 3 numbers"}},
-      {"bad anchor", {{"scenes/s.json", R"({"objects": [{"name": "A", "anchor": "upper_left"}]})"}},
+      {"bad anchor",
+       {{"scenes/s.json", R"({"objects": [{"name": "A", "anchor": "upper_left"}]})"}},
        {"object \"A\", key \"anchor\": expected one of top_left"}},
-      {"misspelt key", {{"scenes/s.json", R"({"objects": [{"name": "A", "compnents": []}]})"}},
+      {"misspelt key",
+       {{"scenes/s.json", R"({"objects": [{"name": "A", "compnents": []}]})"}},
        {"object \"A\", key \"compnents\": unknown key"}},
-      {"object without a name", {{"scenes/s.json", R"({"objects": [{"name": "A", "children": [{"tag": "x"}]}]})"}},
+      {"object without a name",
+       {{"scenes/s.json", R"({"objects": [{"name": "A", "children": [{"tag": "x"}]}]})"}},
        {"object \"A/#1\": expected a \"name\""}},
       {"wrong top level", {{"scenes/s.json", R"({"object": {"name": "A"}})"}}, {"expected {\"objects\": [...]}"}},
       {"instance of a missing template",
@@ -127,10 +131,12 @@ TEST_F(ContentTest, BadFilesStopTheLoadWithOneLineAndBuildNothing) {
        {"templates/t.json: object \"t/in\", component \"test_probe\", field \"count\": expected a whole number",
         "(instanced at", "scenes/s.json: object \"W\")"}},
       {"whole number out of range",
-       {{"scenes/s.json", R"({"objects": [{"name": "A", "components": [{"type": "test_probe", "count": 3000000000}]}]})"}},
+       {{"scenes/s.json",
+         R"({"objects": [{"name": "A", "components": [{"type": "test_probe", "count": 3000000000}]}]})"}},
        {"object \"A\", component \"test_probe\", field \"count\": a whole number out of range"}},
       {"whole number out of range below",
-       {{"scenes/s.json", R"({"objects": [{"name": "A", "components": [{"type": "test_probe", "count": -2147483649}]}]})"}},
+       {{"scenes/s.json",
+         R"({"objects": [{"name": "A", "components": [{"type": "test_probe", "count": -2147483649}]}]})"}},
        {"field \"count\": a whole number out of range"}},
       {"whole number past 64 bits",
        {{"scenes/s.json",
@@ -304,9 +310,7 @@ TEST_F(ContentTest, VariantsOverrideTheirTemplateAndPathsResolveWhereTheyAreWrit
   q::Object* w = world.find("W");
   q::Object* plain = world.find("rig");
   ASSERT_TRUE(w && plain);
-  auto probe = [](q::Object* o, size_t i = 0) {
-    return static_cast<Probe*>(o->components().at(i).get());
-  };
+  auto probe = [](q::Object* o, size_t i = 0) { return static_cast<Probe*>(o->components().at(i).get()); };
   // The variant's own values win, down the chain of templates.
   EXPECT_EQ(probe(w)->count, 7);
   EXPECT_EQ(probe(w)->target.get(), w->child("surface"));
@@ -341,8 +345,8 @@ TEST_F(ContentTest, AllCreationStepsOfASceneRunBeforeAnyFirstFrameStep) {
   // References are bound before the first hook runs.
   EXPECT_THAT(journal(), ::testing::ElementsAre("create a target=R2/kid", "create b", "create c"));
   world.frame(1 / 60.0f);
-  EXPECT_THAT(journal(), ::testing::ElementsAre("create a target=R2/kid", "create b", "create c", "start a",
-                                                "start b", "start c"));
+  EXPECT_THAT(journal(), ::testing::ElementsAre("create a target=R2/kid", "create b", "create c", "start a", "start b",
+                                                "start c"));
   journal().clear();
   world.objects().back()->set_active(true);
   world.frame(1 / 60.0f);
@@ -368,7 +372,8 @@ TEST_F(ContentTest, CheckAllReportsEveryBadFileWithoutLogging) {
   q::ContentLibrary l(dir.path());
   auto errors = l.check_all();
   ASSERT_EQ(errors.size(), 3u);
-  EXPECT_THAT(errors[0], HasSubstr("scenes/bad.json: object \"A\", component \"Label\", field \"text\": expected a string"));
+  EXPECT_THAT(errors[0],
+              HasSubstr("scenes/bad.json: object \"A\", component \"Label\", field \"text\": expected a string"));
   EXPECT_THAT(errors[1], HasSubstr("templates/worse.json: object \"worse\", component \"Missing\""));
   EXPECT_THAT(errors[2], HasSubstr("audio/clips.json: clip \"tap\": expected a \"length\""));
   EXPECT_TRUE(log.lines.empty());

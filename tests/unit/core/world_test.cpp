@@ -95,8 +95,8 @@ TEST_F(WorldTest, FrameHooksReachEveryOverrideInAttachmentOrderUntilDestroyed) {
   world.frame(0.02f);
   take();
   world.frame(0.02f);
-  EXPECT_EQ(take(), (std::vector<std::string>{"loud.physics", "last.physics", "loud.update", "last.update",
-                                              "loud.late", "last.late"}));
+  EXPECT_EQ(take(), (std::vector<std::string>{"loud.physics", "last.physics", "loud.update", "last.update", "loud.late",
+                                              "last.late"}));
 }
 
 // The world pose from the local transforms up the chain, worked out afresh.
@@ -114,14 +114,32 @@ TEST_F(WorldTest, WorldPosesFollowEveryChangeUpTheChain) {
   leaf.set_local_position({1, 2, 3});
   other.set_local_position({-4, 0, 1});
   const std::vector<std::pair<const char*, std::function<void()>>> changes = {
-      {"top moved", [&] { top.set_local_position({5, 0, -2}); }},
-      {"mid turned", [&] { mid.set_local_euler({0, 90, 0}); }},
-      {"top scaled", [&] { top.set_local_scale({2, 2, 2}); }},
-      {"leaf moved in the world", [&] { leaf.set_position({0, 1, 0}); }},
+      {"top moved",
+       [&] {
+         top.set_local_position({5, 0, -2});
+       }},
+      {"mid turned",
+       [&] {
+         mid.set_local_euler({0, 90, 0});
+       }},
+      {"top scaled",
+       [&] {
+         top.set_local_scale({2, 2, 2});
+       }},
+      {"leaf moved in the world",
+       [&] {
+         leaf.set_position({0, 1, 0});
+       }},
       {"leaf under another parent", [&] { leaf.set_parent(&other, false); }},
-      {"that parent turned", [&] { other.set_local_euler({30, 0, 0}); }},
+      {"that parent turned",
+       [&] {
+         other.set_local_euler({30, 0, 0});
+       }},
       {"leaf back, keeping its place", [&] { leaf.set_parent(&mid, true); }},
-      {"mid turned again", [&] { mid.set_local_euler({0, 45, 10}); }},
+      {"mid turned again",
+       [&] {
+         mid.set_local_euler({0, 45, 10});
+       }},
   };
   for (const auto& [what, change] : changes) {
     (void)leaf.position(), (void)leaf.rotation(), (void)leaf.lossy_scale();  // as a frame would read them

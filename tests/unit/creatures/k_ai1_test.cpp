@@ -74,9 +74,10 @@ TEST_F(Shark, ShowsOnlyTheLowestNumberedJellyfishInUse) {
   const std::array<Case, 3> cases = {{{{0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, 0},
                                       {{0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0}, 5},
                                       {{1, 0, 2, 0, 0, 0, 2, 0, 0, 0, 0, 2}, 3}}};
-  int* fields[12] = {&rec->state().kurage_pn[0], &rec->state().kurage_pn[1],  &rec->state().kurage_pn[2],  &rec->state().kurage_pn[3],
-                     &rec->state().kurage_pn[4], &rec->state().kurage_pn[5],  &rec->state().kurage_pn[6],  &rec->state().kurage_pn[7],
-                     &rec->state().kurage_pn[8], &rec->state().kurage_pn[9], &rec->state().kurage_pn[10], &rec->state().kurage_pn[11]};
+  int* fields[12] = {&rec->state().kurage_pn[0], &rec->state().kurage_pn[1],  &rec->state().kurage_pn[2],
+                     &rec->state().kurage_pn[3], &rec->state().kurage_pn[4],  &rec->state().kurage_pn[5],
+                     &rec->state().kurage_pn[6], &rec->state().kurage_pn[7],  &rec->state().kurage_pn[8],
+                     &rec->state().kurage_pn[9], &rec->state().kurage_pn[10], &rec->state().kurage_pn[11]};
   for (const Case& c : cases) {
     for (int i = 0; i < 12; ++i) *fields[i] = c.state[i];
     place_shark();
@@ -451,7 +452,8 @@ TEST_F(Shark, NearViewGlideEndsAtOneAndAHalfAndWandersAtFour) {
   run_to(6.0);
   mgr->master_tuch = true;
   const double t0 = w->time();
-  ai->tach(Vec3(1, -3, 2), 1, k_ai1::TapTarget::water, k_ai1::TapSpeed::normal);  // a tap through the second camera: a small heart
+  ai->tach(Vec3(1, -3, 2), 1, k_ai1::TapTarget::water,
+           k_ai1::TapSpeed::normal);  // a tap through the second camera: a small heart
   Object* heart = w->find("shark_heart(Clone)");
   ASSERT_NE(heart, nullptr);
   EXPECT_EQ(heart->local_scale(), Vec3(0.3f, 0.3f, 0.3f));

@@ -30,12 +30,22 @@ TEST_F(SharkEvents, EachMotionCallsItsEntryPointOnTheSharkBeforeItEnds) {
     const char* call;
   };
   const std::array<Wire, 16> wires = {{
-      {"yoro", "water4_s"},  {"yoro2", "water4_s"}, {"yoro3", "water4_s"},   // far view: splash, hold over
-      {"yoro4", "water4_s"}, {"yoro5", "water4_s"}, {"yoro6", "water4_s"},   // near view
-      {"yoro", "k_move_m_f"}, {"yoro", "k_move_m"},                         // the stroke stops, then comes back
-      {"yori", "water3_s"},  {"yori", "k_move_f2"}, {"yori_genkinai", "k_move_f2"},
-      {"swim", "water1_s"},  {"swim", "water2_s"},
-      {"jin_s_fw_genkinai", "mot1_t"}, {"genkinai", "mot2_f"}, {"mot3", "mot3_f"},
+      {"yoro", "water4_s"},
+      {"yoro2", "water4_s"},
+      {"yoro3", "water4_s"},  // far view: splash, hold over
+      {"yoro4", "water4_s"},
+      {"yoro5", "water4_s"},
+      {"yoro6", "water4_s"},  // near view
+      {"yoro", "k_move_m_f"},
+      {"yoro", "k_move_m"},  // the stroke stops, then comes back
+      {"yori", "water3_s"},
+      {"yori", "k_move_f2"},
+      {"yori_genkinai", "k_move_f2"},
+      {"swim", "water1_s"},
+      {"swim", "water2_s"},
+      {"jin_s_fw_genkinai", "mot1_t"},
+      {"genkinai", "mot2_f"},
+      {"mot3", "mot3_f"},
   }};
   for (const char* tmpl : {"k_01", "k_02", "esa_k_01", "esa_k_02"}) {
     SCOPED_TRACE(tmpl);
@@ -45,7 +55,8 @@ TEST_F(SharkEvents, EachMotionCallsItsEntryPointOnTheSharkBeforeItEnds) {
     ASSERT_NE(a, nullptr);
     const bool aquarium = o->get<k_ai1>() != nullptr;
     if (aquarium) {
-      for (const Wire& wire : wires) EXPECT_TRUE(has_event(*a, wire.state, wire.call)) << wire.state << " " << wire.call;
+      for (const Wire& wire : wires)
+        EXPECT_TRUE(has_event(*a, wire.state, wire.call)) << wire.state << " " << wire.call;
     }
     EXPECT_FALSE(a->events.empty());
     for (const AnimEvent& e : a->events) {

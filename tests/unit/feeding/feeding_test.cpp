@@ -130,7 +130,8 @@ TEST_F(Feeding, EveryPointOfTheScreenSteersOverTheWater) {
         const Ray r = view->screen_point_to_ray(Vec2(x, y));
         auto got = physics->raycast(r.origin, r.direction, 100);
         ASSERT_TRUE(got && got->object) << x << "," << y << " from " << at.x << "," << at.y;
-        ASSERT_EQ(got->object->tag(), "kin") << got->object->name() << " at " << x << "," << y << " from " << at.x << "," << at.y;
+        ASSERT_EQ(got->object->tag(), "kin")
+            << got->object->name() << " at " << x << "," << y << " from " << at.x << "," << at.y;
       }
   }
 }

@@ -26,18 +26,12 @@ struct Layer {
 
 const std::map<std::string, Layer>& layers() {
   static const std::map<std::string, Layer> m = {
-      {"platform", {0, "the engine layer"}},
-      {"state", {1, "the game state"}},
-      {"creatures", {2, "the behaviours"}},
-      {"clocks", {2, "the behaviours"}},
-      {"cameras", {2, "the behaviours"}},
-      {"feeding", {2, "the behaviours"}},
-      {"shop", {2, "the behaviours"}},
-      {"naming", {2, "the behaviours"}},
-      {"audio", {2, "the behaviours"}},
-      {"capture", {2, "the behaviours"}},
-      {"aquarium", {3, "the aquarium manager"}},
-      {"game", {4, "the game assembly"}},
+      {"platform", {0, "the engine layer"}},     {"state", {1, "the game state"}},
+      {"creatures", {2, "the behaviours"}},      {"clocks", {2, "the behaviours"}},
+      {"cameras", {2, "the behaviours"}},        {"feeding", {2, "the behaviours"}},
+      {"shop", {2, "the behaviours"}},           {"naming", {2, "the behaviours"}},
+      {"audio", {2, "the behaviours"}},          {"capture", {2, "the behaviours"}},
+      {"aquarium", {3, "the aquarium manager"}}, {"game", {4, "the game assembly"}},
   };
   return m;
 }
@@ -97,8 +91,8 @@ std::vector<std::string> check(const fs::path& root) {
     if (tl->second.rank > fl->second.rank) {
       std::string hint;
       if (to == "aquarium") hint = "; reach the manager through state/aquarium_control.h";
-      errors.push_back(i.file + " includes " + i.target + ": " + from + " (" + fl->second.name +
-                       ") may not include " + to + " (" + tl->second.name + ", a higher layer)" + hint);
+      errors.push_back(i.file + " includes " + i.target + ": " + from + " (" + fl->second.name + ") may not include " +
+                       to + " (" + tl->second.name + ", a higher layer)" + hint);
     }
     const std::string a = component_of(i.file), b = component_of(i.target);
     if (a != b && fl->second.rank != 0) uses[a].insert(b);  // the engine layer is one module
@@ -120,7 +114,8 @@ std::vector<std::string> check(const fs::path& root) {
             loop = k + " -> " + loop;
             members.insert(k);
           }
-          if (reported.insert(members).second) errors.push_back("components include each other: " + start + " -> " + loop);
+          if (reported.insert(members).second)
+            errors.push_back("components include each other: " + start + " -> " + loop);
           continue;
         }
         if (seen.insert(n).second) {

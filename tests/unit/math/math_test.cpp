@@ -30,12 +30,10 @@ TEST(MathRotation, EulerTurnsInTheAgreedOrder) {
   struct Case {
     Vec3 euler, v, want;
   } cases[] = {
-      {{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},
-      {{90, 0, 0}, {0, 0, 1}, {0, -1, 0}},
-      {{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},
-      {{90, 90, 0}, {0, 0, 1}, {0, -1, 0}},  // X before Y: pitch down stays down
-      {{0, 90, 90}, {1, 0, 0}, {0, 1, 0}},   // Z before Y: X rolls to Y, Y keeps it
-      {{90, 0, 90}, {1, 0, 0}, {0, 0, 1}},   // Z before X: X to Y, then Y to +Z
+      {{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},  {{90, 0, 0}, {0, 0, 1}, {0, -1, 0}},
+      {{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},  {{90, 90, 0}, {0, 0, 1}, {0, -1, 0}},  // X before Y: pitch down stays down
+      {{0, 90, 90}, {1, 0, 0}, {0, 1, 0}},  // Z before Y: X rolls to Y, Y keeps it
+      {{90, 0, 90}, {1, 0, 0}, {0, 0, 1}},  // Z before X: X to Y, then Y to +Z
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "euler " << c.euler.x << "," << c.euler.y << "," << c.euler.z);
@@ -44,9 +42,8 @@ TEST(MathRotation, EulerTurnsInTheAgreedOrder) {
 }
 
 TEST(MathRotation, ToEulerRoundTrips) {
-  const Vec3 table[] = {{0, 0, 0},     {10, 20, 30},   {322, 180, 0}, {45, 300, 359},
-                        {80, 10, 200}, {280, 170, 5},  {0, 0, 180},   {89, 45, 60},
-                        {271, 1, 359}, {30, 359.5f, 0}};
+  const Vec3 table[] = {{0, 0, 0},     {10, 20, 30}, {322, 180, 0}, {45, 300, 359}, {80, 10, 200},
+                        {280, 170, 5}, {0, 0, 180},  {89, 45, 60},  {271, 1, 359},  {30, 359.5f, 0}};
   for (Vec3 e : table) {
     SCOPED_TRACE(testing::Message() << "euler " << e.x << "," << e.y << "," << e.z);
     Vec3 got = q::to_euler(q::euler(e));
@@ -59,7 +56,7 @@ TEST(MathRotation, ToEulerRoundTrips) {
 // Angles outside the usual range, and the gimbal poles, come back as another
 // triple for the same rotation, each angle in [0, 360).
 TEST(MathRotation, ToEulerGivesTheSameRotationInRange) {
-  const Vec3 table[] = {{-38, 180, 0}, {100, 0, 0},  {-10, -20, -30}, {90, 30, 0},
+  const Vec3 table[] = {{-38, 180, 0}, {100, 0, 0},   {-10, -20, -30}, {90, 30, 0},
                         {90, 30, 20},  {-90, 45, 10}, {720, 0, 0},     {0, -1e-4f, 0}};
   for (Vec3 e : table) {
     SCOPED_TRACE(testing::Message() << "euler " << e.x << "," << e.y << "," << e.z);

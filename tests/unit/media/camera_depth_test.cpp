@@ -1,9 +1,9 @@
 // Which camera the screen shows: the live one with the highest depth.
 #include <gtest/gtest.h>
 
-#include "unit/content/content_fixture.h"
 #include "platform/core/world.h"
 #include "platform/media/camera.h"
+#include "unit/content/content_fixture.h"
 
 namespace {
 

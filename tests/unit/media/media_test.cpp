@@ -1,11 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "unit/content/content_fixture.h"
 #include "platform/core/world.h"
 #include "platform/media/audio.h"
 #include "platform/media/camera.h"
 #include "platform/media/particles.h"
+#include "unit/content/content_fixture.h"
 
 namespace {
 
@@ -167,7 +167,8 @@ TEST(ParticleSystem, AnUnknownLookIsALoadError) {
     SCOPED_TRACE(look);
     q::test::TempContent dir;
     dir.write("templates/fx.json", std::string(R"({"object": {"components": [
-        {"type": "ParticleSystem", "effect": "coins", "look": )") + look + "}]}}");
+        {"type": "ParticleSystem", "effect": "coins", "look": )") +
+                                       look + "}]}}");
     q::ContentLibrary lib(dir.path());
     const std::vector<std::string> errors = lib.check_all();
     if (std::string(look) == "\"sparkles\"") {

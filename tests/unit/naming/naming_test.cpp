@@ -56,7 +56,7 @@ TEST_F(Naming, ANameTypedAndConfirmedIsShownAndKept) {
   EXPECT_EQ(field().text(), "じんちゃん") << "filled with the stored name";
   field().set_text("");
   field().insert("ジンベイザメのじんちゃんだよ！！");  // 16 characters
-  field().insert("ね");                              // one too many
+  field().insert("ね");                                // one too many
   click("ok_name2");
   EXPECT_EQ(a.store.get_string("k_name1_1"), "ジンベイザメのじんちゃんだよ！！");
   EXPECT_EQ(plate().text, "ジンベイザメのじんちゃんだよ！！");
@@ -130,7 +130,8 @@ TEST_F(Ranking, TheHandleIsPlayerAndTheNumberOfRecords) {
   std::vector<std::string> asked;
   for (const ServiceCall& c : a.services.log.since(0))
     if (c.operation == "cloud.query") asked.push_back(c.to_string());
-  EXPECT_EQ(asked, std::vector<std::string>(2, "cloud.query class=Score order_desc=score limit=0")) << "once per appearance";
+  EXPECT_EQ(asked, std::vector<std::string>(2, "cloud.query class=Score order_desc=score limit=0"))
+      << "once per appearance";
   // Closing and opening the window again in the same visit asks nothing more.
   click("ok_play");
   a.run(1.2);

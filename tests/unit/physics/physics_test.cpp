@@ -313,11 +313,11 @@ TEST_F(Physics, TriggerEnterReachesBothSidesOncePerOverlap) {
   auto* mouth_log = mouth.add<Recorder>();
 
   rb->set_velocity({0, 0, 2});
-  run(1.0f);  // now well inside
+  run(1.0f);                                                 // now well inside
   ASSERT_EQ(zone_log->triggers, (Names{"mouth", "diver"}));  // the mouth is ahead
   EXPECT_EQ(mouth_log->triggers, Names{"zone"});
   EXPECT_EQ(diver_log->triggers, (Names{"zone", "zone"}));  // its hull, and its mouth through the body
-  run(1.5f);  // through and out
+  run(1.5f);                                                // through and out
   EXPECT_GT(diver.position().z, 1.5f);
   EXPECT_EQ(zone_log->triggers.size(), 2u);
 
@@ -393,7 +393,9 @@ struct Pellet : q::Component {
   std::vector<std::string>* log = nullptr;
   void on_start() override { log->push_back(object().name() + " start"); }
   void on_trigger_enter(Object& o) override { log->push_back(object().name() + " trigger " + o.name()); }
-  void on_collision_enter(const q::Collision& c) override { log->push_back(object().name() + " hit " + c.other->name()); }
+  void on_collision_enter(const q::Collision& c) override {
+    log->push_back(object().name() + " hit " + c.other->name());
+  }
 };
 
 void LateSpawner::on_update() {
@@ -457,9 +459,7 @@ class FakeScenes : public q::SceneSource {
     wall.add<q::BoxCollider>();
     return true;
   }
-  Object* build_template(q::World&, std::string_view, Object*, const Vec3*, const q::Quat*) override {
-    return nullptr;
-  }
+  Object* build_template(q::World&, std::string_view, Object*, const Vec3*, const q::Quat*) override { return nullptr; }
 };
 
 TEST_F(Physics, SceneLoadKeepsSurvivingBodiesAndDropsTheRest) {
@@ -518,8 +518,7 @@ TEST(PhysicsContent, FieldsBindToTheComponents) {
   EXPECT_TRUE(cap->is_trigger);
   EXPECT_EQ(cap->center, Vec3(0, 1, 0));
   EXPECT_EQ(cap->direction, 2);
-  for (const char* f : {"mass", "drag", "angular_drag", "use_gravity", "is_kinematic"})
-    EXPECT_TRUE(rbt->field(f)) << f;
+  for (const char* f : {"mass", "drag", "angular_drag", "use_gravity", "is_kinematic"}) EXPECT_TRUE(rbt->field(f)) << f;
   for (const char* t : {"SphereCollider", "BoxCollider"})
     for (const char* f : {"is_trigger", "center"}) EXPECT_TRUE(q::registry().find(t)->field(f)) << t << "." << f;
 }

@@ -119,11 +119,16 @@ TEST(ServiceLog, MarksAndValueFormatting) {
     q::ServiceArg arg;
     std::string want;
   } cases[] = {
-      {q::call_arg("v", 0.3f), "0.3"},           {q::call_arg("v", 86400.0), "86400"},
-      {q::call_arg("v", -0.0f), "0"},            {q::call_arg("v", 1e-5f), "1e-05"},
-      {q::call_arg("v", 0.1f + 0.2f), "0.3"},    {q::call_arg("v", 2.5), "2.5"},
-      {q::call_arg("v", 2147483646), "2147483646"}, {q::call_arg("v", std::int64_t{-7}), "-7"},
-      {q::call_arg("v", true), "true"},          {q::call_arg("v", "text"), "text"},
+      {q::call_arg("v", 0.3f), "0.3"},
+      {q::call_arg("v", 86400.0), "86400"},
+      {q::call_arg("v", -0.0f), "0"},
+      {q::call_arg("v", 1e-5f), "1e-05"},
+      {q::call_arg("v", 0.1f + 0.2f), "0.3"},
+      {q::call_arg("v", 2.5), "2.5"},
+      {q::call_arg("v", 2147483646), "2147483646"},
+      {q::call_arg("v", std::int64_t{-7}), "-7"},
+      {q::call_arg("v", true), "true"},
+      {q::call_arg("v", "text"), "text"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.arg.value, c.want);
 
@@ -135,8 +140,8 @@ TEST(FakeAdBanner, InterstitialLifecycleReachesTheEvents) {
   q::FakeServices fakes;
   q::AdBanner& ads = *fakes.services.ads;
   std::vector<std::string> events;
-  ads.set_events({[&] { events.push_back("loaded"); }, [&] { events.push_back("failed"); },
-                  [&] { events.push_back("closed"); }});
+  ads.set_events(
+      {[&] { events.push_back("loaded"); }, [&] { events.push_back("failed"); }, [&] { events.push_back("closed"); }});
 
   // Results come at the next pump, never inside the load call.
   ads.load_interstitial({});

@@ -112,8 +112,15 @@ namespace {
 struct ShopKeys : test::GameFixture {
   void SetUp() override {
     GameFixture::SetUp();
-    for (auto [k, v] : {std::pair{"st_start01", 1}, {"tutorial", 100}, {"manpuku_dosu", 90}, {"pool_p1", 2},
-                        {"j_lv", 3}, {"old_j_lv", 3}, {"tuto_lock_t4", 1}, {"t_timer_on_m", 1}, {"t_timer_on_c", 1}})
+    for (auto [k, v] : {std::pair{"st_start01", 1},
+                        {"tutorial", 100},
+                        {"manpuku_dosu", 90},
+                        {"pool_p1", 2},
+                        {"j_lv", 3},
+                        {"old_j_lv", 3},
+                        {"tuto_lock_t4", 1},
+                        {"t_timer_on_m", 1},
+                        {"t_timer_on_c", 1}})
       store.set_int(k, v);
     store.set_float("taicyou_h", 20000);
     store.set_string("startDateTime_m", "639028547400000000");

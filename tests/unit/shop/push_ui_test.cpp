@@ -9,8 +9,8 @@
 #include "platform/anim/animator.h"
 #include "platform/media/audio.h"
 #include "platform/ui/ui.h"
-#include "shop/push_ui.h"
 #include "shop/VideoAdPlacement.h"
+#include "shop/push_ui.h"
 #include "shop/push_ui2.h"
 #include "state/score.h"
 #include "support/game_fixture.h"
@@ -345,7 +345,8 @@ TEST_F(Menus, LinkButtonsWithoutALinkAreHiddenAndTheirRowClosesUp) {
   };
   int n = 0;
   for (const Case& c : cases) {
-    for (const char* k : {"link_developer", "link_review", "link_privacy"}) services.settings.set(k, "https://a.example/");
+    for (const char* k : {"link_developer", "link_review", "link_privacy"})
+      services.settings.set(k, "https://a.example/");
     for (const char* k : c.unset) services.settings.set(k, "");
     Object& group = world().create("c_push1_" + std::to_string(n++));
     for (auto [name, x] : std::vector<std::pair<const char*, float>>{

@@ -26,7 +26,7 @@ struct Entry {
 };
 
 struct Shop {
-  const char* door;   // "" for the shop street itself
+  const char* door;  // "" for the shop street itself
   const char* scene;
   const char* inside;  // a panel opened and put away before going back
   const char* back;

@@ -413,13 +413,14 @@ TEST_F(Shop, HintNamesTheCheapestWhenNothingIsAffordable) {
   at("obj_t/scroll/hint/ja").set_active(true);  // as a Japanese game shows it
   a.frames(1);
   EXPECT_EQ(hint("obj_t", "en"), "Next: Pink Bell, 1000 points.\nA full shark that eats earns points.");
-  EXPECT_EQ(hint("obj_t", "ja"), "次は「ももいろクラゲ」、1000ポイント。\nおなかいっぱいのジンベイザメが食べるとポイントがたまります。");
+  EXPECT_EQ(hint("obj_t", "ja"),
+            "次は「ももいろクラゲ」、1000ポイント。\nおなかいっぱいのジンベイザメが食べるとポイントがたまります。");
   // Bought things are not offered; the price is the record's.
   *rec().kurage_pn(1) = 1;
   rec().state().score_point = rec().k_nprice(2) - 1;
   a.frames(1);
-  EXPECT_EQ(hint("obj_t", "en"), "Next: Tall Blue, " + std::to_string(rec().k_nprice(2)) +
-                                      " points.\nA full shark that eats earns points.");
+  EXPECT_EQ(hint("obj_t", "en"),
+            "Next: Tall Blue, " + std::to_string(rec().k_nprice(2)) + " points.\nA full shark that eats earns points.");
   rec().state().score_point = rec().k_nprice(2);
   a.frames(1);
   EXPECT_EQ(hint("obj_t", "en"), "A jellyfish in use swims beside your shark");
@@ -452,11 +453,11 @@ TEST(ShopHint, TextForPointsAndStates) {
     std::vector<int> states, prices;
     std::string want;
   } cases[] = {
-      {0, {0, 0, 0}, {500, 300, 900}, "next B 300"},   // the cheapest, not the first
+      {0, {0, 0, 0}, {500, 300, 900}, "next B 300"},  // the cheapest, not the first
       {299, {0, 0, 0}, {500, 300, 900}, "next B 300"},
-      {300, {0, 0, 0}, {500, 300, 900}, "hint"},       // one affordable
-      {0, {2, 1, 0}, {5, 3, 900}, "next C 900"},       // owned and in use are not for sale
-      {0, {1, 2, 1}, {5, 3, 9}, "hint"},               // everything bought
+      {300, {0, 0, 0}, {500, 300, 900}, "hint"},  // one affordable
+      {0, {2, 1, 0}, {5, 3, 900}, "next C 900"},  // owned and in use are not for sale
+      {0, {1, 2, 1}, {5, 3, 9}, "hint"},          // everything bought
       {0, {}, {}, "hint"},
   };
   for (const Case& c : cases)

@@ -100,8 +100,8 @@ TEST_P(Determinism, VisitRepeatsByteForByteAndDependsOnTheSeed) {
     const auto path = std::filesystem::path(testing::TempDir()) / ("visit_" + std::string(v.name) + ".json");
     std::ofstream(path) << a.out;
     ADD_FAILURE() << "the " << v.name << " visit plays differently: its output hashes to " << hex(h)
-                  << ", the table holds " << hex(v.golden) << ". If that is meant, put " << hex(h)
-                  << " in kVisits of " << __FILE__ << ". The new output is in " << path.string();
+                  << ", the table holds " << hex(v.golden) << ". If that is meant, put " << hex(h) << " in kVisits of "
+                  << __FILE__ << ". The new output is in " << path.string();
   }
 }
 

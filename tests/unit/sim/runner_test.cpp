@@ -40,7 +40,8 @@ TEST(Runner, BadLinesStopWithTheirLineNumber) {
       {"launch\nexpect pref.never_written != 3\n", "line 2: no value at pref.never_written"},
       {"launch\nexpect nobody.Button.interactable != true\n", "line 2: no value at nobody.Button.interactable"},
       {"launch\nexpect Main Camera.NoSuchComponent.fov != 1\n", "line 2: no value at Main Camera.NoSuchComponent.fov"},
-      {"launch\nexpect Main Camera.Camera.no_such_field != 1\n", "line 2: no value at Main Camera.Camera.no_such_field"},
+      {"launch\nexpect Main Camera.Camera.no_such_field != 1\n",
+       "line 2: no value at Main Camera.Camera.no_such_field"},
       {"launch\nexpect active.nobody == 0\n", "line 2: no value at active.nobody"},
       {"launch\nexpect count.tag:no_such_tag == 0\n", "line 2: no value at count.tag:no_such_tag"},
       {"launch\nexpect start.rect.z0 >= 0\n", "line 2: no value at start.rect.z0"},
@@ -74,8 +75,7 @@ TEST(Runner, DumpShowsStoreClockPosesAndSequences) {
   EXPECT_NE(b.out.find("{\"name\":\"Main Camera\",\"position\":[0.0,0.0,-10.0],\"rotation\":[0.0,0.0,0.0]}"),
             std::string::npos)
       << b.out;
-  EXPECT_NE(b.out.find("{\"object\":\"loader\",\"component\":\"loadseane\",\"name\":\"LoadScene\"}"),
-            std::string::npos)
+  EXPECT_NE(b.out.find("{\"object\":\"loader\",\"component\":\"loadseane\",\"name\":\"LoadScene\"}"), std::string::npos)
       << b.out;
 }
 
@@ -124,7 +124,8 @@ TEST(Runner, ReadsUiRectanglesAndChecksLayouts) {
   r = play("launch\nexpect-layout start title en\n", opt);
   EXPECT_EQ(r.status, 1);
   // The tagline's English line reaches a little into the title's box.
-  EXPECT_NE(r.err.find("line 2: expect-layout: en at (192, 396.8)-(832, 435.2) overlaps title at (192, 432)-(832, 528)"),
+  EXPECT_NE(r.err.find(
+                "line 2: expect-layout: en at (192, 396.8)-(832, 435.2) overlaps title at (192, 432)-(832, 528)"),
             std::string::npos)
       << r.err;
   r = play("launch\nexpect-layout title nowhere\n", opt);

@@ -24,11 +24,22 @@ struct Record : GameFixture {
 TEST_F(Record, FirstRunWritesExactlyTheDefaults) {
   services.language.set("English");
   launch();
-  std::map<std::string, std::string> want = {
-      {"k_name1_1", "s:Nameless Whale shark"}, {"name_f", "i:0"}, {"old_taicyou", "f:300"}, {"taicyou_h", "f:0"},
-      {"j_lv", "i:0"}, {"old_j_lv", "i:0"}, {"manpuku_dosu", "i:0"}, {"tutorial", "i:0"}, {"bgm_no", "i:0"},
-      {"sui1_bg", "i:0"}, {"timmer_on", "i:0"}, {"st_start01", "i:1"}, {"score_point", "i:0"},
-      {"sound_sw", "i:0"}, {"k_startDateTime", "s:639028548000000000"}, {"pool_p1", "i:2"}};
+  std::map<std::string, std::string> want = {{"k_name1_1", "s:Nameless Whale shark"},
+                                             {"name_f", "i:0"},
+                                             {"old_taicyou", "f:300"},
+                                             {"taicyou_h", "f:0"},
+                                             {"j_lv", "i:0"},
+                                             {"old_j_lv", "i:0"},
+                                             {"manpuku_dosu", "i:0"},
+                                             {"tutorial", "i:0"},
+                                             {"bgm_no", "i:0"},
+                                             {"sui1_bg", "i:0"},
+                                             {"timmer_on", "i:0"},
+                                             {"st_start01", "i:1"},
+                                             {"score_point", "i:0"},
+                                             {"sound_sw", "i:0"},
+                                             {"k_startDateTime", "s:639028548000000000"},
+                                             {"pool_p1", "i:2"}};
   for (int n = 1; n <= 9; ++n) want["bg" + std::to_string(n)] = "i:0";
   for (int n = 1; n <= 12; ++n) want["kurage" + std::to_string(n) + "_1_pn"] = "i:0";
   for (int n = 2; n <= 12; ++n) want["pool_p" + std::to_string(n)] = "i:0";

@@ -33,9 +33,9 @@ TEST(StatusLabels, GrowthPopupMeasuresFromTheLastPause) {
     float now, last_pause, growth_time, length;
     const char* text;
   } cases[] = {
-      {0, 86400, 300, 86400, 600, "313.19446"},         // the first run stores 300 as the last growth time
+      {0, 86400, 300, 86400, 600, "313.19446"},  // the first run stores 300 as the last growth time
       {1, 700000, 690000, 700000, 3000, "41.33598"},
-      {0, 1000, 4600, 1000, 400, "0.00000"},            // clock set back: never negative
+      {0, 1000, 4600, 1000, 400, "0.00000"},              // clock set back: never negative
       {2, 2500000, 2400000, 2500000, 10100, "20.66799"},  // late growth, 0.05 of the rate
       {2, 2419200, 2400000, 2419200, 9999, "0.00000"},    // exactly four weeks: the last value (none yet)
   };

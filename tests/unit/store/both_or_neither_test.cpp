@@ -47,9 +47,15 @@ class CommitLog final : public PrefStore {
   int get_int(std::string_view k) const override { return saved_.get_int(k); }
   float get_float(std::string_view k) const override { return saved_.get_float(k); }
   std::string get_string(std::string_view k) const override { return saved_.get_string(k); }
-  void set_int(std::string_view k, int v) override { changed(k, [&] { saved_.set_int(k, v); }); }
-  void set_float(std::string_view k, float v) override { changed(k, [&] { saved_.set_float(k, v); }); }
-  void set_string(std::string_view k, std::string_view v) override { changed(k, [&] { saved_.set_string(k, v); }); }
+  void set_int(std::string_view k, int v) override {
+    changed(k, [&] { saved_.set_int(k, v); });
+  }
+  void set_float(std::string_view k, float v) override {
+    changed(k, [&] { saved_.set_float(k, v); });
+  }
+  void set_string(std::string_view k, std::string_view v) override {
+    changed(k, [&] { saved_.set_string(k, v); });
+  }
   bool has(std::string_view k) const override { return saved_.has(k); }
   std::vector<PrefEntry> entries() const override { return saved_.entries(); }
   void close_clean() override { saved_.close_clean(); }
@@ -142,9 +148,7 @@ struct Action {
 };
 
 const Action kActions[] = {
-    {"first run",
-     [](Game&) {},
-     [](Game& g) { g.a.launch(); }, "arrival"},
+    {"first run", [](Game&) {}, [](Game& g) { g.a.launch(); }, "arrival"},
     {"buying a jellyfish",
      [](Game& g) {
        g.shop_window();

@@ -103,7 +103,9 @@ class FaultVfs {
     m.xShmLock = [](sqlite3_file* f, int o, int n, int fl) { return in(f)->xShmLock(of(f).inner(), o, n, fl); };
     m.xShmBarrier = [](sqlite3_file* f) { in(f)->xShmBarrier(of(f).inner()); };
     m.xShmUnmap = [](sqlite3_file* f, int del) { return in(f)->xShmUnmap(of(f).inner(), del); };
-    m.xFetch = [](sqlite3_file* f, sqlite3_int64 at, int n, void** p) { return in(f)->xFetch(of(f).inner(), at, n, p); };
+    m.xFetch = [](sqlite3_file* f, sqlite3_int64 at, int n, void** p) {
+      return in(f)->xFetch(of(f).inner(), at, n, p);
+    };
     m.xUnfetch = [](sqlite3_file* f, sqlite3_int64 at, void* p) { return in(f)->xUnfetch(of(f).inner(), at, p); };
     return m;
   }

@@ -17,9 +17,7 @@
 namespace q {
 namespace {
 
-std::string key_of(int round, std::int32_t i) {
-  return "r" + std::to_string(round) + "/" + std::to_string(i);
-}
+std::string key_of(int round, std::int32_t i) { return "r" + std::to_string(round) + "/" + std::to_string(i); }
 
 // Three kinds of value in turn, plus one key that every write overwrites.
 [[noreturn]] void child_writes(const std::string& path, int round, int report_fd) {
@@ -29,15 +27,9 @@ std::string key_of(int round, std::int32_t i) {
   for (std::int32_t i = 0;; ++i) {
     const std::string key = key_of(round, i);
     switch (i % 3) {
-      case 0:
-        s->set_int(key, i);
-        break;
-      case 1:
-        s->set_float(key, static_cast<float>(i) + 0.5f);
-        break;
-      default:
-        s->set_string(key, "v" + std::to_string(i));
-        break;
+      case 0: s->set_int(key, i); break;
+      case 1: s->set_float(key, static_cast<float>(i) + 0.5f); break;
+      default: s->set_string(key, "v" + std::to_string(i)); break;
     }
     s->set_int("last", i);
     if (::write(report_fd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) ::_exit(4);
@@ -116,15 +108,9 @@ TEST(SqliteStoreCrash, KilledWriterLosesNothingReported) {
         const std::string key = key_of(r, i);
         bool ok = false;
         switch (i % 3) {
-          case 0:
-            ok = s->get_int(key) == i;
-            break;
-          case 1:
-            ok = s->get_float(key) == static_cast<float>(i) + 0.5f;
-            break;
-          default:
-            ok = s->get_string(key) == "v" + std::to_string(i);
-            break;
+          case 0: ok = s->get_int(key) == i; break;
+          case 1: ok = s->get_float(key) == static_cast<float>(i) + 0.5f; break;
+          default: ok = s->get_string(key) == "v" + std::to_string(i); break;
         }
         ASSERT_TRUE(ok) << key << " was reported written but is missing";
       }
@@ -187,7 +173,8 @@ TEST(SqliteStoreCrash, AKillDuringMealsLeavesEveryMealWithItsRowAndNoRowWithoutI
       continue;
     }
     ASSERT_GE(static_cast<std::int32_t>(rows.size()), reported + 1) << "a meal reported eaten has no row";
-    for (std::size_t n = 0; n < rows.size(); ++n) ASSERT_EQ(rows[n].at, static_cast<std::int64_t>(n)) << "rows lost or doubled";
+    for (std::size_t n = 0; n < rows.size(); ++n)
+      ASSERT_EQ(rows[n].at, static_cast<std::int64_t>(n)) << "rows lost or doubled";
     // The latest meal in the save is the one the latest row records: neither without the other.
     const int meal = s->get_int("manpuku_dosu");
     EXPECT_EQ(meal, static_cast<int>(rows.size()) - 1);

@@ -81,8 +81,7 @@ TEST_P(DamagedSave, IsMovedAsideAndTheNewestGoodBackupRestored) {
   }
   const std::string damaged_bytes = read_file(path);
   std::vector<std::string> backups_before;
-  for (int n = 1; n <= 3; ++n)
-    backups_before.push_back(read_file(path + ".bak" + std::to_string(n)));
+  for (int n = 1; n <= 3; ++n) backups_before.push_back(read_file(path + ".bak" + std::to_string(n)));
 
   std::string notice;
   auto s = SqliteStore::open(path, &notice);
@@ -121,8 +120,7 @@ TEST_P(DamagedSave, IsMovedAsideAndTheNewestGoodBackupRestored) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedSave,
-                         ::testing::Values(DamageCase{"Garbage", false, 0, 3},
-                                           DamageCase{"RuinedPages", true, 0, 3},
+                         ::testing::Values(DamageCase{"Garbage", false, 0, 3}, DamageCase{"RuinedPages", true, 0, 3},
                                            DamageCase{"NewestBackupBadToo", false, 1, 2},
                                            DamageCase{"TwoBackupsBad", true, 2, 1},
                                            DamageCase{"AllBackupsBad", false, 3, 0}),

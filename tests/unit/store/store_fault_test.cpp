@@ -42,7 +42,8 @@ const Removal kRemovals[] = {
        for (const char* s : {"", "-wal", "-shm"}) ::unlink((p + s).c_str());
      }},
     {"the folder removed", [](const TempDir& d, const std::string&) { std::filesystem::remove_all(d / "data"); }},
-    {"the file moved away", [](const TempDir& d, const std::string& p) { std::filesystem::rename(p, d / "elsewhere.sqlite3"); }},
+    {"the file moved away",
+     [](const TempDir& d, const std::string& p) { std::filesystem::rename(p, d / "elsewhere.sqlite3"); }},
     {"another file put in its place",
      [](const TempDir& d, const std::string& p) {
        SqliteStore::open(d / "other.sqlite3", nullptr)->set_int("other", 1);
@@ -65,7 +66,8 @@ TEST(SaveTakenAway, ANewSaveAtThePathHoldsEverythingAfterTheQuit) {
     r.apply(dir, path);
     s->set_int("after", 3);  // the change
     EXPECT_THAT(s->take_save_problem(),
-                HasSubstr("The save file " + path + " was removed while the game was running; a new one holds all your progress."));
+                HasSubstr("The save file " + path +
+                          " was removed while the game was running; a new one holds all your progress."));
     s->set_int("later", 4);
     EXPECT_EQ(s->take_save_problem(), "");  // said once
     EXPECT_EQ(s->unsaved(), 0u);
@@ -102,9 +104,14 @@ struct Fault {
 const Fault kFaults[] = {
     {"read-only file system", {FaultVfs::Call::write, SQLITE_IOERR_WRITE, EROFS}, false, "read-only"},
     {"full disk", {FaultVfs::Call::write, SQLITE_FULL, ENOSPC}, false, "the disk is full"},
-    {"removed on a network share", {FaultVfs::Call::write, SQLITE_IOERR_WRITE, ESTALE}, false, "the save file was removed"},
+    {"removed on a network share",
+     {FaultVfs::Call::write, SQLITE_IOERR_WRITE, ESTALE},
+     false,
+     "the save file was removed"},
     {"sync refused", {FaultVfs::Call::sync, SQLITE_IOERR_FSYNC, EIO}, false, "the disk reported an error"},
-    {"removed from a read-only folder", {FaultVfs::Call::open, SQLITE_CANTOPEN, EACCES}, true,
+    {"removed from a read-only folder",
+     {FaultVfs::Call::open, SQLITE_CANTOPEN, EACCES},
+     true,
      "the save file was removed and a new one cannot be made"},
 };
 

@@ -137,9 +137,11 @@ struct Bad {
 };
 
 const Bad kBad[] = {
-    {"the marker stored as text", [](const TempDir& d) { return source(d, "UPDATE prefs SET value = '1' WHERE key = 'st_start01';"); },
+    {"the marker stored as text",
+     [](const TempDir& d) { return source(d, "UPDATE prefs SET value = '1' WHERE key = 'st_start01';"); },
      "its marker \"st_start01\" is stored as text, not as the number 1"},
-    {"the marker of another type", [](const TempDir& d) { return source(d, "UPDATE prefs SET type = 2, value = '1' WHERE key = 'st_start01';"); },
+    {"the marker of another type",
+     [](const TempDir& d) { return source(d, "UPDATE prefs SET type = 2, value = '1' WHERE key = 'st_start01';"); },
      "its marker \"st_start01\" is stored as text"},
     {"no marker", [](const TempDir& d) { return source(d, "DELETE FROM prefs WHERE key = 'st_start01';"); },
      "it has no \"st_start01\" marker"},
@@ -153,8 +155,9 @@ const Bad kBad[] = {
     {"values behind a view",
      [](const TempDir& d) {
        const std::string p = d / "view.sqlite3";
-       run_sql(p, "CREATE TABLE t (key, type, value); INSERT INTO t VALUES ('st_start01', 0, 1);"
-                  "CREATE VIEW prefs AS SELECT * FROM t;");
+       run_sql(p,
+               "CREATE TABLE t (key, type, value); INSERT INTO t VALUES ('st_start01', 0, 1);"
+               "CREATE VIEW prefs AS SELECT * FROM t;");
        return p;
      },
      "it has no table of saved values"},

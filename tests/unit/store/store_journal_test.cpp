@@ -12,15 +12,18 @@
 namespace q::test {
 namespace {
 
-const std::vector<JournalRow> kRows = {{100, "arrival", 0.0, ""}, {200, "meal", 70.0, ""}, {300, "photo", 0.0, "a.png"}};
+const std::vector<JournalRow> kRows = {{100, "arrival", 0.0, ""},
+                                       {200, "meal", 70.0, ""},
+                                       {300, "photo", 0.0, "a.png"}};
 
 TEST(Journal, AnOlderSaveGainsItAndKeepsItsValues) {
   TempDir dir;
   const std::string path = dir / "save.sqlite3";
-  ASSERT_EQ(run_sql(path,
-                    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
-                    "INSERT INTO prefs VALUES ('st_start01', 0, 1), ('score_point', 0, 777), ('k_name1_1', 2, 'Ruri');"),
-            "");
+  ASSERT_EQ(
+      run_sql(path,
+              "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+              "INSERT INTO prefs VALUES ('st_start01', 0, 1), ('score_point', 0, 777), ('k_name1_1', 2, 'Ruri');"),
+      "");
   std::string notice;
   {
     auto s = SqliteStore::open(path, &notice);
@@ -59,13 +62,15 @@ TEST(Journal, RowsAYearOldFoldIntoOneADayForEachKind) {
   const std::int64_t now = 800 * day;
   const std::int64_t old = now - 400 * day;  // well past a year
   const std::vector<JournalRow> rows = {
-      {old + 1, "length", 300.0, ""},     {old + 2, "meal", 60.0, ""},   {old + 3, "length", 310.0, ""},
-      {old + 4, "meal", 70.0, ""},        {old + day, "length", 400.0, ""},
-      {now - 10 * day, "meal", 50.0, ""}, {now - 10 * day + 1, "meal", 60.0, ""},  // recent: all kept
+      {old + 1, "length", 300.0, ""},         {old + 2, "meal", 60.0, ""},
+      {old + 3, "length", 310.0, ""},         {old + 4, "meal", 70.0, ""},
+      {old + day, "length", 400.0, ""},       {now - 10 * day, "meal", 50.0, ""},
+      {now - 10 * day + 1, "meal", 60.0, ""},  // recent: all kept
   };
   const std::vector<JournalRow> want = {
-      {old + 3, "length", 310.0, ""},     {old + 4, "meal", 70.0, ""},  {old + day, "length", 400.0, ""},
-      {now - 10 * day, "meal", 50.0, ""}, {now - 10 * day + 1, "meal", 60.0, ""},
+      {old + 3, "length", 310.0, ""},         {old + 4, "meal", 70.0, ""},
+      {old + day, "length", 400.0, ""},       {now - 10 * day, "meal", 50.0, ""},
+      {now - 10 * day + 1, "meal", 60.0, ""},
   };
   EXPECT_EQ(fold_journal(rows, now), want);
 

@@ -35,7 +35,8 @@ TEST(SaveRefused, ADamagedSaveThatCannotBeMovedAsideIsLeftAsItIs) {
   for (int n = 1; n < 1000; ++n) write_file((n == 1 ? base : base + "-" + std::to_string(n)) + "-wal", "x");
   std::string notice;
   auto s = SqliteStore::open(path, &notice, &clock);
-  EXPECT_THAT(notice, HasSubstr("Your save at " + path + " is damaged and could not be moved aside, so this session will not be saved."));
+  EXPECT_THAT(notice, HasSubstr("Your save at " + path +
+                                " is damaged and could not be moved aside, so this session will not be saved."));
   EXPECT_EQ(lines_with(log, "store: Your save at " + path), 1);
   EXPECT_FALSE(s->persistent());
   s->set_int("points", 5);
@@ -52,8 +53,10 @@ TEST(SaveRefused, ADatabaseOfAnotherLayoutIsNotTakenForASave) {
     const char* what;
     const char* sql;
   } cases[] = {
-      {"a prefs table of other columns", "CREATE TABLE prefs (name TEXT, score INTEGER); INSERT INTO prefs VALUES ('a', 1);"},
-      {"only other tables", "CREATE TABLE photos (id INTEGER PRIMARY KEY, data BLOB); INSERT INTO photos VALUES (1, x'00');"},
+      {"a prefs table of other columns",
+       "CREATE TABLE prefs (name TEXT, score INTEGER); INSERT INTO prefs VALUES ('a', 1);"},
+      {"only other tables",
+       "CREATE TABLE photos (id INTEGER PRIMARY KEY, data BLOB); INSERT INTO photos VALUES (1, x'00');"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -90,14 +93,16 @@ TEST(SaveRefused, RowsOfAnUnknownTypeAreSkippedAndKept) {
     EXPECT_FALSE(s->has("future"));
     EXPECT_FALSE(s->has("odd_int"));
     ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_THAT(log.lines[0], HasSubstr("2 value(s) in " + path + " have a type the game does not know and were skipped"));
+    EXPECT_THAT(log.lines[0],
+                HasSubstr("2 value(s) in " + path + " have a type the game does not know and were skipped"));
     s->set_int("points", 8);
     s->close_clean();
   }
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
   sqlite3_stmt* st = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs WHERE key IN ('future', 'odd_int')", -1, &st, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs WHERE key IN ('future', 'odd_int')", -1, &st, nullptr),
+            SQLITE_OK);
   ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
   EXPECT_EQ(sqlite3_column_int(st, 0), 2) << "the rows it could not read were dropped";
   sqlite3_finalize(st);

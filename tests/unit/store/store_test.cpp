@@ -85,15 +85,14 @@ TEST_P(StoreRules, EntriesSortedByKeyBytes) {
   EXPECT_THAT(keys, ::testing::ElementsAre("C", "a", "aa", "b", "\xe5\x90\x8d"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stores, StoreRules,
-    ::testing::Values(StoreMaker{"Memory",
-                                 [](const TempDir&) { return std::make_unique<MemoryStore>(); }},
-                      StoreMaker{"Sqlite",
-                                 [](const TempDir& d) -> std::unique_ptr<PrefStore> {
-                                   return SqliteStore::open(d / "save.sqlite3", nullptr);
-                                 }}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Stores, StoreRules,
+                         ::testing::Values(StoreMaker{"Memory",
+                                                      [](const TempDir&) { return std::make_unique<MemoryStore>(); }},
+                                           StoreMaker{"Sqlite",
+                                                      [](const TempDir& d) -> std::unique_ptr<PrefStore> {
+                                                        return SqliteStore::open(d / "save.sqlite3", nullptr);
+                                                      }}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 std::uint32_t bits(float f) { return std::bit_cast<std::uint32_t>(f); }
 

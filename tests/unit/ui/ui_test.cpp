@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "unit/content/content_fixture.h"
 #include "platform/core/world.h"
+#include "unit/content/content_fixture.h"
 
 namespace {
 
@@ -101,7 +101,8 @@ TEST(TextInput, CountsAndCutsWholeCharactersOfEmojiAndAccents) {
                {2, "a" + family + "b", "a" + family},
                {2, "a" + thumb + "c", "a" + thumb},
                {2, e_acute + e_acute + e_acute, e_acute + e_acute},
-               {16, "Mochi " + flag_jp + family + thumb + e_acute + "ジンベイ", "Mochi " + flag_jp + family + thumb + e_acute + "ジンベイ"}};
+               {16, "Mochi " + flag_jp + family + thumb + e_acute + "ジンベイ",
+                "Mochi " + flag_jp + family + thumb + e_acute + "ジンベイ"}};
   for (const Case& c : cases) {
     in->character_limit = c.limit;
     in->set_text("");
@@ -185,17 +186,28 @@ TEST(TextInput, EditsAtTheCaretAndOverTheSelection) {
   for (const Case& c : cases) {
     in->set_text(c.text);
     for (const std::string& k : c.keys) {
-      if (k.rfind("type ", 0) == 0) in->insert(k.substr(5));
-      else if (k == "ctrl-a") in->select_all();
-      else if (k == "backspace") in->erase_last();
-      else if (k == "ctrl-backspace") in->erase_word();
-      else if (k == "delete") in->erase_next();
-      else if (k == "home" || k == "shift-home") in->home(k[0] == 's');
-      else if (k == "end" || k == "shift-end") in->end(k[0] == 's');
-      else if (k == "left" || k == "shift-left") in->move(-1, k[0] == 's');
-      else if (k == "right") in->move(1, false);
-      else if (k == "ctrl-right" || k == "shift-ctrl-right") in->move_word(1, k[0] == 's');
-      else ADD_FAILURE() << "no key " << k;
+      if (k.rfind("type ", 0) == 0)
+        in->insert(k.substr(5));
+      else if (k == "ctrl-a")
+        in->select_all();
+      else if (k == "backspace")
+        in->erase_last();
+      else if (k == "ctrl-backspace")
+        in->erase_word();
+      else if (k == "delete")
+        in->erase_next();
+      else if (k == "home" || k == "shift-home")
+        in->home(k[0] == 's');
+      else if (k == "end" || k == "shift-end")
+        in->end(k[0] == 's');
+      else if (k == "left" || k == "shift-left")
+        in->move(-1, k[0] == 's');
+      else if (k == "right")
+        in->move(1, false);
+      else if (k == "ctrl-right" || k == "shift-ctrl-right")
+        in->move_word(1, k[0] == 's');
+      else
+        ADD_FAILURE() << "no key " << k;
     }
     const std::string& t = in->text();
     const size_t a = std::min(in->caret(), in->anchor()), b = std::max(in->caret(), in->anchor());
@@ -245,9 +257,9 @@ class HitTest : public ::testing::Test {
 TEST_F(HitTest, FindsTheTopmostButtonUnderThePoint) {
   EXPECT_EQ(q::ui::hit_test(world, at(100, 0)), ok->get<q::Button>());
   EXPECT_EQ(q::ui::hit_test(world, at(149, -19)), ok->get<q::Button>());
-  EXPECT_EQ(q::ui::hit_test(world, at(151, 0)), nullptr);    // on the window, beside the button
+  EXPECT_EQ(q::ui::hit_test(world, at(151, 0)), nullptr);  // on the window, beside the button
   EXPECT_EQ(q::ui::hit_test(world, at(-400, 0)), other->get<q::Button>());
-  EXPECT_EQ(q::ui::hit_test(world, at(0, 300)), nullptr);    // nothing there
+  EXPECT_EQ(q::ui::hit_test(world, at(0, 300)), nullptr);  // nothing there
   EXPECT_EQ(q::ui::element_at(world, at(200, 120)), window);
 }
 
@@ -290,8 +302,10 @@ TEST(PointerCapture, TheUiTakesTouchesOverItsBoxesAndEverywhereUnderAModalWindow
     float x, y;
     bool taken;
     const char* where;
-  } cases[] = {{300, 50, true, "the window's button"}, {400, 120, true, "the window's panel"},
-               {-400, 0, true, "another button"},      {0, 300, false, "the water, under the tint"},
+  } cases[] = {{300, 50, true, "the window's button"},
+               {400, 120, true, "the window's panel"},
+               {-400, 0, true, "another button"},
+               {0, 300, false, "the water, under the tint"},
                {0, 0, false, "a label over the water"}};
   for (const Case& c : cases) EXPECT_EQ(q::ui::takes_pointer(world, at(c.x, c.y)), c.taken) << c.where;
 
@@ -388,13 +402,13 @@ TEST(Layout, AnchorsFollowTheScreensCornersAtEveryAspect) {
   };
   // 1280x720: scale 1; 1024x768: 0.8 (the width decides); 2560x1080: 1.5 (the height decides).
   const std::vector<Case> cases = {
-      {1280, 720, gauge, 20, 600, 320, 700},        {1024, 768, gauge, 16, 672, 256, 752},
-      {2560, 1080, gauge, 30, 900, 480, 1050},      {1024, 768, photo, 848, 16, 1008, 64},
-      {2560, 1080, photo, 2230, 30, 2530, 120},     {1024, 768, banner, 352, 8, 672, 48},
-      {1024, 768, tint, 0, 0, 1024, 768},           {2560, 1080, tint, 0, 0, 2560, 1080},
-      {1280, 720, window, 340, 170, 940, 570},      {1024, 768, window, 272, 232, 752, 552},
-      {1024, 768, close, 712, 512, 744, 544},       {1024, 768, corner, 944, 688, 1024, 768},
-      {1280, 720, old, 20, 32, 260, 88},            {800, 600, old, 12.5f, 95, 162.5f, 130},
+      {1280, 720, gauge, 20, 600, 320, 700},    {1024, 768, gauge, 16, 672, 256, 752},
+      {2560, 1080, gauge, 30, 900, 480, 1050},  {1024, 768, photo, 848, 16, 1008, 64},
+      {2560, 1080, photo, 2230, 30, 2530, 120}, {1024, 768, banner, 352, 8, 672, 48},
+      {1024, 768, tint, 0, 0, 1024, 768},       {2560, 1080, tint, 0, 0, 2560, 1080},
+      {1280, 720, window, 340, 170, 940, 570},  {1024, 768, window, 272, 232, 752, 552},
+      {1024, 768, close, 712, 512, 744, 544},   {1024, 768, corner, 944, 688, 1024, 768},
+      {1280, 720, old, 20, 32, 260, 88},        {800, 600, old, 12.5f, 95, 162.5f, 130},
   };
   for (const Case& c : cases) {
     world.set_screen_size(c.w, c.h);
