@@ -238,19 +238,19 @@ def instance_of(tname, base_full, base_path, full, path):
     mine = relative(full, path)
     override = {}
 
-    def object_keys(b, f, spec):
+    def object_keys(b, f, changes):
         for k in OBJECT_KEYS:
             bv, fv = b.get(k, OBJECT_DEFAULTS.get(k)), f.get(k, OBJECT_DEFAULTS.get(k))
             assert fv is not None or bv is None, (path, k)
             if bv != fv:
-                spec[k] = fv
+                changes[k] = fv
 
     def walk(b, m, f, key):
-        spec = {}
+        changes = {}
         if key != ".":
             if b["name"] != f["name"]:
-                spec["name"] = f["name"]
-            object_keys(b, f, spec)
+                changes["name"] = f["name"]
+            object_keys(b, f, changes)
         bc, mc, fc = b.get("components") or [], m.get("components") or [], f.get("components") or []
         assert [c["type"] for c in bc] == [c["type"] for c in fc], (path, key)
         types = [c["type"] for c in fc]
@@ -260,9 +260,9 @@ def instance_of(tname, base_full, base_path, full, path):
             assert all(k in cm for k in cb), (path, key, t)  # an override cannot take a field away
             fields = {k: cf[k] for k in cf if k != "type" and cm[k] != cb.get(k)}
             if fields:
-                spec[which] = fields
-        if spec:
-            override[key] = spec
+                changes[which] = fields
+        if changes:
+            override[key] = changes
         bk, mk, fk = b.get("children") or [], m.get("children") or [], f.get("children") or []
         assert len(bk) == len(fk), (path, key)
         for cb, cm, cf in zip(bk, mk, fk):

@@ -160,7 +160,7 @@ struct Reader {
   bool read_override(const Json& o, const std::string& path, const std::string& tname, PlanNode& root) {
     if (!o.is_object()) return fail(at(path) + ", key \"override\": expected {\"<object path>\": {...}, ...}");
     std::vector<Target> targets;
-    for (const auto& [rel, spec] : o.items()) {
+    for (const auto& [rel, changes] : o.items()) {
       const std::string norm = rel.substr(0, 2) == "./" ? rel.substr(2) : rel;
       std::string_view rest = norm;
       PlanNode* cur = &root;
@@ -182,19 +182,19 @@ struct Reader {
       targets.push_back({cur, up, cur == &root ? path : path + "/" + norm});
     }
     size_t i = 0;
-    for (const auto& [rel, spec] : o.items()) {
+    for (const auto& [rel, changes] : o.items()) {
       const Target& t = targets[i++];
-      if (!apply_override(spec, t, t.node == &root)) return false;
+      if (!apply_override(changes, t, t.node == &root)) return false;
     }
     return true;
   }
 
-  bool apply_override(const Json& spec, const Target& t, bool is_root) {
+  bool apply_override(const Json& changes, const Target& t, bool is_root) {
     PlanNode& n = *t.node;
-    if (!spec.is_object())
+    if (!changes.is_object())
       return fail(at(t.shown) +
                   ", override: expected {\"<component type>\": {<field>: <value>}, <object key>: <value>}");
-    for (const auto& [key, v] : spec.items()) {
+    for (const auto& [key, v] : changes.items()) {
       if (key == "tag" || key == "active" || key == "anchor" || key == "position" || key == "rotation" ||
           key == "scale")
         continue;  // read below, as on any object
@@ -234,7 +234,7 @@ struct Reader {
         c.overridden[field] = FieldOrigin{t.up, where};
       }
     }
-    return read_common(spec, t.shown, n);
+    return read_common(changes, t.shown, n);
   }
 
   bool read_node(const Json& j, const std::string& parent_path, size_t index, const std::string* template_name,
