@@ -64,6 +64,33 @@ std::int32_t drain(int fd, std::int32_t last) {
   return last;
 }
 
+// Forks a child that writes and reports each write on the pipe, waits until it has
+// reported `want` (the last report is `last` until then), kills it and gathers what
+// it reported: at the kill, and in all once the pipe is drained.
+struct Killed {
+  std::int32_t at_kill = -1;
+  std::int32_t reported = -1;
+};
+template <class Child>
+void fork_and_kill(Child child, std::int32_t want, std::int32_t last, Killed* out) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::close(fds[0]);
+    child(fds[1]);
+  }
+  ::close(fds[1]);
+  out->at_kill = read_until(fds[0], want, last);
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "child exited early with " << WEXITSTATUS(status);
+  out->reported = drain(fds[0], out->at_kill);
+  ::close(fds[0]);
+}
+
 TEST(SqliteStoreCrash, KilledWriterLosesNothingReported) {
   test::TempDir dir;
   const std::string path = dir / "save.sqlite3";
@@ -76,24 +103,11 @@ TEST(SqliteStoreCrash, KilledWriterLosesNothingReported) {
 
   for (int round = 0; round < 20; ++round) {
     SCOPED_TRACE(round);
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::close(fds[0]);
-      child_writes(path, round, fds[1]);
-    }
-    ::close(fds[1]);
     const std::int32_t want = round % 4 == 0 ? -1 : writes(rng);
-    std::int32_t last = read_until(fds[0], want, -1);
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "child exited early with " << WEXITSTATUS(status);
-    ASSERT_GE(last, want) << "the child went silent before its writes";
-    last = drain(fds[0], last);
-    ::close(fds[0]);
+    Killed k;
+    ASSERT_NO_FATAL_FAILURE(fork_and_kill([&](int fd) { child_writes(path, round, fd); }, want, -1, &k));
+    ASSERT_GE(k.at_kill, want) << "the child went silent before its writes";
+    const std::int32_t last = k.reported;
     reported.push_back(last);
     if (last >= 0) ++rounds_with_writes;
 
@@ -145,23 +159,10 @@ TEST(SqliteStoreCrash, AKillDuringMealsLeavesEveryMealWithItsRowAndNoRowWithoutI
   std::int32_t reported = -1;
   for (int round = 0; round < 12; ++round) {
     SCOPED_TRACE(round);
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::close(fds[0]);
-      child_eats(path, fds[1]);
-    }
-    ::close(fds[1]);
     const std::int32_t want = reported + meals(rng);
-    std::int32_t last = read_until(fds[0], want, reported);
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "child exited early with " << WEXITSTATUS(status);
-    reported = drain(fds[0], last);
-    ::close(fds[0]);
+    Killed k;
+    ASSERT_NO_FATAL_FAILURE(fork_and_kill([&](int fd) { child_eats(path, fd); }, want, reported, &k));
+    reported = k.reported;
 
     std::string notice;
     auto s = SqliteStore::open(path, &notice);
