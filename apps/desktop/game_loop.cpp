@@ -220,7 +220,8 @@ bool Game::launch(std::string* why) {
     return false;
   }
   GameAppConfig cfg;
-  cfg.world.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  cfg.world.seed = p.options.seed ? p.options.seed
+                                  : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   cfg.world.screen_width = p.window.pixel_width();
   cfg.world.screen_height = p.window.pixel_height();
   cfg.content_dir = p.options.content_dir;
@@ -905,9 +906,9 @@ void Game::bench(int n, bool blank) {
   getrusage(RUSAGE_SELF, &ru);
   std::printf("frames %zu median_ms %.2f p99_ms %.2f max_ms %.2f peak_rss_mb %.1f\n", s.size(), at(0.5), at(0.99),
               s.back(), ru.ru_maxrss / 1024.0);
-  std::printf("passes_ms opaque %.2f water %.2f particles %.2f upscale %.2f ui %.2f draw_calls %d\n",
+  std::printf("passes_ms opaque %.2f water %.2f particles %.2f upscale %.2f ui %.2f draw_calls %d triangles %d\n",
               pass(&Passes::opaque), pass(&Passes::water), pass(&Passes::particles), pass(&Passes::upscale),
-              pass(&Passes::ui), p_->renderer.stats().draw_calls);
+              pass(&Passes::ui), p_->renderer.stats().draw_calls, p_->renderer.stats().triangles);
   if (blank) {
     const double b = median_of(floor);
     std::printf("blank_median_ms %.2f ratio %.2f\n", b, b > 0 ? at(0.5) / b : 0.0);

@@ -30,6 +30,7 @@ struct GameOptions {
   std::string content_dir;        // empty: the build's content folder
   std::string render_scale;       // "auto" or 0.5..1.0; empty: from the settings
   bool still_layer = true;
+  uint64_t seed = 0;  // the world's random seed; 0: from the clock
 };
 
 // The wall clock: the system's, moved by whatever a script shifted it by. While a

@@ -60,11 +60,13 @@ options:
                               exit (the game must not be running)
   --bench-frames N            after the script, run N frames and print the timing lines:
                               frames N median_ms X p99_ms Y max_ms Z peak_rss_mb M
-                              passes_ms opaque A water B particles C upscale U ui D draw_calls K
+                              passes_ms opaque A water B particles C upscale U ui D draw_calls K triangles T
   --bench-blank               with --bench-frames: also N frames that only clear and
                               swap, in turns with them; prints blank_median_ms and ratio,
                               the CPU time per frame of each kind, and the render scale
   --no-still-layer            draw every part every frame (to compare pictures)
+  --seed N                    the world's random seed (default: from the clock), so two runs
+                              of one script draw the same pictures
   --help, --version
 
 keys: F11 full screen, F12 screenshot, Esc closes the window in front (or opens the menu),
@@ -200,6 +202,15 @@ int main(int argc, char** argv) {
       }
     } else if (a == "--no-still-layer") {
       opt.still_layer = false;
+    } else if (a == "--seed") {
+      if (!value(v)) return 2;
+      char* end = nullptr;
+      const unsigned long long n = std::strtoull(v.c_str(), &end, 10);
+      if (v.empty() || !end || *end || v[0] == '-' || n == 0) {
+        std::cerr << "quellory: --seed wants a whole number from 1 up\n";
+        return 2;
+      }
+      opt.seed = n;
     } else if (a == "--content") {
       if (!value(opt.content_dir)) return 2;
     } else if (a == "--export-save") {

@@ -243,19 +243,29 @@ struct GlRenderer::Impl {
   // Each item's state in the last frame, by object: only what held still since then
   // goes into the still layer.
   std::unordered_map<uint64_t, uint64_t> last_state, state;
-  // The mesh shader, one variant per deformation, pattern and floor light, so a
-  // software rasteriser runs only the code a part needs.
+  // The mesh shader, one variant per deformation, pattern, floor light and the terms
+  // of the per-pixel light a part can show, so a software rasteriser runs only the
+  // code a part needs.
   std::map<int, std::unique_ptr<Program>> meshes;
   uint64_t pass = 0;
   std::map<const Program*, uint64_t> pass_of;
-  // caustic: 0 none, 1 with the floor light, 2 the floor light alone.
-  Program* mesh_for(int deform, int pattern, int caustic, bool fancy, std::string* why) {
-    int key = deform * 1000 + pattern * 100 + caustic * 10 + (fancy ? 1 : 0);
+  // caustic: 0 none, 1 with the floor light, 2 the floor light alone. The light terms
+  // matter only to fancy parts: lit (not wholly emissive), glint (some shine), rim.
+  struct Terms {
+    bool lit = true, glint = true, rim = true;
+  };
+  static Terms terms_of(const Part& p, bool fancy) {
+    if (!fancy) return {};
+    return {p.emissive<1.0f, p.shine> 0.0f, p.rim > 0.0f};
+  }
+  Program* mesh_for(int deform, int pattern, int caustic, bool fancy, Terms t, std::string* why) {
+    const int key = ((((deform * 10 + pattern) * 10 + caustic) * 2 + fancy) * 2 + t.lit) * 4 + t.glint * 2 + t.rim;
     auto it = meshes.find(key);
     if (it != meshes.end()) return it->second.get();
-    std::string head = "#version 330 core\n#define DEFORM " + std::to_string(deform) + "\n#define PATTERN " +
-                       std::to_string(pattern) + "\n#define CAUSTIC " + std::to_string(caustic) + "\n#define FANCY " +
-                       (fancy ? "1" : "0") + "\n";
+    auto def = [](const char* name, int v) { return std::string("#define ") + name + " " + std::to_string(v) + "\n"; };
+    std::string head = "#version 330 core\n" + def("DEFORM", deform) + def("PATTERN", pattern) +
+                       def("CAUSTIC", caustic) + def("FANCY", fancy) + def("LIT", t.lit) + def("GLINT", t.glint) +
+                       def("RIM", t.rim);
     auto p = std::make_unique<Program>();
     std::string err;
     if (!p->build((head + kMeshVS).c_str(), (head + kMeshFS).c_str(), why ? why : &err)) return nullptr;
@@ -326,7 +336,7 @@ bool GlRenderer::init(const ModelLibrary& lib, std::string* why) {
       !d.layer.build(kLayerVS, kLayerFS, why))
     return false;
   // Variants are compiled when first drawn; one now proves the mesh shader builds here.
-  if (!d.mesh_for(0, 0, 0, false, why)) return false;
+  if (!d.mesh_for(0, 0, 0, false, {}, why)) return false;
   // Indices count from each part's first vertex, so two bytes hold them unless a
   // part has more vertices than that reaches.
   d.wide = false;
@@ -503,7 +513,8 @@ void GlRenderer::draw_cameras(const DrawList& list, int w, int h, TextCache& tex
     auto use = [&](const Model& m, const Part& part, int light) -> Program* {
       bool fancy = part.rim > 0 || part.shine >= 0.5f || part.transparent;
       const int caustic = light >= 0 ? light : part.caustic && list.caustics ? 1 : 0;
-      Program* pr = d.mesh_for(static_cast<int>(m.deform), static_cast<int>(part.pattern), caustic, fancy, nullptr);
+      Program* pr = d.mesh_for(static_cast<int>(m.deform), static_cast<int>(part.pattern), caustic, fancy,
+                               Impl::terms_of(part, fancy), nullptr);
       if (!pr) return nullptr;
       if (pr != current) {
         pr->use();
@@ -764,6 +775,9 @@ void GlRenderer::draw_cameras(const DrawList& list, int w, int h, TextCache& tex
       glDepthMask(GL_TRUE);
       glBindVertexArray(d.vao);
     }
+    // A software rasteriser starts on what it has been given only at a flush: the
+    // solid parts are drawn while the see-through ones are still being set up.
+    glFlush();
     charge(stats_.opaque_ms);
     std::stable_sort(later.begin(), later.end(), [](const Pending& a, const Pending& b) { return a.dist > b.dist; });
     glEnable(GL_BLEND);
@@ -776,6 +790,7 @@ void GlRenderer::draw_cameras(const DrawList& list, int w, int h, TextCache& tex
       draw_part(*p.item, *p.model, *p.part);
     }
 
+    glFlush();
     charge(stats_.water_ms);
     // Billboards: particles, then 3D texts on top of them.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

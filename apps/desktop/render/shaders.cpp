@@ -235,10 +235,14 @@ void main() {
 #endif
 
 #if FANCY
-  // Shiny and see-through parts are lit per pixel, with a highlight and a rim.
+  // Shiny and see-through parts are lit per pixel, with a highlight and a rim. A term
+  // the part cannot show (no shine, no rim, wholly emissive) is left out of its variant.
+#if LIT
   vec3 L = u_light_dir;
   float diff = max(0.0, dot(n, L) * 0.6 + 0.4);
   vec3 sky = mix(vec3(0.58, 0.70, 0.80), vec3(1.0, 1.0, 0.98), n.y * 0.5 + 0.5);
+  vec3 lit = col * (diff * 0.62 + 0.42) * sky;
+#if GLINT
   vec3 H = normalize(L + V);
   // A soft highlight: the cosine to the 32nd power by squaring, cheaper than pow.
   float glint = max(0.0, dot(n, H));
@@ -247,11 +251,16 @@ void main() {
   glint *= glint;
   glint *= glint;
   glint *= glint * u_shine;
-  vec3 lit = col * (diff * 0.62 + 0.42) * sky + vec3(glint * 0.6);
+  lit += vec3(glint * 0.6);
+#endif
   lit = mix(lit, col, u_emissive);
-
+#else
+  vec3 lit = col;
+#endif
+#if RIM
   float fres = 1.0 - max(0.0, dot(n, V));
   lit += u_rim * fres * fres * u_pattern_colour.rgb * 0.6;
+#endif
 #else
   vec3 lit = mix(col * v_light, col, u_emissive);
   n.y = abs(n.y);
