@@ -635,6 +635,7 @@ void Game::render() {
 void Game::paint(const std::string* capture) {
   Parts& p = *p_;
   int w = p.window.pixel_width(), h = p.window.pixel_height();
+  p.renderer.set_lean(p.scale.lean());
   p.renderer.draw(p.list, w, h, p.scale.scale(), p.text);
   auto ui_start = Clock::now();
   p.ui.begin(w, h, p.list.time);
@@ -914,9 +915,9 @@ void Game::bench(int n, bool blank) {
     std::printf("blank_median_ms %.2f ratio %.2f\n", b, b > 0 ? at(0.5) / b : 0.0);
     const double gc = game_cpu / std::max<size_t>(1, total.size()), bc = blank_cpu / std::max<size_t>(1, floor.size());
     std::printf("cpu_ms_per_frame aquarium %.2f blank %.2f cpu_ratio %.2f\n", gc, bc, bc > 0 ? gc / bc : 0.0);
-    std::printf("render_scale %.2f %s budget_ms %.2f still_redraws %d ui_redraws %d\n", p_->scale.scale(),
-                p_->scale.automatic() ? "auto" : "fixed", p_->scale.budget_ms(), still_redraws,
-                p_->ui.layer_redraws() - ui_redraws);
+    std::printf("render_scale %.2f %s detail %s budget_ms %.2f still_redraws %d ui_redraws %d\n", p_->scale.scale(),
+                p_->scale.automatic() ? "auto" : "fixed", p_->scale.lean() ? "lean" : "full", p_->scale.budget_ms(),
+                still_redraws, p_->ui.layer_redraws() - ui_redraws);
     const double rss = rss_mb();
     std::printf("memory_mb blank %.1f now %.1f own %.1f first_frame_ms %.0f first_game_frame_ms %.0f\n", blank_rss_mb_,
                 rss, rss - blank_rss_mb_, first_frame_ms_, first_game_frame_ms_);

@@ -48,6 +48,7 @@ options:
   --content DIR               play the scenes of another content folder
   --render-scale auto|S       the 3D scene's share of the window's resolution, 0.5 to 1.0,
                               or auto to fit the frame to the display's refresh rate
+                              (at half, see-through parts drawn more simply if need be)
                               (default: "render_scale" in settings.json, else auto; a
                               script plays at 1.0 unless this says otherwise)
   --export-save FILE          write a copy of the save to the new FILE and exit (safe while

@@ -602,6 +602,42 @@ TEST(RenderScale, StepsDownWhenOverBudgetAndBackUpSlowlyWithRoom) {
   // However slow the machine, never below half.
   play(rs, d, 20, 40, 200);
   EXPECT_EQ(rs.scale(), RenderScale::kMin);
+  EXPECT_TRUE(rs.lean());
+}
+
+TEST(RenderScale, WhereHalfDoesNotFitSeeThroughPartsGoLeanAndThatIsGivenBackFirst) {
+  RenderScale rs;
+  rs.set_auto(1000.0 / 60.0);
+  Drawn d;
+  std::vector<bool> leans;  // after each change
+  // As play() above, with lean frames 15 % cheaper.
+  auto run = [&](double seconds, double fixed_ms, double pixels_ms) {
+    for (double end = d.t + seconds; d.t < end; d.t += 1.0 / 60.0)
+      if (rs.add_frame(d.t, (fixed_ms + pixels_ms * rs.scale() * rs.scale()) * (rs.lean() ? 0.85 : 1.0))) {
+        d.scales.push_back(rs.scale());
+        leans.push_back(rs.lean());
+      }
+  };
+  // Half fits: full detail.
+  run(20, 2, 50);
+  EXPECT_EQ(rs.scale(), RenderScale::kMin);
+  EXPECT_FALSE(rs.lean());
+  // Even half is over: lean, and no further.
+  run(20, 10, 40);
+  EXPECT_EQ(rs.scale(), RenderScale::kMin);
+  EXPECT_TRUE(rs.lean());
+  // Quiet again: full detail comes back before any bigger scale.
+  const size_t before = d.scales.size();
+  run(120, 1, 8);
+  ASSERT_GT(d.scales.size(), before + 1);
+  EXPECT_FALSE(leans[before]);
+  EXPECT_EQ(d.scales[before], RenderScale::kMin) << "detail first, then resolution";
+  EXPECT_EQ(rs.scale(), 1.0f);
+  EXPECT_FALSE(rs.lean());
+  // A fixed scale is always drawn at full detail.
+  rs.set_fixed(0.5f);
+  run(10, 40, 200);
+  EXPECT_FALSE(rs.lean());
 }
 
 TEST(RenderScale, SettlesInsteadOfSwingingBetweenTwoNotches) {

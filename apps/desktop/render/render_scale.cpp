@@ -16,7 +16,7 @@ constexpr double kFirstBar = 20.0, kLongestBar = 320.0;
 constexpr int kFewestFrames = 8;
 
 float notch(float s) {
-  return std::clamp(std::round(s / RenderScale::kStep) * RenderScale::kStep, RenderScale::kMin, RenderScale::kMax);
+  return std::clamp(std::round(s / RenderScale::kStep) * RenderScale::kStep, RenderScale::kLean, RenderScale::kMax);
 }
 }  // namespace
 
@@ -33,13 +33,13 @@ std::optional<float> RenderScale::parse(const std::string& text, std::string* fa
 
 void RenderScale::set_fixed(float s) {
   auto_ = false;
-  scale_ = std::clamp(s, kMin, kMax);
+  level_ = std::clamp(s, kMin, kMax);
 }
 
 void RenderScale::set_auto(double budget_ms) {
   auto_ = true;
   budget_ms_ = budget_ms > 0 ? budget_ms : 1000.0 / 60.0;
-  scale_ = kMax;
+  level_ = kMax;
   restart_window();
   room_streak_ = 0;
   settle_ = false;
@@ -76,30 +76,31 @@ bool RenderScale::evaluate(double now) {
   raised_from_ = 0;
   if (p95 > budget_ms_) {
     room_streak_ = 0;
-    if (scale_ <= kMin) return false;
+    if (level_ <= kLean + 1e-3f) return false;
     // Bar this notch; one that fails again soon after its bar ended is barred twice as long.
-    const bool again = std::abs(scale_ - failed_at_) < 1e-3f && now < barred_until_ + bar_s_;
+    const bool again = std::abs(level_ - failed_at_) < 1e-3f && now < barred_until_ + bar_s_;
     bar_s_ = again ? std::min(kLongestBar, bar_s_ * 2) : kFirstBar;
-    failed_at_ = scale_;
+    failed_at_ = level_;
     barred_until_ = now + bar_s_;
-    // Back to where a step up came from; otherwise as far as the pixels need.
-    const float want = scale_ * static_cast<float>(std::sqrt(kAim * budget_ms_ / p95));
-    scale_ = raised_from > 0 ? raised_from : std::min(notch(want), notch(scale_ - kStep));
+    // Back to where a step up came from; otherwise as far as the pixels need (the
+    // lean notch counts as one more step of the scale).
+    const float want = level_ * static_cast<float>(std::sqrt(kAim * budget_ms_ / p95));
+    level_ = raised_from > 0 ? raised_from : std::min(notch(want), notch(level_ - kStep));
     settle_ = true;
     return true;
   }
-  if (p95 > kRoom * budget_ms_ || scale_ >= kMax) {
+  if (p95 > kRoom * budget_ms_ || level_ >= kMax) {
     room_streak_ = 0;
     return false;
   }
   if (++room_streak_ < kRoomSeconds) return false;
-  const float up = notch(scale_ + kStep);
+  const float up = notch(level_ + kStep);
   // Only when the bigger picture is expected to fit too, and was not just too slow.
-  const double expect = p95 * (up / scale_) * (up / scale_);
+  const double expect = p95 * (up / level_) * (up / level_);
   if ((up >= failed_at_ - 1e-3f && now < barred_until_) || expect > kAim * budget_ms_) return false;
   room_streak_ = 0;
-  raised_from_ = scale_;
-  scale_ = up;
+  raised_from_ = level_;
+  level_ = up;
   settle_ = true;
   return true;
 }

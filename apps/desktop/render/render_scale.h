@@ -7,8 +7,11 @@
 // where a step up came from); with room to spare for several seconds in a row, it
 // steps up by one notch. A notch that went over budget is not tried again for a
 // while, and that while doubles each time it fails again, so the scale settles
-// instead of swinging between two notches.
+// instead of swinging between two notches. Below the lowest scale there is one more
+// notch: the scale stays at half and see-through parts are drawn more simply (lean);
+// it is the last taken going down and the first left going up.
 // No GL here: the frame loop feeds it times and reads the scale.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +21,7 @@ namespace q::desk {
 class RenderScale {
  public:
   static constexpr float kMin = 0.5f, kMax = 1.0f, kStep = 0.05f;
+  static constexpr float kLean = kMin - kStep;  // the notch below the lowest scale
 
   // "auto" (or empty) gives nullopt; a number from 0.5 to 1.0 gives itself. Anything
   // else is a fault: nullopt, with *fault set to a line that says how to fix it.
@@ -26,7 +30,8 @@ class RenderScale {
   void set_fixed(float scale);
   void set_auto(double budget_ms);
   bool automatic() const { return auto_; }
-  float scale() const { return scale_; }
+  float scale() const { return std::max(level_, kMin); }
+  bool lean() const { return level_ < kMin - 1e-3f; }
   double budget_ms() const { return budget_ms_; }
 
   // One frame that took `ms` of work, ending at `now_s` seconds (any steady clock).
@@ -43,7 +48,7 @@ class RenderScale {
   bool evaluate(double now_s);
 
   bool auto_ = true;
-  float scale_ = 1.0f;
+  float level_ = 1.0f;  // the scale, or kLean for half and lean
   double budget_ms_ = 1000.0 / 60.0;
   std::vector<double> window_;
   double window_start_ = -1;

@@ -511,8 +511,9 @@ void GlRenderer::draw_cameras(const DrawList& list, int w, int h, TextCache& tex
     // Picks the part's shader variant and gives it this camera's uniforms once per pass.
     // light: the floor light as the part would take it (-1), left out (0), or alone (2).
     auto use = [&](const Model& m, const Part& part, int light) -> Program* {
-      bool fancy = part.rim > 0 || part.shine >= 0.5f || part.transparent;
-      const int caustic = light >= 0 ? light : part.caustic && list.caustics ? 1 : 0;
+      const bool lean = lean_ && part.transparent;
+      const bool fancy = !lean && (part.rim > 0 || part.shine >= 0.5f || part.transparent);
+      const int caustic = light >= 0 ? light : part.caustic && list.caustics && !lean ? 1 : 0;
       Program* pr = d.mesh_for(static_cast<int>(m.deform), static_cast<int>(part.pattern), caustic, fancy,
                                Impl::terms_of(part, fancy), nullptr);
       if (!pr) return nullptr;

@@ -49,6 +49,10 @@ class GlRenderer {
   void set_still_layer(bool on) { still_layer_ = on; }
   // Back faces of closed solid parts dropped (the default) or drawn, for comparing.
   void set_culling(bool on) { culling_ = on; }
+  // See-through parts (the water's surface, bubbles, light shafts) lit per vertex and
+  // without the floor light's glints: what the frame budget takes when even the
+  // lowest render scale does not fit.
+  void set_lean(bool on) { lean_ = on; }
   const RenderStats& stats() const { return stats_; }
   void set_timing(bool on) { timing_ = on; }
 
@@ -65,6 +69,7 @@ class GlRenderer {
   bool timing_ = false;
   bool still_layer_ = true;
   bool culling_ = true;
+  bool lean_ = false;
 };
 
 }  // namespace q::desk
