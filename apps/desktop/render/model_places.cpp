@@ -404,6 +404,10 @@ Model build_surface(bool above) {
   p.rim = above ? 0.5f : 0.2f;
   p.emissive = above ? 0.1f : 0.45f;
   p.caustic = true;  // the same moving light web glints on the surface
+  // Each view sees it from one side (the near view and the feeding scene have it
+  // facing down); turning its wavy normals toward the eye would flip them in a hard
+  // edged patch where the eye meets the waves at a grazing angle.
+  p.one_sided = true;
   m.parts.push_back(std::move(p));
   m.radius = 6;
   return m;

@@ -42,9 +42,11 @@ struct Part {
   Pattern pattern = Pattern::None;
   glm::vec4 pattern_colour{1, 1, 1, 1};
   float pattern_scale = 1;
-  bool caustic = false;   // takes the floor light when the scene has a projector
-  bool underlay = false;  // lies mostly under other solid parts (a pit below a pool):
-                          // drawn after them, so its hidden pixels are never shaded
+  bool caustic = false;    // takes the floor light when the scene has a projector
+  bool underlay = false;   // lies mostly under other solid parts (a pit below a pool):
+                           // drawn after them, so its hidden pixels are never shaded
+  bool one_sided = false;  // only ever seen from the side its normals face (the water's
+                           // surface): lit as it is, not turned toward the eye
 };
 
 struct Model {

@@ -252,20 +252,26 @@ struct GlRenderer::Impl {
   // caustic: 0 none, 1 with the floor light, 2 the floor light alone. The light terms
   // matter only to fancy parts: lit (not wholly emissive), glint (some shine), rim.
   struct Terms {
-    bool lit = true, glint = true, rim = true;
+    bool lit = true, glint = true, rim = true, two_sided = true;
   };
   static Terms terms_of(const Part& p, bool fancy) {
-    if (!fancy) return {};
-    return {p.emissive<1.0f, p.shine> 0.0f, p.rim > 0.0f};
+    Terms t;
+    if (!fancy) return t;
+    t.lit = p.emissive < 1.0f;
+    t.glint = p.shine > 0.0f;
+    t.rim = p.rim > 0.0f;
+    t.two_sided = !p.one_sided;
+    return t;
   }
   Program* mesh_for(int deform, int pattern, int caustic, bool fancy, Terms t, std::string* why) {
-    const int key = ((((deform * 10 + pattern) * 10 + caustic) * 2 + fancy) * 2 + t.lit) * 4 + t.glint * 2 + t.rim;
+    const int key = ((((deform * 10 + pattern) * 10 + caustic) * 2 + fancy) * 2 + t.lit) * 8 + t.glint * 4 + t.rim * 2 +
+                    t.two_sided;
     auto it = meshes.find(key);
     if (it != meshes.end()) return it->second.get();
     auto def = [](const char* name, int v) { return std::string("#define ") + name + " " + std::to_string(v) + "\n"; };
     std::string head = "#version 330 core\n" + def("DEFORM", deform) + def("PATTERN", pattern) +
                        def("CAUSTIC", caustic) + def("FANCY", fancy) + def("LIT", t.lit) + def("GLINT", t.glint) +
-                       def("RIM", t.rim);
+                       def("RIM", t.rim) + def("TWO_SIDED", t.two_sided);
     auto p = std::make_unique<Program>();
     std::string err;
     if (!p->build((head + kMeshVS).c_str(), (head + kMeshFS).c_str(), why ? why : &err)) return nullptr;

@@ -166,9 +166,11 @@ void main() {
   vec3 col = base.rgb;
   vec3 n = normalize(v_nrm);
 #if FANCY
-  // Two-sided: light the side that faces the eye, whatever the winding.
   vec3 V = normalize(u_cam_pos - v_wpos);
+#if TWO_SIDED
+  // Two-sided: light the side that faces the eye, whatever the winding.
   if (dot(n, V) < 0.0) n = -n;
+#endif
 #endif
 
 #if PATTERN == 1
