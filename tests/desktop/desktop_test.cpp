@@ -640,6 +640,19 @@ TEST(RenderScale, WhereHalfDoesNotFitSeeThroughPartsGoLeanAndThatIsGivenBackFirs
   EXPECT_FALSE(rs.lean());
 }
 
+TEST(RenderScale, StallsAreNotWhatDrawingCosts) {
+  // Shaders compiled on first use, a scene loading: a few long frames a second.
+  RenderScale rs;
+  rs.set_auto(1000.0 / 60.0);
+  Drawn d;
+  play(rs, d, 10, [](double, double t) { return std::fmod(t, 1.0) < 0.1 ? 80.0 : 9.0; });
+  EXPECT_TRUE(d.scales.empty()) << "stepped down to " << rs.scale()
+                                << " for stalls a smaller picture would not shorten";
+  // A machine that is slow all the time is not stalling.
+  play(rs, d, 10, 2, 30);
+  EXPECT_LT(rs.scale(), 1.0f);
+}
+
 TEST(RenderScale, SettlesInsteadOfSwingingBetweenTwoNotches) {
   // Above 0.8 the frame jumps (say, the picture no longer fits a cache): from 0.8 the
   // next notch looks affordable, and is not.

@@ -14,6 +14,7 @@ constexpr double kAim = 0.8;
 constexpr int kRoomSeconds = 3;
 constexpr double kFirstBar = 20.0, kLongestBar = 320.0;
 constexpr int kFewestFrames = 8;
+constexpr double kStall = 3.0;  // times the median
 
 float notch(float s) {
   return std::clamp(std::round(s / RenderScale::kStep) * RenderScale::kStep, RenderScale::kLean, RenderScale::kMax);
@@ -65,6 +66,12 @@ bool RenderScale::add_frame(double now_s, double ms) {
 
 bool RenderScale::evaluate(double now) {
   std::vector<double> v = window_;
+  // A frame over three times the second's median is a stall (a scene loading, a
+  // shader compiled on first use, the machine busy elsewhere for a moment), not what
+  // drawing costs: a smaller picture would not shorten it, so it is left out.
+  std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+  const double stall = kStall * v[v.size() / 2];
+  v.erase(std::remove_if(v.begin(), v.end(), [&](double ms) { return ms > stall; }), v.end());
   const size_t k = std::min(v.size() - 1, static_cast<size_t>(std::ceil(0.95 * v.size())) - 1);
   std::nth_element(v.begin(), v.begin() + static_cast<long>(k), v.end());
   const double p95 = v[k];
