@@ -64,6 +64,19 @@ double rss_mb() {
   return resident * (static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0));
 }
 
+// The anonymous share of it (the heap and its like, not the pages of shared libraries
+// such as the shader compiler's, which other programs map too), from /proc.
+double anon_mb() {
+  double kb = 0;
+  if (FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f))
+      if (std::sscanf(line, "RssAnon: %lf kB", &kb) == 1) break;
+    std::fclose(f);
+  }
+  return kb / 1024.0;
+}
+
 // The game's photo button while it is on screen, or null.
 Button* photo_button(World& w) {
   cap_b* b = cap_b::of(w);
@@ -171,6 +184,7 @@ bool Game::open(const GameOptions& o, std::string* why) {
   p.window.swap();
   first_frame_ms_ = ms_since(g_start);
   blank_rss_mb_ = rss_mb();  // a window that only clears: the floor the benchmark measures from
+  blank_anon_mb_ = anon_mb();
   p.models.build_all();
   if (!p.renderer.init(p.models, why) || !p.ui.init(why)) return false;
   p.models.release_meshes();  // the GPU has them now
@@ -919,8 +933,9 @@ void Game::bench(int n, bool blank) {
                 p_->scale.automatic() ? "auto" : "fixed", p_->scale.lean() ? "lean" : "full", p_->scale.budget_ms(),
                 still_redraws, p_->ui.layer_redraws() - ui_redraws);
     const double rss = rss_mb();
-    std::printf("memory_mb blank %.1f now %.1f own %.1f first_frame_ms %.0f first_game_frame_ms %.0f\n", blank_rss_mb_,
-                rss, rss - blank_rss_mb_, first_frame_ms_, first_game_frame_ms_);
+    std::printf(
+        "memory_mb blank %.1f now %.1f own %.1f own_anonymous %.1f first_frame_ms %.0f first_game_frame_ms %.0f\n",
+        blank_rss_mb_, rss, rss - blank_rss_mb_, anon_mb() - blank_anon_mb_, first_frame_ms_, first_game_frame_ms_);
   }
   std::fflush(stdout);
 }

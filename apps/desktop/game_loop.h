@@ -189,7 +189,7 @@ class Game {
   bool paused_ = false;
   bool minimised_ = false, focused_ = true;
   double first_frame_ms_ = -1, first_game_frame_ms_ = -1;
-  double blank_rss_mb_ = 0;
+  double blank_rss_mb_ = 0, blank_anon_mb_ = 0;
   float last_dt_ = 0;
   double ui_ms_ = 0;          // the last frame's UI pass, while the benchmark times passes
   bool hidden_frame_ = true;  // the last frame was not drawn: the next one is not timed
