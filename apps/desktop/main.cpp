@@ -1,6 +1,7 @@
 // quellory: the desktop game. Parses the command line, opens the window and plays.
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -206,8 +207,9 @@ int main(int argc, char** argv) {
     } else if (a == "--seed") {
       if (!value(v)) return 2;
       char* end = nullptr;
+      errno = 0;
       const unsigned long long n = std::strtoull(v.c_str(), &end, 10);
-      if (v.empty() || !end || *end || v[0] == '-' || n == 0) {
+      if (v.empty() || !std::isdigit(static_cast<unsigned char>(v[0])) || !end || *end || errno == ERANGE || n == 0) {
         std::cerr << "quellory: --seed wants a whole number from 1 up\n";
         return 2;
       }
