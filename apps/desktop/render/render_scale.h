@@ -2,11 +2,11 @@
 // How much of the window's resolution the 3D scene renders at, from 1.0 down to 0.5.
 // Fixed, or "auto": a slow controller that watches the frame time against a budget
 // (one frame of the display's refresh rate). Once a second it takes the 95th
-// percentile of that second's frames, leaving out stalls (frames over three times the
-// second's median, which no scale would shorten); over budget, it steps down at once (far enough
-// for the pixel cost, which goes with the square of the scale, to fit, or back to
-// where a step up came from); with room to spare for several seconds in a row, it
-// steps up by one notch. A notch that went over budget is not tried again for a
+// percentile of that second's frames, leaving out stalls (frames over three times
+// the second's median, which no scale would shorten); over budget, it steps down at
+// once (far enough for the pixel cost, which goes with the square of the scale, to
+// fit, or back to where a step up came from); with room to spare for several seconds
+// in a row, it steps up by one notch. A notch that went over budget is not tried again for a
 // while, and that while doubles each time it fails again, so the scale settles
 // instead of swinging between two notches. Below the lowest scale there is one more
 // notch: the scale stays at half and see-through parts are drawn more simply (lean);

@@ -250,7 +250,8 @@ struct GlRenderer::Impl {
   uint64_t pass = 0;
   std::map<const Program*, uint64_t> pass_of;
   // caustic: 0 none, 1 with the floor light, 2 the floor light alone. The light terms
-  // matter only to fancy parts: lit (not wholly emissive), glint (some shine), rim.
+  // matter only to fancy parts: lit (not wholly emissive), glint (some shine), rim,
+  // and two-sided (turned toward the eye; one-sided parts are lit as they face).
   struct Terms {
     bool lit = true, glint = true, rim = true, two_sided = true;
   };
