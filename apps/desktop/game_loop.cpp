@@ -861,11 +861,12 @@ void Game::bench(int n, bool blank) {
   if (p_->scale.automatic()) {
     const auto t0 = Clock::now();
     auto held = Clock::now();
-    float last = p_->scale.scale();
+    // The notch, not the scale: the lean notch keeps the scale at half.
+    float last = p_->scale.level();
     while (!quit_ && ms_since(held) < 5000 && ms_since(t0) < 40000) {
       frame(1.0f / 60.0f);
-      if (p_->scale.scale() != last) {
-        last = p_->scale.scale();
+      if (p_->scale.level() != last) {
+        last = p_->scale.level();
         held = Clock::now();
       }
     }

@@ -33,6 +33,7 @@ class RenderScale {
   bool automatic() const { return auto_; }
   float scale() const { return std::max(level_, kMin); }
   bool lean() const { return level_ < kMin - 1e-3f; }
+  float level() const { return level_; }  // the notch it stands at: the scale, or kLean
   double budget_ms() const { return budget_ms_; }
 
   // One frame that took `ms` of work, ending at `now_s` seconds (any steady clock).
