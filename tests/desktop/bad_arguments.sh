@@ -7,19 +7,13 @@ bin=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 fails=0
+. "$(dirname "$0")/../refused.sh"
 check() {  # expected message, then the arguments
   want=$1
   shift
   # A line the game takes as good would start it: it is stopped after a few seconds.
-  DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$dir/config" \
-    timeout 10 "$bin" --data-dir "$dir/data" "$@" > "$dir/out" 2> "$dir/err" < /dev/null
-  status=$?
-  lines=$(wc -l < "$dir/err")
-  if [ "$status" -ne 2 ] || [ "$lines" -ne 1 ] || ! grep -qF -- "$want" "$dir/err" || [ -s "$dir/out" ]; then
-    echo "FAIL: quellory $*: exit $status, $lines line(s) on stderr:"
-    cat "$dir/err"
-    fails=1
-  fi
+  refused "$want" env DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+    XDG_CONFIG_HOME="$dir/config" timeout 10 "$bin" --data-dir "$dir/data" "$@"
 }
 seed="--seed wants a whole number from 1 up"
 check "$seed" --seed 0

@@ -7,17 +7,11 @@ trap 'rm -rf "$dir"' EXIT
 printf 'launch\n' > "$dir/a.sim"
 printf 'launch\n' > "$dir/b.sim"
 fails=0
+. "$(dirname "$0")/../refused.sh"
 check() {  # expected message, then the arguments
   want=$1
   shift
-  "$sim" "$@" > "$dir/out" 2> "$dir/err"
-  status=$?
-  lines=$(wc -l < "$dir/err")
-  if [ "$status" -ne 2 ] || [ "$lines" -ne 1 ] || ! grep -qF -- "$want" "$dir/err" || [ -s "$dir/out" ]; then
-    echo "FAIL: quellory-sim $*: exit $status, $lines line(s) on stderr:"
-    cat "$dir/err"
-    fails=1
-  fi
+  refused "$want" "$sim" "$@"
 }
 check "--clock wants YYYY-MM-DDTHH:MM:SS" --clock 2026-13-01T09:00:00 "$dir/a.sim"
 check "--clock wants YYYY-MM-DDTHH:MM:SS" --clock tomorrow "$dir/a.sim"
