@@ -33,9 +33,11 @@ no_manager() {
   unset DBUS_SESSION_BUS_ADDRESS
 }
 
-# windowed GAME LANGUAGE SCRIPT: the game in a 1280x720 window on its own Xvfb.
+# windowed GAME LANGUAGE SCRIPT [OPTION...]: the game in a 1280x720 window on its own Xvfb.
 windowed() {
-  xvfb-run -a -s '-screen 0 1280x720x24' "$1" --windowed --data-dir "$out/data" --lang "$2" --script "$3"
+  game=$1 lang=$2 script=$3
+  shift 3
+  xvfb-run -a -s '-screen 0 1280x720x24' "$game" --windowed --data-dir "$out/data" --lang "$lang" --script "$script" "$@"
 }
 
 # grown_save NAME: writes NAME.sim here, $dir/NAME.sim played on a save with the tutorial

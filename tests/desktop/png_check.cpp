@@ -4,6 +4,11 @@
 // the game left undrawn. With X Y RRGGBB, it fails when the pixel at X, Y (from the
 // top left) is near that colour: something that must not be in the picture.
 //   png_check FILE WIDTH HEIGHT MIN_COLOURS [no-black] [X Y RRGGBB]
+// With smooth, it fails when two neighbouring pixels of the rectangle from X0, Y0 to
+// X1, Y1 (from the top left, the far edges left out) differ by more than MAX in a
+// colour: a hard edge where the picture should only shade softly.
+//   png_check FILE smooth X0 Y0 X1 Y1 MAX
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -12,7 +17,47 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include "stb.h"
 
+namespace {
+int smooth(int argc, char** argv) {
+  if (argc != 8) {
+    std::fprintf(stderr, "usage: png_check FILE smooth X0 Y0 X1 Y1 MAX\n");
+    return 2;
+  }
+  int w = 0, h = 0, n = 0;
+  unsigned char* px = stbi_load(argv[1], &w, &h, &n, 3);
+  if (!px) {
+    std::fprintf(stderr, "png_check: cannot read %s\n", argv[1]);
+    return 1;
+  }
+  const int x0 = std::atoi(argv[3]), y0 = std::atoi(argv[4]), x1 = std::atoi(argv[5]), y1 = std::atoi(argv[6]);
+  const int most = std::atoi(argv[7]);
+  if (x0 < 0 || y0 < 0 || x1 > w || y1 > h || x0 + 1 >= x1 || y0 + 1 >= y1) {
+    std::fprintf(stderr, "png_check: %d,%d to %d,%d is not inside %s\n", x0, y0, x1, y1, argv[1]);
+    stbi_image_free(px);
+    return 1;
+  }
+  int worst = 0, wx = 0, wy = 0;
+  auto at = [&](int x, int y, int c) { return static_cast<int>(px[3 * (static_cast<long>(y) * w + x) + c]); };
+  for (int y = y0; y + 1 < y1; ++y)
+    for (int x = x0; x + 1 < x1; ++x)
+      for (int c = 0; c < 3; ++c) {
+        const int d = std::max(std::abs(at(x, y, c) - at(x + 1, y, c)), std::abs(at(x, y, c) - at(x, y + 1, c)));
+        if (d > worst) worst = d, wx = x, wy = y;
+      }
+  stbi_image_free(px);
+  if (worst > most) {
+    std::fprintf(stderr, "png_check: %s has a hard edge at %d, %d (a step of %d/255, at most %d wanted)\n", argv[1], wx,
+                 wy, worst, most);
+    return 1;
+  }
+  std::printf("png_check: %s shades softly over %d,%d to %d,%d (steps of at most %d/255)\n", argv[1], x0, y0, x1, y1,
+              worst);
+  return 0;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc >= 3 && std::string(argv[2]) == "smooth") return smooth(argc, argv);
   const bool no_black = argc >= 6 && std::string(argv[5]) == "no-black";
   const int pixel_at = no_black ? 6 : 5;  // where X Y RRGGBB start, if given
   if (argc != pixel_at && argc != pixel_at + 3) {

@@ -215,25 +215,30 @@ Model build_prop(const std::string& name) {
   }
   if (name == "sun_shafts") {
     // Soft slanted beams from the surface: bright in the middle, fading to nothing at
-    // their edges and toward the bottom, added as light.
+    // their edges, toward the bottom and over their last stretch up to the top (an
+    // end at full strength shows as a hard line through the water's surface), added
+    // as light.
     Mesh m;
+    const float bottom = -15, fade = 1.5f, top = 5;
+    const float strength = 0.16f * (fade - bottom) / (top - bottom);  // where the fade starts
     for (int k = 0; k < 7; ++k) {
       float x = -12 + k * 4.0f + 1.5f * hash1(k * 2.3f), z = 4 * std::sin(k * 1.9f);
       float w = 0.6f + 0.5f * hash1(k * 1.1f);
       uint32_t b = m.base();
-      for (int row = 0; row < 2; ++row)
+      for (float y : {bottom, fade, top})
         for (int col = 0; col < 3; ++col) {
           Vertex v{};
-          float y = row ? 5.0f : -15.0f;
           v.pos = {x + (col - 1) * w + y * -0.25f, y, z};
           v.nrm = {0, 0, -1};
-          v.col = hex(0xe9fbff, col == 1 ? (row ? 0.16f : 0.0f) : 0.0f);
+          v.col = hex(0xe9fbff, col == 1 && y == fade ? strength : 0.0f);
           m.v.push_back(v);
         }
-      for (uint32_t c = 0; c < 2; ++c) {
-        m.tri(b + c, b + c + 1, b + 3 + c);
-        m.tri(b + c + 1, b + 4 + c, b + 3 + c);
-      }
+      for (uint32_t row = 0; row < 2; ++row)
+        for (uint32_t c = 0; c < 2; ++c) {
+          const uint32_t at = b + row * 3 + c;
+          m.tri(at, at + 1, at + 3);
+          m.tri(at + 1, at + 4, at + 3);
+        }
     }
     Model model = one(std::move(m), 0, true, 1.0f);
     model.parts[0].additive = true;
