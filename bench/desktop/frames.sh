@@ -12,25 +12,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 desktop_bench "desktop frames"
 trap 'rm -rf "$tmp"' EXIT
-# The feeding scene's save: past the tutorial, half full, fed a minute ago, the growth
-# clock just started (so no growth popup holds the way). The game's clock is local
-# time read as UTC; ticks are 100 ns steps from 0001-01-01.
-now=$(date -u -d "$(date '+%Y-%m-%d %H:%M:%S')" +%s)
-ticks() { echo $(( ($1 + 62135596800) * 10000000 )); }
-cat > "$tmp/feeding.sim" <<EOT
-pref int st_start01 1
-pref int tutorial 100
-pref int pool_p1 2
-pref int j_lv 0
-pref int old_j_lv 0
-pref float taicyou_h 300
-pref int tuto_lock_t4 1
-pref int manpuku_dosu 50
-pref int t_timer_on_m 1
-pref string startDateTime_m $(ticks $((now - 60)))
-pref int t_timer_on_c 1
-pref string startDateTime_c $(ticks "$now")
-EOT
+# The feeding scene's save, as the desktop tests write it (clocks relative to now).
+. "$here/../../tests/desktop/ticks.sh"
+feeding_save > "$tmp/feeding.sim"
 cat "$here/feeding.sim" >> "$tmp/feeding.sim"
 cp "$here/aquarium.sim" "$tmp/aquarium.sim"
 run() {  # LABEL FRAMES SCENE SCALE

@@ -12,20 +12,7 @@ bin=$1 check=$2 dir=$3 out=$4
 need feeding_sky xvfb-run
 fresh_out
 . "$dir/ticks.sh"
-cat > feeding_sky.sim <<EOT
-pref int st_start01 1
-pref int tutorial 100
-pref int pool_p1 2
-pref int j_lv 0
-pref int old_j_lv 0
-pref float taicyou_h 300
-pref int tuto_lock_t4 1
-pref int manpuku_dosu 50
-pref int t_timer_on_m 1
-pref string startDateTime_m $(ticks $((now - 60)))
-pref int t_timer_on_c 1
-pref string startDateTime_c $(ticks "$now")
-EOT
+feeding_save > feeding_sky.sim
 cat "$dir/feeding_sky.sim" >> feeding_sky.sim
 isolate
 no_manager

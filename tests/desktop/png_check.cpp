@@ -18,17 +18,22 @@
 #include "stb.h"
 
 namespace {
+// The picture's RGB pixels, or null with a line saying why.
+unsigned char* load(const char* path, int* w, int* h) {
+  int n = 0;
+  unsigned char* px = stbi_load(path, w, h, &n, 3);
+  if (!px) std::fprintf(stderr, "png_check: cannot read %s\n", path);
+  return px;
+}
+
 int smooth(int argc, char** argv) {
   if (argc != 8) {
     std::fprintf(stderr, "usage: png_check FILE smooth X0 Y0 X1 Y1 MAX\n");
     return 2;
   }
-  int w = 0, h = 0, n = 0;
-  unsigned char* px = stbi_load(argv[1], &w, &h, &n, 3);
-  if (!px) {
-    std::fprintf(stderr, "png_check: cannot read %s\n", argv[1]);
-    return 1;
-  }
+  int w = 0, h = 0;
+  unsigned char* px = load(argv[1], &w, &h);
+  if (!px) return 1;
   const int x0 = std::atoi(argv[3]), y0 = std::atoi(argv[4]), x1 = std::atoi(argv[5]), y1 = std::atoi(argv[6]);
   const int most = std::atoi(argv[7]);
   if (x0 < 0 || y0 < 0 || x1 > w || y1 > h || x0 + 1 >= x1 || y0 + 1 >= y1) {
@@ -64,12 +69,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: png_check FILE WIDTH HEIGHT MIN_COLOURS [no-black] [X Y RRGGBB]\n");
     return 2;
   }
-  int w = 0, h = 0, n = 0;
-  unsigned char* px = stbi_load(argv[1], &w, &h, &n, 3);
-  if (!px) {
-    std::fprintf(stderr, "png_check: cannot read %s\n", argv[1]);
-    return 1;
-  }
+  int w = 0, h = 0;
+  unsigned char* px = load(argv[1], &w, &h);
+  if (!px) return 1;
   if (w != std::atoi(argv[2]) || h != std::atoi(argv[3])) {
     std::fprintf(stderr, "png_check: %s is %dx%d, not %sx%s\n", argv[1], w, h, argv[2], argv[3]);
     return 1;
